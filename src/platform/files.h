@@ -1,0 +1,42 @@
+#pragma once
+// Files on disk: the persistent data folder and the one atomic-write path that every
+// persistent file (save file, preferences) goes through.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bistrova::files {
+
+namespace fs = std::filesystem;
+
+// The persistent data folder: the explicit folder if given, else $XDG_DATA_HOME/bistrova,
+// else $HOME/.local/share/bistrova. Not created here.
+fs::path ResolveDataDir(const std::optional<fs::path>& explicitDir);
+
+// Creates the folder and its parents if missing. Errors are logged; returns success.
+bool EnsureDir(const fs::path& dir);
+
+// Replaces path's contents with bytes so that a kill at any moment leaves either the old
+// or the new file: temporary file in the same folder, write, fsync, rename, fsync folder.
+// On failure the previous file is untouched, the temporary is removed, an error line is
+// logged and false is returned.
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes);
+
+// Whole file, or nullopt if it does not exist or cannot be read (the latter is logged).
+std::optional<std::string> ReadFile(const fs::path& path);
+
+// Moves an unreadable file aside as "<name>.bad-<YYYYMMDD-HHMMSS>[-N]" in the same folder,
+// logs it at error level and returns the new path (nullopt if even that failed).
+std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason);
+
+// Removes temporaries left by an interrupted WriteFileAtomic in dir.
+void CleanStaleTemps(const fs::path& dir);
+
+// Test hook: when set, called before each atomic write; returning false makes that write
+// fail as a full disk would (the error path runs for real).
+using WriteFault = std::function<bool(const fs::path& target)>;
+void SetWriteFaultForTesting(WriteFault fault);
+
+}  // namespace bistrova::files

@@ -1,0 +1,53 @@
+#pragma once
+// The debug log: single lines at info or error level, to stderr and optionally a file.
+// Tests capture lines with LogCapture.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bistrova {
+
+enum class LogLevel { Info, Error };
+
+class Log {
+ public:
+  static void Info(std::string_view line);
+  static void Error(std::string_view line);
+  static void Write(LogLevel level, std::string_view line);
+
+  // Mirror every line into this file (appending). Empty path turns it off.
+  static bool SetFile(const std::filesystem::path& path);
+  // stderr output can be silenced (tests, benchmarks); capture sinks still see every line.
+  static void SetStderr(bool enabled);
+
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+};
+
+// Collects every log line written while it lives.
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<Line>& lines() const { return lines_; }
+  bool Contains(std::string_view text) const;            // some line contains text
+  bool ContainsError(std::string_view text) const;       // some error line contains text
+  int Count(std::string_view text) const;                // lines equal to text
+  void Clear() { lines_.clear(); }
+
+ private:
+  int id_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace bistrova

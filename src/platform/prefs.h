@@ -1,0 +1,43 @@
+#pragma once
+// Key-value preference store for integers and texts, one file in the data folder.
+// Every change is written through at once with an atomic write, so a value set before a
+// kill is there after restart.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <string>
+#include <variant>
+
+namespace bistrova {
+
+class Prefs {
+ public:
+  // Loads the store from file (missing file: empty store; unreadable file: moved aside,
+  // logged at error level, empty store).
+  explicit Prefs(std::filesystem::path file);
+
+  bool HasKey(const std::string& key) const;
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetString(const std::string& key, const std::string& value);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // The file format, exposed for the fuzz target and tests.
+  using Value = std::variant<int, std::string>;
+  using Map = std::map<std::string, Value>;
+  static std::string Serialize(const Map& values);
+  // nullopt when the bytes are not a valid store.
+  static std::optional<Map> Parse(std::string_view bytes);
+
+ private:
+  void Flush();
+  std::filesystem::path file_;
+  Map values_;
+};
+
+}  // namespace bistrova
