@@ -1,0 +1,627 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+#include "platform/application.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace bistrova {
+
+void RegisterStandardModules(Engine& engine);  // engine_modules.cpp
+
+namespace {
+Engine* g_current = nullptr;
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+}  // namespace
+
+struct Engine::Timer {
+  std::shared_ptr<LifeToken> owner;
+  const Behaviour* ownerPtr;
+  std::string name;
+  std::function<void()> fn;
+  double due;
+  float interval;  // <= 0: once
+  uint64_t seq;
+  bool cancelled = false;
+};
+
+struct Engine::RoutineEntry {
+  uint64_t id;
+  std::shared_ptr<LifeToken> owner;
+  Behaviour* ownerPtr;
+  Routine::Handle handle;
+  bool dead = false;
+  bool running = false;
+};
+
+namespace {
+// Ticks advance twice a frame (update pass, end-of-frame pass) so a routine never
+// resumes in the same pass in which it suspended.
+long g_tick = 0;
+}  // namespace
+
+namespace routine_detail {
+double Now() { return g_current ? g_current->time() : 0.0; }
+long Frame() { return g_tick; }
+}  // namespace routine_detail
+
+Engine::Engine(EngineConfig config)
+    : config_(config),
+      screenWidth_(config.screenWidth),
+      screenHeight_(config.screenHeight),
+      random_(config.seed) {
+  previous_ = g_current;
+  g_current = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+  resources_ = std::make_unique<ResourceStore>();
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  if (config.standardModules) RegisterStandardModules(*this);
+}
+
+Engine::~Engine() {
+  Engine* saved = g_current;
+  g_current = this;
+  scenes_->UnloadAll();
+  while (!persistent_->roots_.empty()) DestroyImmediate(persistent_->roots_.back().get());
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  timers_.clear();
+  modules_.clear();
+  g_current = saved == this ? previous_ : saved;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running");
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::SetScreenSize(int width, int height) {
+  screenWidth_ = std::max(1, width);
+  screenHeight_ = std::max(1, height);
+}
+
+void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+
+Prefs& Engine::prefs() {
+  if (!prefs_) prefs_ = std::make_unique<Prefs>(Application::persistentDataPath() / "prefs.json");
+  return *prefs_;
+}
+
+void Engine::ReopenPrefs() { prefs_.reset(); }
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Step(float dt) {
+  Engine* saved = g_current;
+  g_current = this;
+  deltaTime_ = dt;
+  time_ += dt;
+  ++frameCount_;
+  g_tick = frameCount_ * 2;
+
+  for (auto& m : modules_) m->BeginFrame();
+  RunStarts();
+
+  fixedAccumulator_ += dt;
+  while (fixedAccumulator_ >= kFixedDeltaTime - 1e-6) {
+    fixedAccumulator_ -= kFixedDeltaTime;
+    inFixedStep_ = true;
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->enableNotified_ && b->started_) SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    }
+    for (auto& m : modules_) m->FixedStep();
+    inFixedStep_ = false;
+  }
+
+  for (auto& m : modules_) m->PreUpdate();
+  {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->enableNotified_ && b->started_) SafeCall(b, "Update", [b] { b->Update(); });
+    }
+  }
+  RunTimers();
+  RunRoutines(false);
+  for (auto& m : modules_) m->PostUpdate();
+  {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->enableNotified_ && b->started_) SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+    }
+  }
+
+  g_tick = frameCount_ * 2 + 1;
+  RunRoutines(true);
+  for (auto& m : modules_) m->EndFrame();
+  ProcessDestroys();
+  scenes_->EndOfFrame();
+  ProcessDestroys();
+  Compact();
+  g_current = saved;
+}
+
+void Engine::RunFrames(int frames, float dt) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Step(dt);
+}
+
+void Engine::RunFor(float seconds, float dt) {
+  int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
+  RunFrames(frames, dt);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, float maxSeconds, float dt) {
+  double end = time_ + maxSeconds;
+  while (!pred()) {
+    if (time_ >= end - 1e-9 || quitRequested_) return pred();
+    Step(dt);
+  }
+  return true;
+}
+
+void Engine::RunStarts() {
+  // Objects created by a Start get their own Start in this same pass.
+  for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
+    std::vector<std::shared_ptr<LifeToken>> batch;
+    batch.swap(pendingStart_);
+    for (auto& tok : batch) {
+      if (!tok->target) continue;
+      auto* b = static_cast<Behaviour*>(static_cast<Component*>(tok->target));
+      b->startPending_ = false;
+      if (b->enableNotified_ && !b->started_) {
+        b->started_ = true;
+        SafeCall(b, "Start", [b] { b->Start(); });
+      }
+    }
+  }
+}
+
+void Engine::SafeCall(const Object* owner, const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& ex) {
+    ++callbackErrors_;
+    Log::Error((owner ? owner->TypeName() : std::string("engine")) + "." + what + ": " + ex.what());
+  } catch (...) {
+    ++callbackErrors_;
+    Log::Error((owner ? owner->TypeName() : std::string("engine")) + "." + what + ": unknown error");
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+Scene* Engine::sceneForNewObjects() {
+  Scene* s = scenes_->sceneForNewObjects();
+  if (!s) {
+    // Objects made before any scene was loaded (tests, tools) live in an untitled scene.
+    scenes_->active_ = std::make_unique<Scene>("Untitled", -1);
+    s = scenes_->active_.get();
+  }
+  return s;
+}
+
+void Engine::OnComponentAttached(Component* c) {
+  c->slot_ = components_.size();
+  components_.push_back(c);
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->behaviourSlot_ = behaviours_.size();
+    behaviours_.push_back(b);
+  }
+  SafeCall(c, "OnAttached", [c] { c->OnAttached(); });
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && c->gameObject_->activeInHierarchy()) SyncBehaviour(b);
+}
+
+void Engine::OnActiveChanged(GameObject* o, bool nowActive) {
+  // Index loop: callbacks may add components.
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+    if (!b) continue;
+    if (!nowActive) StopRoutines(b);
+    SyncBehaviour(b);
+  }
+}
+
+void Engine::OnEnabledChanged(Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c)) SyncBehaviour(b);
+}
+
+void Engine::SyncBehaviour(Behaviour* b) {
+  GameObject* o = b->gameObject_;
+  if (!o || b->slot_ == kNoSlot) return;
+  if (o->activeInHierarchy() && !b->awoken_) {
+    if (buildDepth_ > 0) {
+      pendingAwake_.push_back(b->life());
+      return;
+    }
+    b->awoken_ = true;
+    SafeCall(b, "Awake", [b] { b->Awake(); });
+  }
+  bool want = b->awoken_ && b->enabled_ && o->activeInHierarchy() && b->slot_ != kNoSlot;
+  if (want && !b->enableNotified_) {
+    b->enableNotified_ = true;
+    SafeCall(b, "OnEnable", [b] { b->OnEnable(); });
+    if (!b->started_ && !b->startPending_) {
+      b->startPending_ = true;
+      pendingStart_.push_back(b->life());
+    }
+  } else if (!want && b->enableNotified_) {
+    b->enableNotified_ = false;
+    SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+  }
+}
+
+Engine::BuildScope::BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
+
+Engine::BuildScope::~BuildScope() {
+  if (--engine_.buildDepth_ == 0) engine_.FlushPendingAwake();
+}
+
+void Engine::FlushPendingAwake() {
+  while (!pendingAwake_.empty()) {
+    std::vector<std::shared_ptr<LifeToken>> batch;
+    batch.swap(pendingAwake_);
+    for (auto& tok : batch)
+      if (tok->target) SyncBehaviour(static_cast<Behaviour*>(static_cast<Component*>(tok->target)));
+  }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::Destroy(Object* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({time_ + delay, object->life()});
+    return;
+  }
+  if (object->destroyRequested_) return;
+  object->destroyRequested_ = true;
+  destroyQueue_.push_back(object->life());
+}
+
+void Engine::ProcessDestroys() {
+  for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+    if (!it->target->target) {
+      it = delayedDestroys_.erase(it);
+    } else if (it->due <= time_ + 1e-9) {
+      Destroy(it->target->target);
+      it = delayedDestroys_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+    std::vector<std::shared_ptr<LifeToken>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& tok : batch) {
+      Object* o = tok->target;
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyImmediate(go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyImmediate(c);
+    }
+  }
+}
+
+void Engine::DestroyTree(GameObject* o) {
+  // Callbacks first (parents before children), while everything still exists.
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      StopRoutines(b);
+      if (b->enableNotified_) {
+        b->enableNotified_ = false;
+        SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+      }
+      if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) DestroyTree(o->children_[i].get());
+}
+
+void Engine::Unregister(Component* c) {
+  if (c->slot_ != kNoSlot && c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+  c->slot_ = kNoSlot;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b)
+      behaviours_[b->behaviourSlot_] = nullptr;
+  }
+  needsCompact_ = true;
+}
+
+void Engine::DestroyImmediate(GameObject* o) {
+  DestroyTree(o);
+  // Detach every component of the subtree from the engine's registries.
+  std::vector<GameObject*> stack{o};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (auto& c : g->components_) {
+      Component* raw = c.get();
+      SafeCall(raw, "OnDetached", [raw] { raw->OnDetached(); });
+      Unregister(raw);
+      CancelTimers(dynamic_cast<Behaviour*>(raw), nullptr);
+    }
+    for (auto& ch : g->children_) stack.push_back(ch.get());
+  }
+  auto& list = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
+  auto it = std::find_if(list.begin(), list.end(), [o](auto& p) { return p.get() == o; });
+  if (it != list.end()) {
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Engine::DestroyImmediate(Component* c) {
+  GameObject* o = c->gameObject_;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    StopRoutines(b);
+    if (b->enableNotified_) {
+      b->enableNotified_ = false;
+      SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+    }
+    if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+    CancelTimers(b, nullptr);
+  }
+  SafeCall(c, "OnDetached", [c] { c->OnDetached(); });
+  Unregister(c);
+  auto& list = o->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> doomed = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Engine::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  size_t w = 0;
+  for (size_t r = 0; r < components_.size(); ++r)
+    if (components_[r]) {
+      components_[w] = components_[r];
+      components_[w]->slot_ = w;
+      ++w;
+    }
+  components_.resize(w);
+  w = 0;
+  for (size_t r = 0; r < behaviours_.size(); ++r)
+    if (behaviours_[r]) {
+      behaviours_[w] = behaviours_[r];
+      behaviours_[w]->behaviourSlot_ = w;
+      ++w;
+    }
+  behaviours_.resize(w);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* r = object->root();
+  if (r->scene_ == persistent_.get()) return;
+  auto& list = r->scene_->roots_;
+  auto it = std::find_if(list.begin(), list.end(), [r](auto& p) { return p.get() == r; });
+  if (it == list.end()) return;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  list.erase(it);
+  persistent_->roots_.push_back(std::move(owned));
+  r->SetSceneRecursive(persistent_.get());
+}
+
+std::vector<GameObject*> Engine::AllRoots() const {
+  std::vector<GameObject*> out;
+  if (Scene* s = scenes_->activeScene())
+    for (auto& r : s->roots_) out.push_back(r.get());
+  for (auto& r : persistent_->roots_) out.push_back(r.get());
+  return out;
+}
+
+// ---------------------------------------------------------------- app notifications
+
+void Engine::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  Engine* saved = g_current;
+  g_current = this;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->awoken_) SafeCall(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+  }
+  g_current = saved;
+}
+
+void Engine::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  Engine* saved = g_current;
+  g_current = this;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->awoken_) SafeCall(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+  }
+  g_current = saved;
+}
+
+// ---------------------------------------------------------------- timers
+
+void Engine::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay,
+                      float interval) {
+  static uint64_t seq = 0;
+  auto t = std::make_unique<Timer>();
+  t->owner = owner->life();
+  t->ownerPtr = owner;
+  t->name = std::move(name);
+  t->fn = std::move(fn);
+  t->due = time_ + std::max(0.0f, delay);
+  t->interval = interval;
+  t->seq = ++seq;
+  timers_.push_back(std::move(t));
+}
+
+void Engine::CancelTimers(Behaviour* owner, const std::string* name) {
+  if (!owner) return;
+  for (auto& t : timers_)
+    if (t->ownerPtr == owner && t->owner->target && (!name || t->name == *name)) t->cancelled = true;
+}
+
+bool Engine::HasTimer(const Behaviour* owner, const std::string& name) const {
+  for (auto& t : timers_)
+    if (!t->cancelled && t->ownerPtr == owner && t->owner->target && t->name == name) return true;
+  return false;
+}
+
+void Engine::RunTimers() {
+  for (int guard = 0; guard < 10000; ++guard) {
+    Timer* next = nullptr;
+    for (auto& t : timers_) {
+      if (t->cancelled || !t->owner->target) continue;
+      if (t->due > time_ + 1e-9) continue;
+      if (!next || t->due < next->due || (t->due == next->due && t->seq < next->seq)) next = t.get();
+    }
+    if (!next) break;
+    if (next->interval > 0) {
+      next->due += next->interval;
+    } else {
+      next->cancelled = true;
+    }
+    auto fn = next->fn;  // the callback may add timers (invalidating next)
+    Object* owner = next->owner->target;
+    SafeCall(owner, next->name.empty() ? "Invoke" : next->name.c_str(), fn);
+  }
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                               [](auto& t) { return t->cancelled || !t->owner->target; }),
+                timers_.end());
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::AddRoutine(Behaviour* owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  if (!owner->gameObject()->activeInHierarchy()) {
+    Log::Error(owner->TypeName() + ": a routine cannot start on an inactive object");
+    h.destroy();
+    return {};
+  }
+  auto e = std::make_unique<RoutineEntry>();
+  e->id = nextRoutineId_++;
+  e->owner = owner->life();
+  e->ownerPtr = owner;
+  e->handle = h;
+  RoutineEntry* raw = e.get();
+  routines_.push_back(std::move(e));
+  ResumeRoutine(*raw);
+  return RoutineId{raw->id};
+}
+
+void Engine::ResumeRoutine(RoutineEntry& entry) {
+  entry.running = true;
+  Engine* saved = g_current;
+  g_current = this;
+  entry.handle.resume();
+  g_current = saved;
+  entry.running = false;
+  if (entry.handle.done()) {
+    if (auto err = entry.handle.promise().error) {
+      ++callbackErrors_;
+      try {
+        std::rethrow_exception(err);
+      } catch (const std::exception& ex) {
+        Log::Error(entry.ownerPtr->TypeName() + " routine: " + ex.what());
+      } catch (...) {
+        Log::Error(entry.ownerPtr->TypeName() + " routine: unknown error");
+      }
+    }
+    entry.dead = true;
+  }
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r->id == id.value) r->dead = true;
+}
+
+void Engine::StopRoutines(Behaviour* owner) {
+  for (auto& r : routines_)
+    if (r->ownerPtr == owner) r->dead = true;
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+  long tick = g_tick;
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = routines_[i].get();
+    if (e->dead || e->running) continue;
+    if (!e->owner->target || !e->ownerPtr->gameObject()->activeInHierarchy()) {
+      e->dead = true;
+      continue;
+    }
+    auto& p = e->handle.promise();
+    if (p.suspendedFrame >= tick) continue;
+    bool resume = false;
+    if (endOfFrame) {
+      resume = p.wait == RoutineWait::EndOfFrame;
+    } else if (p.wait == RoutineWait::NextFrame) {
+      resume = true;
+    } else if (p.wait == RoutineWait::Seconds) {
+      resume = time_ + 1e-9 >= p.resumeAt;
+    }
+    if (resume) ResumeRoutine(*e);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](auto& r) {
+                                   if (r->dead && !r->running) {
+                                     if (r->handle) r->handle.destroy();
+                                     return true;
+                                   }
+                                   return false;
+                                 }),
+                  routines_.end());
+}
+
+// ---------------------------------------------------------------- Behaviour
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::Invoke(std::function<void()> fn, float delay) {
+  Engine::Current().AddTimer(this, "", std::move(fn), delay, 0);
+}
+void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float delay) {
+  Engine::Current().AddTimer(this, name, std::move(fn), delay, 0);
+}
+void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float firstDelay,
+                                float interval) {
+  Engine::Current().AddTimer(this, name, std::move(fn), firstDelay, interval > 0 ? interval : 1e-3f);
+}
+void Behaviour::CancelInvoke(const std::string& name) { Engine::Current().CancelTimers(this, &name); }
+void Behaviour::CancelInvoke() { Engine::Current().CancelTimers(this, nullptr); }
+bool Behaviour::IsInvoking(const std::string& name) const { return Engine::Current().HasTimer(this, name); }
+RoutineId Behaviour::StartCoroutine(Routine routine) { return Engine::Current().AddRoutine(this, std::move(routine)); }
+void Behaviour::StopCoroutine(RoutineId id) { Engine::Current().StopRoutine(id); }
+void Behaviour::StopAllCoroutines() { Engine::Current().StopRoutines(this); }
+
+// ---------------------------------------------------------------- static faces
+
+float Time::deltaTime() { return Engine::Current().deltaTime(); }
+float Time::time() { return static_cast<float>(Engine::Current().time()); }
+long Time::frameCount() { return Engine::Current().frameCount(); }
+int Screen::width() { return Engine::Current().screenWidth(); }
+int Screen::height() { return Engine::Current().screenHeight(); }
+int RandomRange(int min, int max) { return Engine::Current().random().Range(min, max); }
+void Destroy(Object* object, float delay) { Engine::Current().Destroy(object, delay); }
+void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+
+}  // namespace bistrova

@@ -1,0 +1,232 @@
+#pragma once
+// The engine: owns the scenes, runs the frame loop on a clock the caller drives
+// (virtual time headless, paced wall time in the window), and holds the modules
+// (physics, input, interface events, tweens, animators, audio, ...).
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/sprite.h"
+
+namespace bistrova {
+
+class Prefs;
+class Scene;
+class SceneManager;
+class ResourceStore;
+
+// A part of the engine that takes part in the frame: registered once, called in
+// registration order at each phase.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void BeginFrame() {}  // before Start calls: sample input
+  virtual void FixedStep() {}   // after each round of FixedUpdate: physics
+  virtual void PreUpdate() {}   // before Update: pointer and interface events
+  virtual void PostUpdate() {}  // after timers and routines: tweens, animators
+  virtual void EndFrame() {}    // after end-of-frame routines
+  // Before the objects of an unloading scene are destroyed.
+  virtual void SceneUnloading(Scene& /*scene*/) {}
+};
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  // How long a background scene load takes before it can be activated.
+  float asyncLoadSeconds = 0.5f;
+  // Register the standard modules (tweens, physics, input, ...). Off only for tests of
+  // the core alone.
+  bool standardModules = true;
+};
+
+class Engine {
+ public:
+  static constexpr float kFixedDeltaTime = 0.02f;  // 50 Hz
+
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // --- the frame loop
+  void Step(float deltaTime);
+  void RunFrames(int frames, float deltaTime = 1.0f / 60.0f);
+  void RunFor(float seconds, float deltaTime = 1.0f / 60.0f);
+  // Steps frames until pred is true or maxSeconds of game time have passed; returns pred().
+  bool RunUntil(const std::function<bool()>& pred, float maxSeconds, float deltaTime = 1.0f / 60.0f);
+
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  long frameCount() const { return frameCount_; }
+  bool inFixedStep() const { return inFixedStep_; }
+
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height);
+
+  // --- modules
+  void AddModule(std::unique_ptr<EngineModule> module);
+  template <class T>
+  T* GetModule() const {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    return nullptr;
+  }
+
+  SceneManager& scenes() { return *scenes_; }
+  ResourceStore& resources() { return *resources_; }
+  Random& random() { return random_; }
+  // The preference store in the persistent data folder, opened on first use.
+  Prefs& prefs();
+  void ReopenPrefs();
+
+  // --- app notifications
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  // Runs the quit step (OnApplicationQuit everywhere) once and asks the loop to stop.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // --- object lifetime
+  void Destroy(Object* object, float delay = 0);
+  void DontDestroyOnLoad(GameObject* object);
+  Scene* persistentScene() { return persistent_.get(); }
+
+  // Objects created while a scope is open get Awake/OnEnable when the outermost scope
+  // closes, so content can set fields first (as a scene file would).
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& e);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+  // Calls fn, logging (not propagating) anything it throws; what names the callback.
+  void SafeCall(const Object* owner, const char* what, const std::function<void()>& fn);
+  // Number of callbacks that threw (tests assert it stays 0).
+  int callbackErrors() const { return callbackErrors_; }
+
+  // Every live component, in creation order (entries may be null after destruction).
+  const std::vector<Component*>& allComponents() const { return components_; }
+  template <class F>
+  void ForEachActive(F&& fn) {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->enableNotified_) fn(*b);
+    }
+  }
+  // Every root object of every loaded scene (the persistent one last).
+  std::vector<GameObject*> AllRoots() const;
+
+  // --- internals used by objects and scenes
+  Scene* sceneForNewObjects();
+  void OnComponentAttached(Component* c);
+  void OnActiveChanged(GameObject* o, bool nowActive);
+  void OnEnabledChanged(Component* c);
+  void SyncBehaviour(Behaviour* b);
+  void DestroyImmediate(GameObject* o);
+  void DestroyImmediate(Component* c);
+
+  // Timers and routines (used by Behaviour).
+  void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay,
+                float interval);
+  void CancelTimers(Behaviour* owner, const std::string* name);
+  bool HasTimer(const Behaviour* owner, const std::string& name) const;
+  RoutineId AddRoutine(Behaviour* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(Behaviour* owner);
+
+ private:
+  friend class SceneManager;
+  struct Timer;
+  struct RoutineEntry;
+  struct DelayedDestroy {
+    double due;
+    std::shared_ptr<LifeToken> target;
+  };
+
+  void RunStarts();
+  void RunTimers();
+  void RunRoutines(bool endOfFrame);
+  void ProcessDestroys();
+  void FlushPendingAwake();
+  void Compact();
+  void ResumeRoutine(RoutineEntry& entry);
+  void DestroyTree(GameObject* o);
+  void Unregister(Component* c);
+
+  EngineConfig config_;
+  double time_ = 0;
+  float deltaTime_ = 0;
+  double fixedAccumulator_ = 0;
+  long frameCount_ = 0;
+  bool inFixedStep_ = false;
+  int screenWidth_;
+  int screenHeight_;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  int callbackErrors_ = 0;
+
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<ResourceStore> resources_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Prefs> prefs_;
+  Random random_;
+
+  std::vector<Component*> components_;
+  std::vector<Behaviour*> behaviours_;
+  bool needsCompact_ = false;
+  int buildDepth_ = 0;
+  std::vector<std::shared_ptr<LifeToken>> pendingAwake_;
+  std::vector<std::shared_ptr<LifeToken>> pendingStart_;
+  std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  Engine* previous_ = nullptr;
+};
+
+// --- the static face of the engine that game code uses (Unity-like names)
+
+class Time {
+ public:
+  static float deltaTime();
+  static float time();
+  static long frameCount();
+  static constexpr float fixedDeltaTime() { return Engine::kFixedDeltaTime; }
+};
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+};
+
+// Uniform integer in [min, max) from the engine's seeded source.
+int RandomRange(int min, int max);
+
+void Destroy(Object* object, float delay = 0);
+inline void Destroy(GameObject* object, float delay = 0) { Destroy(static_cast<Object*>(object), delay); }
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace bistrova

@@ -1,0 +1,254 @@
+#pragma once
+// The scene graph: objects in a hierarchy with transforms, components on objects, and safe
+// references that know when their target has been destroyed.
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace bistrova {
+
+class Object;
+class GameObject;
+class Component;
+class Behaviour;
+class Scene;
+class Engine;
+
+// Shared by an object and every reference to it; cleared when the object is destroyed.
+struct LifeToken {
+  Object* target = nullptr;
+};
+
+// Thrown when game code uses a reference whose target is gone; the engine catches it
+// around every callback and logs it, so one faulty callback never takes the game down.
+class MissingReferenceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::shared_ptr<LifeToken>& life() const { return life_; }
+  // Destroy() has been asked for; the object goes away at the end of the frame.
+  bool destroyRequested() const { return destroyRequested_; }
+  // Readable type name for logs.
+  std::string TypeName() const;
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  std::shared_ptr<LifeToken> life_;
+  bool destroyRequested_ = false;
+};
+
+// A reference that reads as empty once its target has been destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(T* p) : ptr_(p), token_(p ? p->life() : nullptr) {}  // NOLINT(google-explicit-constructor)
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT(google-explicit-constructor)
+
+  T* get() const { return token_ && token_->target ? ptr_ : nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { ptr_ = nullptr; token_.reset(); }
+
+ private:
+  T* Checked() const {
+    T* p = get();
+    if (!p) throw MissingReferenceError(token_ ? "the object of this reference has been destroyed"
+                                               : "reference not set");
+    return p;
+  }
+  T* ptr_ = nullptr;
+  std::shared_ptr<LifeToken> token_;
+};
+
+// Rectangle layout of interface objects: size from anchors and size delta, as in a
+// canvas. Objects without it are plain 3D objects.
+struct RectLayout {
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 sizeDelta{100, 100};
+};
+
+class GameObject final : public Object {
+ public:
+  // Creates an object under parent, or as a root of the active scene (the scene being
+  // built while a scene loads).
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  ~GameObject() override;
+
+  std::string name;
+  // Free-form tag for content (e.g. the mesh kind); not used by the engine.
+  std::string tag;
+
+  // --- activity
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // --- hierarchy
+  GameObject* parent() const { return parent_; }
+  // Moves under newParent (nullptr: scene root). worldPositionStays keeps the world pose.
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int index) const;  // nullptr when out of range
+  GameObject* FindChild(std::string_view name) const;  // direct child by name
+  // Descendant by path of child names "A/B/C", relative to this object; nullptr if absent.
+  GameObject* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  GameObject* root();
+  Scene* scene() const { return scene_; }
+  bool IsChildOf(const GameObject* ancestor) const;
+
+  // --- transform (local values are relative to the parent)
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
+  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 p);
+  Quat rotation() const;
+  void SetRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().ToEuler(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  Vec3 lossyScale() const;
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+  void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
+
+  // --- interface rectangle
+  bool isRect() const { return rect_ != nullptr; }
+  RectLayout& rect();  // makes the object a rect object on first use
+  const RectLayout* rectOrNull() const { return rect_.get(); }
+  // Size of the rectangle in its own local units.
+  Vec2 rectSize() const;
+
+  // --- components
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object first, then descendants depth first; includeInactive as named.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->template GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+
+  // --- lookups across the loaded scenes (active objects only)
+  static GameObject* FindByName(std::string_view nameOrPath);
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  GameObject() = default;
+  void AttachComponent(std::unique_ptr<Component> c);
+  void RefreshActive();  // recomputes activeInHierarchy_ down the subtree
+  void SetSceneRecursive(Scene* scene);
+  Vec3 AnchorShift() const;
+  Mat4 LocalMatrix() const;
+
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  std::unique_ptr<RectLayout> rect_;
+};
+
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return gameObject_; }
+  // Components are enabled unless switched off; a disabled component takes no part in
+  // updates, physics or drawing.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+ protected:
+  // Called once when added to its object (before any lifecycle callback) and when it is
+  // finally destroyed. Engine modules use them to keep their registries.
+  virtual void OnAttached() {}
+  virtual void OnDetached() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  size_t slot_ = static_cast<size_t>(-1);           // index in the engine's component list
+  size_t behaviourSlot_ = static_cast<size_t>(-1);  // index in its behaviour list
+};
+
+}  // namespace bistrova
