@@ -1,0 +1,35 @@
+#pragma once
+// Perspective camera. Screen points are in pixels with the origin at the bottom left;
+// z of a screen point is the depth along the camera's view axis.
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace bistrova {
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // normalised
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor = Color::Hex(0x87CEEB);
+  // Higher draws later (on top).
+  float depth = 0;
+
+  // The enabled camera on an active object named "Main Camera", else the first enabled camera.
+  static Camera* main();
+
+  float aspect() const;
+  Mat4 viewMatrix() const;        // world -> camera (left-handed, +z forward)
+  Mat4 projectionMatrix() const;  // camera -> clip, z in [-1, 1] for near..far
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
+  Vec3 forward() const { return gameObject()->forward(); }
+};
+
+}  // namespace bistrova

@@ -1,0 +1,29 @@
+#pragma once
+// Interface canvases: screen space (pixels, scaled from a reference resolution) or
+// world space (placed in the 3D scene and seen through a camera).
+#include "platform/camera.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace bistrova {
+
+enum class CanvasMode { ScreenSpace, WorldSpace };
+
+class Canvas : public Component {
+ public:
+  CanvasMode renderMode = CanvasMode::ScreenSpace;
+  Camera* worldCamera = nullptr;  // world space: the camera that sees it (for pointer rays)
+  int sortingOrder = 0;           // higher draws on top
+  // The scale factor the scaler computed (screen pixels per canvas unit).
+  float scaleFactor = 1.0f;
+};
+
+// Scales a screen-space canvas from a reference resolution: match 0 follows the width,
+// 1 the height, in between blends logarithmically.
+class CanvasScaler : public Component {
+ public:
+  Vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0.0f;
+};
+
+}  // namespace bistrova
