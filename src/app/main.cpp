@@ -1,1 +1,30 @@
-int main() { return 0; }
+// bistrova: the sandwich-shop game. See --help.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/runner/command_line.h"
+#include "app/runner/headless.h"
+#include "platform/log.h"
+
+int main(int argc, char** argv) {
+  using namespace bistrova;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "bistrova: %s (see --help)\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.logFile && !Log::SetFile(*options.logFile)) {
+    std::fprintf(stderr, "bistrova: cannot write the log file %s\n", options.logFile->c_str());
+    return 2;
+  }
+  if (options.headless) return RunHeadless(options);
+  std::fprintf(stderr, "bistrova: the window front end is not part of this build yet; run with --headless\n");
+  return 1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bistrova {
+
+enum class AdMode { Fill, NoFill, Flaky };
+
+struct Options {
+  bool headless = false;
+  std::optional<std::filesystem::path> dataDir;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  std::optional<double> seconds;
+  std::optional<int> autoplay;
+  std::optional<std::string> lang;
+  AdMode ads = AdMode::Fill;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> logFile;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty on success
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace bistrova

@@ -1,0 +1,45 @@
+#include "app/runner/game_session.h"
+
+#include "content/content.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/scene.h"
+
+namespace bistrova {
+
+GameSession::GameSession(const SessionOptions& options) : options_(options) {
+  Application::SetPersistentDataPath(options.dataDir);
+  Application::SetLocaleOverride(options.locale);
+  files::EnsureDir(options.dataDir);
+  // Temporaries of a write that a kill interrupted.
+  files::CleanStaleTemps(options.dataDir);
+  files::CleanStaleTemps(options.dataDir / "game_SaveData");
+  content::ResetProcessState();
+  EngineConfig config;
+  config.seed = options.seed;
+  config.screenWidth = options.screenWidth;
+  config.screenHeight = options.screenHeight;
+  config.asyncLoadSeconds = options.asyncLoadSeconds;
+  engine_ = std::make_unique<Engine>(config);
+  content::RegisterContent(*engine_);
+  if (options.loadFirstScene) {
+    engine_->scenes().LoadScene(0);
+    // The first scene is built by the first frame's end; build it now so the session
+    // starts on it.
+    engine_->Step(0.0f);
+  }
+}
+
+GameSession::~GameSession() {
+  engine_.reset();
+  content::ResetProcessState();
+}
+
+void GameSession::Step(float dt) { engine_->Step(dt); }
+void GameSession::RunFor(float seconds, float dt) { engine_->RunFor(seconds, dt); }
+bool GameSession::RunUntil(const std::function<bool()>& pred, float maxSeconds, float dt) {
+  return engine_->RunUntil(pred, maxSeconds, dt);
+}
+void GameSession::Quit() { engine_->Quit(); }
+
+}  // namespace bistrova

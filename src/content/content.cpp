@@ -1,0 +1,10 @@
+#include "content/content.h"
+
+#include "platform/engine.h"
+
+namespace bistrova::content {
+
+void RegisterContent(Engine& /*engine*/) {}
+void ResetProcessState() {}
+
+}  // namespace bistrova::content
