@@ -21,7 +21,8 @@ bool EnsureDir(const fs::path& dir);
 // Replaces path's contents with bytes so that a kill at any moment leaves either the old
 // or the new file: temporary file in the same folder, write, fsync, rename, fsync folder.
 // On failure the previous file is untouched, the temporary is removed, an error line is
-// logged and false is returned.
+// logged and false is returned. Only if the final folder sync fails are the new contents
+// already in place; false is still returned, as they might not survive a power cut.
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes);
 
 // Whole file, or nullopt if it does not exist or cannot be read (the latter is logged).

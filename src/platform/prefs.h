@@ -38,6 +38,8 @@ class Prefs {
   void Flush();
   std::filesystem::path file_;
   Map values_;
+  bool dirty_ = false;    // the last write failed; the file lags behind values_
+  bool writable_ = true;  // false while a bad file that could not be moved aside is there
 };
 
 }  // namespace bistrova

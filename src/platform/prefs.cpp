@@ -1,0 +1,155 @@
+#include "platform/prefs.h"
+
+#include <climits>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace bistrova {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr int kFormatVersion = 1;
+
+fs::path FolderOf(const fs::path& file) {
+  fs::path dir = file.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+std::optional<int> AsInt(const json& v) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT_MAX)) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  if (v.is_number_integer()) {
+    auto i = v.get<int64_t>();
+    if (i < INT_MIN || i > INT_MAX) return std::nullopt;
+    return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+  files::CleanStaleTemps(FolderOf(file_));
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file_, ec))) return;
+  const char* reason = "cannot be read";
+  if (auto bytes = files::ReadFile(file_)) {
+    if (auto parsed = Parse(*bytes)) {
+      values_ = std::move(*parsed);
+      return;
+    }
+    reason = "is not a valid preference file";
+  }
+  if (!files::MoveAside(file_, reason)) {
+    // Writing now would overwrite bytes we could not keep anywhere else.
+    writable_ = false;
+  }
+}
+
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (const int* v = std::get_if<int>(&it->second)) return *v;
+  return defaultValue;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == Value(value) && !dirty_) return;
+  values_[key] = value;
+  Flush();
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == Value(value) && !dirty_) return;
+  values_[key] = value;
+  Flush();
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (values_.erase(key) == 0 && !dirty_) return;
+  Flush();
+}
+
+void Prefs::DeleteAll() {
+  if (values_.empty() && !dirty_) return;
+  values_.clear();
+  Flush();
+}
+
+void Prefs::Flush() {
+  if (!writable_) {
+    dirty_ = true;
+    Log::Error("prefs: not saving " + file_.string() +
+               ": the unreadable file there could not be moved aside");
+    return;
+  }
+  const fs::path dir = FolderOf(file_);
+  if (files::EnsureDir(dir) && files::WriteFileAtomic(file_, Serialize(values_))) {
+    if (dirty_) Log::Info("prefs: " + file_.string() + " is up to date again");
+    dirty_ = false;
+    return;
+  }
+  // The game keeps running on the values in memory; every later change rewrites the whole map.
+  dirty_ = true;
+  Log::Error("prefs: keeping preferences in memory; " + file_.string() +
+             " lags behind until the next successful save");
+}
+
+std::string Prefs::Serialize(const Map& values) {
+  json entries = json::object();
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      entries[key] = json{{"int", *i}};
+    } else {
+      entries[key] = json{{"text", std::get<std::string>(value)}};
+    }
+  }
+  json doc = {{"version", kFormatVersion}, {"values", std::move(entries)}};
+  // Texts that are not UTF-8 cannot be stored as JSON; replacing the bad bytes beats throwing.
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::optional<Prefs::Map> Prefs::Parse(std::string_view bytes) {
+  json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object()) return std::nullopt;
+  auto version = doc.find("version");
+  if (version == doc.end() || AsInt(*version) != kFormatVersion) return std::nullopt;
+  auto values = doc.find("values");
+  if (values == doc.end() || !values->is_object()) return std::nullopt;
+  Map out;
+  for (const auto& [key, entry] : values->items()) {
+    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+    if (auto i = entry.find("int"); i != entry.end()) {
+      auto v = AsInt(*i);
+      if (!v) return std::nullopt;
+      out.emplace(key, *v);
+    } else if (auto t = entry.find("text"); t != entry.end() && t->is_string()) {
+      out.emplace(key, t->get<std::string>());
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+}  // namespace bistrova
