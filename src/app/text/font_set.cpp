@@ -1,0 +1,170 @@
+#include "app/text/font_set.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/text/font_discovery.h"
+#include "platform/log.h"
+
+namespace bistrova::text {
+
+struct FontSet::Face {
+  FaceInfo info;
+  FT_Face shape = nullptr;   // fixed at one pixel per font unit, never resized
+  FT_Face raster = nullptr;  // resized to whatever size is being rasterised
+  hb_font_t* hb = nullptr;
+  float emPerUnit = 0;
+  int rasterSize = 0;
+  bool loggedRenderError = false;
+
+  ~Face() {
+    if (hb) hb_font_destroy(hb);
+    if (shape) FT_Done_Face(shape);
+    if (raster) FT_Done_Face(raster);
+  }
+};
+
+namespace {
+
+struct SlotQuery {
+  const std::string* family;
+  const char* lang;
+  uint32_t sample;  // a character the slot exists for
+};
+
+std::string Hex(uint32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", cp);
+  return buf;
+}
+
+}  // namespace
+
+FontSet::FontSet(const FontFamilies& families) {
+  if (FT_Init_FreeType(&library_) != 0) {
+    Log::Error("text: FreeType failed to start; text is not drawn");
+    library_ = nullptr;
+    return;
+  }
+  const std::array<SlotQuery, kFontSlotCount> queries{{
+      {&families.latin, "en", 'a'},
+      {&families.han, "zh", 0x91D1},     // 金
+      {&families.arabic, "ar", 0x0628},  // ب
+  }};
+  FontDiscovery discovery;
+  for (int slot = 0; slot < kFontSlotCount; ++slot) {
+    const SlotQuery& q = queries[slot];
+    auto exact = discovery.ByFamily(*q.family, q.sample);
+    if (exact && exact->covers) {
+      slotFace_[slot] = Load(exact->file, exact->index);
+      requested_[slot] = slotFace_[slot] >= 0;
+      if (requested_[slot]) continue;
+    }
+    std::string why = !exact          ? "is not installed"
+                      : exact->covers ? "could not be opened"
+                                      : "lacks " + Hex(q.sample);
+    auto fallback = discovery.ByLanguage(q.lang, q.sample);
+    if (fallback) slotFace_[slot] = Load(fallback->file, fallback->index);
+    if (slotFace_[slot] >= 0) {
+      Log::Error("text: font family '" + *q.family + "' " + why + "; using '" + fallback->family +
+                 "' (" + fallback->file + ") for '" + q.lang + "'" +
+                 (fallback->covers ? "" : ", which lacks " + Hex(q.sample)));
+    } else {
+      Log::Error("text: font family '" + *q.family + "' " + why + " and no font for '" + q.lang +
+                 "' could be opened; other faces stand in");
+    }
+  }
+}
+
+FontSet::~FontSet() {
+  faces_.clear();
+  if (library_) FT_Done_FreeType(library_);
+}
+
+int FontSet::Load(const std::string& file, int index) {
+  for (size_t i = 0; i < faces_.size(); ++i) {
+    if (faces_[i]->info.file == file && faces_[i]->info.index == index) return static_cast<int>(i);
+  }
+  auto face = std::make_unique<Face>();
+  face->info.file = file;
+  face->info.index = index;
+  FT_Error err = FT_New_Face(library_, file.c_str(), index, &face->shape);
+  if (err == 0) err = FT_New_Face(library_, file.c_str(), index, &face->raster);
+  if (err != 0 || !FT_IS_SCALABLE(face->shape)) {
+    Log::Error("text: cannot open font " + file + " (face " + std::to_string(index) +
+               ", FreeType error " + std::to_string(err) + ")");
+    return -1;
+  }
+  // The name inside the file, which tells which face of a collection was really opened.
+  if (face->shape->family_name) face->info.family = face->shape->family_name;
+  // One pixel per font unit keeps HarfBuzz's positions exact; layout scales them to any size.
+  const FT_UShort upem = face->shape->units_per_EM;
+  if (FT_Set_Pixel_Sizes(face->shape, 0, upem) != 0) {
+    Log::Error("text: cannot size font " + file);
+    return -1;
+  }
+  face->hb = hb_ft_font_create_referenced(face->shape);
+  hb_ft_font_set_load_flags(face->hb, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+  int xScale = 0, yScale = 0;
+  hb_font_get_scale(face->hb, &xScale, &yScale);
+  face->emPerUnit = xScale > 0 ? 1.0f / static_cast<float>(xScale) : 0.0f;
+  face->info.ascender = static_cast<float>(face->shape->ascender) / upem;
+  face->info.descender = -static_cast<float>(face->shape->descender) / upem;
+  faces_.push_back(std::move(face));
+  return static_cast<int>(faces_.size()) - 1;
+}
+
+const FaceInfo& FontSet::Info(int face) const { return faces_[face]->info; }
+
+bool FontSet::Covers(int face, uint32_t cp) const {
+  return face >= 0 && face < FaceCount() && FT_Get_Char_Index(faces_[face]->shape, cp) != 0;
+}
+
+hb_font_t* FontSet::ShapingFont(int face) const { return faces_[face]->hb; }
+
+float FontSet::EmPerUnit(int face) const { return faces_[face]->emPerUnit; }
+
+bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& out) {
+  out.width = out.height = out.left = out.top = 0;
+  out.pixels.clear();
+  Face& f = *faces_[face];
+  FT_Error err = 0;
+  if (f.rasterSize != pixelSize) {
+    err = FT_Set_Pixel_Sizes(f.raster, 0, static_cast<FT_UInt>(pixelSize));
+    f.rasterSize = err == 0 ? pixelSize : 0;
+  }
+  // Light hinting snaps only vertically, so the unhinted advances used for layout still hold.
+  if (err == 0) err = FT_Load_Glyph(f.raster, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
+  if (err == 0) err = FT_Render_Glyph(f.raster->glyph, FT_RENDER_MODE_NORMAL);
+  const FT_Bitmap& bm = f.raster->glyph->bitmap;
+  if (err == 0 && bm.rows > 0 && bm.pixel_mode != FT_PIXEL_MODE_GRAY) err = FT_Err_Invalid_Argument;
+  if (err != 0) {
+    if (!f.loggedRenderError) {
+      Log::Error("text: FreeType cannot render glyph " + std::to_string(glyph) + " of '" +
+                 f.info.family + "' at " + std::to_string(pixelSize) + " px (error " +
+                 std::to_string(err) + "); such glyphs are left blank");
+      f.loggedRenderError = true;
+    }
+    return false;
+  }
+  out.width = static_cast<int>(bm.width);
+  out.height = static_cast<int>(bm.rows);
+  out.left = f.raster->glyph->bitmap_left;
+  out.top = f.raster->glyph->bitmap_top;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  const int stride = bm.pitch < 0 ? -bm.pitch : bm.pitch;
+  for (int row = 0; row < out.height; ++row) {
+    // A negative pitch stores the bottom row first.
+    const int src = bm.pitch < 0 ? out.height - 1 - row : row;
+    std::memcpy(&out.pixels[static_cast<size_t>(row) * out.width], bm.buffer + src * stride,
+                out.width);
+  }
+  return true;
+}
+
+}  // namespace bistrova::text

@@ -1,0 +1,66 @@
+#pragma once
+// The faces text is drawn with: one per script slot, found by family name through fontconfig,
+// each opened twice in FreeType (a fixed-size face for HarfBuzz, a resizable one for bitmaps).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/text/glyph_atlas.h"
+
+struct FT_LibraryRec_;
+struct hb_font_t;
+
+namespace bistrova::text {
+
+enum class FontSlot : uint8_t { Latin = 0, Han = 1, Arabic = 2 };
+constexpr int kFontSlotCount = 3;
+
+struct FontFamilies {
+  std::string latin = "Noto Sans";
+  std::string han = "Noto Sans CJK SC";
+  std::string arabic = "Noto Sans Arabic";
+};
+
+struct FaceInfo {
+  std::string family;                 // as the font file names it
+  std::string file;
+  int index = 0;                      // face index inside a collection
+  float ascender = 0, descender = 0;  // in em; descender is positive below the baseline
+};
+
+class FontSet {
+ public:
+  explicit FontSet(const FontFamilies& families = {});
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  int FaceCount() const { return static_cast<int>(faces_.size()); }
+  // Face serving a slot: its own family, else the fallback for its language, else -1.
+  int SlotFace(FontSlot slot) const { return slotFace_[static_cast<int>(slot)]; }
+  // True when the slot got the family it asked for rather than a fallback.
+  bool HasRequestedFamily(FontSlot slot) const { return requested_[static_cast<int>(slot)]; }
+  const FaceInfo& Info(int face) const;
+  bool Covers(int face, uint32_t cp) const;
+
+  // HarfBuzz font of a face; its positions times EmPerUnit(face) are in em.
+  hb_font_t* ShapingFont(int face) const;
+  float EmPerUnit(int face) const;
+
+  // Renders glyph at pixelSize into out, reusing its storage. On failure (logged once per face)
+  // out is left empty and false is returned.
+  bool Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& out);
+
+ private:
+  struct Face;
+  int Load(const std::string& file, int index);
+
+  FT_LibraryRec_* library_ = nullptr;
+  std::vector<std::unique_ptr<Face>> faces_;
+  std::array<int, kFontSlotCount> slotFace_{-1, -1, -1};
+  std::array<bool, kFontSlotCount> requested_{};
+};
+
+}  // namespace bistrova::text
