@@ -1,0 +1,188 @@
+#include "app/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+
+namespace bistrova {
+namespace {
+
+float ClampVolume(float volume) { return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f; }
+
+bool Playable(const AudioClip& clip) {
+  return clip.sampleRate > 0 && (clip.channels == 1 || clip.channels == 2) &&
+         clip.samples.size() >= static_cast<std::size_t>(clip.channels);
+}
+
+// Unchanged below the knee, so ordinary levels sum exactly; above it a tanh shoulder that
+// meets the line with the same slope and never passes 1.
+float SoftClip(float x) {
+  constexpr float kKnee = 0.75f;
+  const float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  const float y = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+  return x < 0.0f ? -y : y;
+}
+
+}  // namespace
+
+void Mixer::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
+  if (clip && !Playable(*clip)) {
+    Log::Error("audio: clip \"" + clip->name + "\" cannot be played (" +
+               std::to_string(clip->sampleRate) + " Hz, " + std::to_string(clip->channels) +
+               " channels, " + std::to_string(clip->samples.size()) + " samples)");
+    clip = nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  DropIdleVoices();
+  if (!clip && voices_.find(voice) == voices_.end()) return;
+  Voice& v = voices_[voice];
+  StartFade(v);
+  v.paused = false;
+  v.playing = clip != nullptr;
+  // The gain starts at zero and slides up: a clip that does not begin at zero, such as a
+  // music loop, starts without a click.
+  v.current = Playback{std::move(clip), 0.0, loop, ClampVolume(volume), 0.0f};
+}
+
+void Mixer::Pause(uint64_t voice) {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !it->second.playing) return;
+  StartFade(it->second);
+  it->second.playing = false;
+  it->second.paused = true;
+}
+
+void Mixer::Stop(uint64_t voice) {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  Voice& v = it->second;
+  StartFade(v);
+  v.playing = false;
+  v.paused = false;
+  v.current.frame = 0.0;
+}
+
+void Mixer::SetVolume(uint64_t voice, float volume) {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it != voices_.end()) it->second.current.volume = ClampVolume(volume);
+}
+
+void Mixer::SetLoop(uint64_t voice, bool loop) {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it != voices_.end()) it->second.current.loop = loop;
+}
+
+bool Mixer::IsPlaying(uint64_t voice) const {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(voice);
+  return it != voices_.end() && it->second.playing;
+}
+
+double Mixer::Position(uint64_t voice) const {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !it->second.current.clip) return 0.0;
+  return it->second.current.frame / it->second.current.clip->sampleRate;
+}
+
+std::size_t Mixer::VoiceCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const auto& kv) {
+    return kv.second.playing || kv.second.paused;
+  }));
+}
+
+void Mixer::StartFade(Voice& v) {
+  if (!v.playing) return;
+  v.fading = v.current;
+  v.fadeLeft = kFadeFrames;
+}
+
+// Voices are keyed by audio player and players come and go with every scene load, so
+// finished voices are forgotten here rather than on the audio thread, which must not free.
+void Mixer::DropIdleVoices() {
+  std::erase_if(voices_, [](const auto& kv) {
+    const Voice& v = kv.second;
+    return !v.playing && !v.paused && v.fadeLeft == 0;
+  });
+}
+
+void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
+  if (!out || frames <= 0 || channels <= 0) return;
+  const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+  std::fill(out, out + count, 0.0f);
+  if (sampleRate <= 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, v] : voices_) {
+      if (v.fadeLeft > 0) {
+        const int n = std::min(frames, v.fadeLeft);
+        const float step = 1.0f / kFadeFrames;
+        const bool more =
+            Render(v.fading, out, n, channels, sampleRate, v.fadeLeft * step, -step);
+        v.fadeLeft = more ? v.fadeLeft - n : 0;
+      }
+      if (v.playing && !Render(v.current, out, frames, channels, sampleRate, 1.0f, 0.0f)) {
+        v.playing = false;
+        v.current.frame = 0.0;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = SoftClip(out[i]);
+}
+
+bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sampleRate,
+                   float fade, float fadeStep) {
+  const AudioClip& clip = *p.clip;
+  const float* data = clip.samples.data();
+  const int ch = clip.channels;
+  const std::size_t length = clip.samples.size() / static_cast<std::size_t>(ch);
+  const double end = static_cast<double>(length);
+  const double step = static_cast<double>(clip.sampleRate) / sampleRate;
+  constexpr float kSlide = 1.0f / kFadeFrames;
+
+  for (int f = 0; f < frames; ++f) {
+    const std::size_t i0 = static_cast<std::size_t>(p.frame);
+    const float t = static_cast<float>(p.frame - static_cast<double>(i0));
+    std::size_t i1 = i0 + 1;
+    const bool wraps = i1 >= length;
+    if (wraps) i1 = 0;
+    // Past the last frame a one-shot clip runs into silence, a looping one into its start.
+    const bool next = !wraps || p.loop;
+    auto at = [&](int c) {
+      const float a = data[i0 * ch + c];
+      const float b = next ? data[i1 * ch + c] : 0.0f;
+      return a + (b - a) * t;
+    };
+
+    p.gain += std::clamp(p.volume - p.gain, -kSlide, kSlide);
+    const float g = p.gain * fade;
+    fade += fadeStep;
+    float* o = out + static_cast<std::size_t>(f) * channels;
+    if (ch == 1) {
+      const float s = at(0) * g;
+      for (int c = 0; c < channels; ++c) o[c] += s;
+    } else if (channels == 1) {
+      o[0] += 0.5f * (at(0) + at(1)) * g;
+    } else {
+      o[0] += at(0) * g;
+      o[1] += at(1) * g;
+    }
+
+    p.frame += step;
+    if (p.frame >= end) {
+      if (!p.loop) return false;
+      p.frame = std::fmod(p.frame, end);
+    }
+  }
+  return true;
+}
+
+}  // namespace bistrova

@@ -1,0 +1,76 @@
+#include "app/audio/sdl_audio_device.h"
+
+#include <SDL.h>
+
+#include "platform/log.h"
+
+namespace bistrova {
+namespace {
+
+class SilentOutput final : public AudioBackend {
+ public:
+  void Play(uint64_t, AudioClipPtr, bool, float) override {}
+  void Pause(uint64_t) override {}
+  void Stop(uint64_t) override {}
+  void SetVolume(uint64_t, float) override {}
+  void SetLoop(uint64_t, bool) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* reason) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (reason) *reason = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudioDevice> self(new SdlAudioDevice());
+  SDL_AudioSpec want{};
+  want.freq = Mixer::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = Mixer::kChannels;
+  want.samples = kBufferFrames;
+  want.callback = &SdlAudioDevice::Callback;
+  want.userdata = self.get();
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware wants, so Mix always sees
+  // the format it was written for.
+  self->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (self->device_ == 0) {
+    if (reason) *reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Log::Info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " +
+            std::to_string(have.freq) + " Hz, " + std::to_string(have.channels) +
+            " channels, " + std::to_string(have.samples) + " frames a buffer");
+  SDL_PauseAudioDevice(self->device_, 0);
+  return self;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  // Closing waits for a running callback, so the mixer outlives every Mix call.
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+  const int frames = bytes / static_cast<int>(sizeof(float) * Mixer::kChannels);
+  static_cast<SdlAudioDevice*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlAudioDevice::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
+  mixer_.Play(voice, std::move(clip), loop, volume);
+}
+void SdlAudioDevice::Pause(uint64_t voice) { mixer_.Pause(voice); }
+void SdlAudioDevice::Stop(uint64_t voice) { mixer_.Stop(voice); }
+void SdlAudioDevice::SetVolume(uint64_t voice, float volume) { mixer_.SetVolume(voice, volume); }
+void SdlAudioDevice::SetLoop(uint64_t voice, bool loop) { mixer_.SetLoop(voice, loop); }
+
+std::unique_ptr<AudioBackend> OpenAudioOutput() {
+  std::string reason;
+  if (auto device = SdlAudioDevice::Open(&reason)) return device;
+  Log::Info("no sound device: running silent (" + reason + ")");
+  return std::make_unique<SilentOutput>();
+}
+
+}  // namespace bistrova

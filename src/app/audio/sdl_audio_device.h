@@ -1,0 +1,43 @@
+#pragma once
+// The window front end's sound output: a Mixer pulled by the SDL audio device.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/audio/mixer.h"
+#include "platform/audio_backend.h"
+
+namespace bistrova {
+
+class SdlAudioDevice final : public AudioBackend {
+ public:
+  static constexpr int kBufferFrames = 1024;
+
+  // Opens the default output at 48 kHz stereo float and starts pulling from the mixer.
+  // On failure returns nullptr and puts SDL's reason in *reason.
+  static std::unique_ptr<SdlAudioDevice> Open(std::string* reason);
+  ~SdlAudioDevice() override;
+  SdlAudioDevice(const SdlAudioDevice&) = delete;
+  SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+  void Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) override;
+  void Pause(uint64_t voice) override;
+  void Stop(uint64_t voice) override;
+  void SetVolume(uint64_t voice, float volume) override;
+  void SetLoop(uint64_t voice, bool loop) override;
+
+  const Mixer& mixer() const { return mixer_; }
+
+ private:
+  SdlAudioDevice() = default;
+  static void Callback(void* self, uint8_t* stream, int bytes);
+
+  Mixer mixer_;
+  uint32_t device_ = 0;
+};
+
+// The device-backed mixer, or, where no device can be opened (no sound card, CI), a backend
+// that accepts every command and plays nothing, after one info line in the log.
+std::unique_ptr<AudioBackend> OpenAudioOutput();
+
+}  // namespace bistrova

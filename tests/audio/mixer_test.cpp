@@ -1,0 +1,249 @@
+#include "app/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace bistrova {
+namespace {
+
+constexpr int kRate = Mixer::kSampleRate;
+constexpr int kFade = Mixer::kFadeFrames;
+
+AudioClipPtr Clip(std::vector<float> samples, int rate = kRate, int channels = 1) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = "test";
+  c->sampleRate = rate;
+  c->channels = channels;
+  c->samples = std::move(samples);
+  return c;
+}
+
+AudioClipPtr Dc(float value, int frames, int rate = kRate) {
+  return Clip(std::vector<float>(static_cast<std::size_t>(frames), value), rate);
+}
+
+// 0, 1/n, 2/n ...: every frame tells where it came from.
+AudioClipPtr Ramp(int frames) {
+  std::vector<float> s(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) s[i] = 0.5f * static_cast<float>(i) / frames;
+  return Clip(std::move(s));
+}
+
+// Left channel of a stereo mix, in blocks the size the device uses.
+std::vector<float> Left(Mixer& mixer, int frames) {
+  std::vector<float> left;
+  std::vector<float> block(1024 * 2);
+  while (static_cast<int>(left.size()) < frames) {
+    const int n = std::min(1024, frames - static_cast<int>(left.size()));
+    mixer.Mix(block.data(), n);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(block[2 * i], block[2 * i + 1]) << "mono clips play on both channels";
+      left.push_back(block[2 * i]);
+    }
+  }
+  return left;
+}
+
+TEST(Mixer, CutStopAndPauseFadeTheOldSoundOutWithinTheFade) {
+  enum class Action { PlayOther, Stop, Pause };
+  for (Action action : {Action::PlayOther, Action::Stop, Action::Pause}) {
+    SCOPED_TRACE(static_cast<int>(action));
+    Mixer mixer;
+    mixer.Play(1, Dc(0.5f, kRate), false, 1.0f);
+    Left(mixer, kFade);
+    float after = 0.0f;
+    switch (action) {
+      case Action::PlayOther:
+        mixer.Play(1, Dc(-0.25f, kRate), false, 1.0f);
+        after = -0.25f;
+        break;
+      case Action::Stop: mixer.Stop(1); break;
+      case Action::Pause: mixer.Pause(1); break;
+    }
+    const std::vector<float> out = Left(mixer, 2 * kFade);
+    // No jump at the cut: the first frame is still near the old level ...
+    EXPECT_NEAR(out[0], 0.5f, 0.01f);
+    for (int i = 1; i < kFade; ++i) ASSERT_LE(out[i], out[i - 1]) << i;
+    // ... and once the fade is over only the new state is heard.
+    for (int i = kFade; i < 2 * kFade; ++i) ASSERT_EQ(out[i], after) << i;
+  }
+}
+
+TEST(Mixer, StartsFadeInSoEvenAClipThatBeginsLoudDoesNotClick) {
+  Mixer mixer;
+  mixer.Play(1, Dc(0.5f, kRate), false, 1.0f);
+  const std::vector<float> out = Left(mixer, kFade + 1);
+  EXPECT_LT(out[0], 0.01f);
+  for (int i = 1; i < kFade; ++i) ASSERT_GT(out[i], out[i - 1]) << i;
+  EXPECT_EQ(out[kFade], 0.5f);
+}
+
+TEST(Mixer, LoopWrapsAndAOneShotEndsInSilence) {
+  for (bool loop : {true, false}) {
+    SCOPED_TRACE(loop);
+    Mixer mixer;
+    const int n = 2 * kFade;
+    const AudioClipPtr ramp = Ramp(n);
+    mixer.Play(7, ramp, loop, 1.0f);
+    const std::vector<float> out = Left(mixer, 5 * n / 2);
+    for (int i = kFade; i < 5 * n / 2; ++i) {
+      const float want = i < n || loop ? ramp->samples[i % n] : 0.0f;
+      ASSERT_EQ(out[i], want) << i;
+    }
+    EXPECT_EQ(mixer.IsPlaying(7), loop);
+    EXPECT_EQ(mixer.VoiceCount(), loop ? 1u : 0u);
+  }
+}
+
+TEST(Mixer, SetLoopOnAPlayingVoiceDecidesWhatHappensAtTheEnd) {
+  Mixer mixer;
+  mixer.Play(1, Dc(0.5f, 100), false, 1.0f);
+  mixer.SetLoop(1, true);
+  EXPECT_EQ(Left(mixer, 300).back(), 0.5f);
+  mixer.SetLoop(1, false);
+  EXPECT_EQ(Left(mixer, 300).back(), 0.0f);
+}
+
+TEST(Mixer, VolumeScalesAndIsClampedToZeroOne) {
+  struct Case {
+    float volume, heard;
+  };
+  for (const Case& c : {Case{1.0f, 0.5f}, Case{0.25f, 0.125f}, Case{0.0f, 0.0f}, Case{1.5f, 0.5f},
+                        Case{-1.0f, 0.0f}}) {
+    SCOPED_TRACE(c.volume);
+    Mixer played, changed;
+    played.Play(1, Dc(0.5f, kRate), true, c.volume);
+    EXPECT_EQ(Left(played, kFade + 1).back(), c.heard);
+    // Changed while playing, the volume glides there within the fade.
+    changed.Play(1, Dc(0.5f, kRate), true, 0.6f);
+    Left(changed, kFade);
+    changed.SetVolume(1, c.volume);
+    EXPECT_FLOAT_EQ(Left(changed, kFade + 1).back(), c.heard);
+  }
+}
+
+TEST(Mixer, PauseHoldsThePositionAndALaterPlayStartsOver) {
+  Mixer mixer;
+  const AudioClipPtr ramp = Ramp(kRate);
+  mixer.Play(3, ramp, false, 1.0f);
+  Left(mixer, 1000);
+  mixer.Pause(3);
+  EXPECT_DOUBLE_EQ(mixer.Position(3), 1000.0 / kRate);
+  EXPECT_FALSE(mixer.IsPlaying(3));
+  EXPECT_EQ(Left(mixer, 2048).back(), 0.0f);
+  EXPECT_DOUBLE_EQ(mixer.Position(3), 1000.0 / kRate);
+  EXPECT_EQ(mixer.VoiceCount(), 1u) << "a paused voice keeps its clip";
+
+  mixer.Play(3, ramp, false, 1.0f);
+  const std::vector<float> out = Left(mixer, kFade + 10);
+  for (int i = kFade; i < kFade + 10; ++i) EXPECT_EQ(out[i], ramp->samples[i]) << i;
+}
+
+TEST(Mixer, StopResetsThePosition) {
+  Mixer mixer;
+  mixer.Play(3, Ramp(kRate), false, 1.0f);
+  Left(mixer, 1000);
+  mixer.Stop(3);
+  EXPECT_EQ(mixer.Position(3), 0.0);
+  EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+TEST(Mixer, VoicesSumAndLoudSumsAreSoftClipped) {
+  struct Case {
+    std::vector<float> levels;
+    float low, high;  // the mix lies in [low, high]
+  };
+  const std::vector<Case> cases = {
+      {{0.25f, 0.125f}, 0.375f, 0.375f},
+      {{0.5f, -0.125f, 0.25f}, 0.625f, 0.625f},
+      {{0.5f, 0.5f}, 0.85f, 0.99f},
+      {{0.9f, 0.9f, 0.9f, 0.9f}, 0.99f, 1.0f},
+      {{-0.9f, -0.9f, -0.9f}, -1.0f, -0.95f},
+  };
+  for (const Case& c : cases) {
+    Mixer mixer;
+    for (std::size_t i = 0; i < c.levels.size(); ++i) mixer.Play(i, Dc(c.levels[i], kRate), true, 1.0f);
+    const float out = Left(mixer, kFade + 1).back();
+    EXPECT_GE(out, c.low) << c.levels.size();
+    EXPECT_LE(out, c.high) << c.levels.size();
+  }
+}
+
+TEST(Mixer, StereoClipsKeepTheirSidesAndMonoOutputAveragesThem) {
+  Mixer mixer;
+  mixer.Play(1, Clip({0.5f, -0.25f, 0.5f, -0.25f}, kRate, 2), true, 1.0f);
+  std::vector<float> stereo(2 * kFade + 2);
+  mixer.Mix(stereo.data(), kFade + 1);
+  EXPECT_EQ(stereo[2 * kFade], 0.5f);
+  EXPECT_EQ(stereo[2 * kFade + 1], -0.25f);
+  float mono[1];
+  mixer.Mix(mono, 1, 1);
+  EXPECT_EQ(mono[0], 0.125f);
+}
+
+TEST(Mixer, Resampling44100To48000KeepsDurationAndPitch) {
+  // One second of a 441 Hz sine at 44100 Hz.
+  std::vector<float> sine(44100);
+  for (int i = 0; i < 44100; ++i) sine[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * i / 44100.0));
+  Mixer mixer;
+  mixer.Play(1, Clip(sine, 44100), false, 1.0f);
+  const std::vector<float> out = Left(mixer, 50000);
+  int last = 0, rises = 0;
+  for (int i = 1; i < 50000; ++i) {
+    if (out[i] != 0.0f) last = i;
+    if (out[i - 1] < 0.0f && out[i] >= 0.0f) ++rises;
+  }
+  EXPECT_NEAR(last, 48000, 2);
+  EXPECT_NEAR(rises, 441, 1);
+  EXPECT_FALSE(mixer.IsPlaying(1));
+}
+
+TEST(Mixer, EmptyOrBrokenClipsPlayNothingAndBrokenOnesAreLogged) {
+  LogCapture log;
+  Mixer mixer;
+  mixer.Play(1, Dc(0.5f, kRate), true, 1.0f);
+  mixer.Play(1, nullptr, true, 1.0f);
+  EXPECT_TRUE(log.lines().empty());
+  mixer.Play(2, Clip({0.5f, 0.5f}, 0), true, 1.0f);
+  mixer.Play(3, Clip({}, kRate), true, 1.0f);
+  mixer.Play(4, Clip({0.5f, 0.5f, 0.5f}, kRate, 3), true, 1.0f);
+  EXPECT_EQ(log.lines().size(), 3u);
+  EXPECT_TRUE(log.ContainsError("cannot be played"));
+  EXPECT_EQ(Left(mixer, kFade + 1).back(), 0.0f);
+  EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+// Commands from one thread while another mixes, as with the device; the sanitizer build
+// is what makes this one bite.
+TEST(Mixer, CommandsAndMixingMayRunOnDifferentThreads) {
+  Mixer mixer;
+  std::atomic<bool> done{false};
+  std::thread device([&] {
+    std::vector<float> block(256 * 2);
+    while (!done) {
+      mixer.Mix(block.data(), 256);
+      for (float s : block) ASSERT_LE(std::fabs(s), 1.0f);
+    }
+  });
+  for (int i = 0; i < 3000; ++i) {
+    const uint64_t voice = static_cast<uint64_t>(i % 5);
+    switch (i % 4) {
+      case 0: mixer.Play(voice, Dc(0.3f, 64 + i % 300), i % 3 == 0, 0.8f); break;
+      case 1: mixer.SetVolume(voice, 0.5f); break;
+      case 2: mixer.Pause(voice); break;
+      case 3: mixer.Stop(voice + 1); break;
+    }
+  }
+  done = true;
+  device.join();
+}
+
+}  // namespace
+}  // namespace bistrova
