@@ -1,0 +1,97 @@
+// Hierarchy lookups and transforms.
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+
+namespace bistrova {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Hierarchy, PathsIndicesAndActiveInHierarchy) {
+  Engine engine;
+  GameObject* ui = GameObject::Create("MenuUI");
+  GameObject* panel = GameObject::Create("MenuPanel", ui);
+  GameObject* request = GameObject::Create("Request", panel);
+  GameObject* grid = GameObject::Create("Grid", request);
+  for (int i = 0; i < 5; ++i) GameObject::Create("slot" + std::to_string(i), grid);
+
+  EXPECT_EQ(ui->Find("MenuPanel/Request/Grid"), grid);
+  EXPECT_EQ(ui->Find("MenuPanel/Nope/Grid"), nullptr);
+  EXPECT_EQ(grid->childCount(), 5);
+  EXPECT_EQ(grid->GetChild(3)->name, "slot3");
+  EXPECT_EQ(grid->GetChild(5), nullptr);
+  EXPECT_EQ(grid->GetChild(3)->GetSiblingIndex(), 3);
+  grid->GetChild(3)->SetSiblingIndex(0);
+  EXPECT_EQ(grid->GetChild(0)->name, "slot3");
+  EXPECT_EQ(GameObject::FindByName("Grid"), grid);
+  EXPECT_EQ(GameObject::FindByName("MenuUI/MenuPanel/Request"), request);
+
+  panel->SetActive(false);
+  EXPECT_TRUE(grid->activeSelf());
+  EXPECT_FALSE(grid->activeInHierarchy());
+  EXPECT_EQ(GameObject::FindByName("Grid"), nullptr);  // only active objects are found
+  panel->SetActive(true);
+  EXPECT_TRUE(grid->activeInHierarchy());
+}
+
+TEST(Hierarchy, WorldPoseComposesAndReparentingKeepsWorldOrLocalPose) {
+  Engine engine;
+  GameObject* a = GameObject::Create("a");
+  a->SetLocalPosition({10, 0, 0});
+  a->SetLocalEulerAngles({0, 90, 0});
+  a->SetLocalScale({2, 2, 2});
+  GameObject* b = GameObject::Create("b", a);
+  b->SetLocalPosition({0, 0, 1});
+  // +z of a points along world +x after a 90 degree turn about y; scaled by 2.
+  ExpectNear(b->position(), {12, 0, 0});
+  ExpectNear(b->forward(), {1, 0, 0});
+
+  GameObject* c = GameObject::Create("c");
+  c->SetLocalPosition({0, 5, 0});
+  b->SetParent(c, true);
+  ExpectNear(b->position(), {12, 0, 0});
+  ExpectNear(b->localPosition(), {12, -5, 0});
+  ExpectNear(b->lossyScale(), {2, 2, 2});
+  b->SetParent(a, false);
+  ExpectNear(b->localPosition(), {12, -5, 0});
+  EXPECT_EQ(a->childCount(), 1);
+  EXPECT_EQ(c->childCount(), 0);
+
+  // Setting a world position under a transformed parent.
+  b->SetPosition({0, 0, 0});
+  ExpectNear(b->position(), {0, 0, 0});
+  ExpectNear(a->InverseTransformPoint(a->TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST(Hierarchy, EulerAnglesRoundTrip) {
+  const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {300, 200, 100}, {0, -90, 0}};
+  for (Vec3 e : cases) {
+    Quat q = Quat::Euler(e);
+    Quat back = Quat::Euler(q.ToEuler());
+    EXPECT_LT(Quat::Angle(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST(Hierarchy, RectAnchorsFollowTheParentSize) {
+  Engine engine;
+  GameObject* canvas = GameObject::Create("canvas");
+  canvas->rect().sizeDelta = {1080, 2340};
+  GameObject* top = GameObject::Create("top", canvas);
+  top->rect().anchorMin = {0.5f, 1};
+  top->rect().anchorMax = {0.5f, 1};
+  top->SetLocalPosition({0, -100, 0});
+  ExpectNear(top->position(), {0, 1170 - 100, 0});
+  GameObject* full = GameObject::Create("full", canvas);
+  full->rect().anchorMin = {0, 0};
+  full->rect().anchorMax = {1, 1};
+  full->rect().sizeDelta = {0, 0};
+  EXPECT_EQ(full->rectSize(), (Vec2{1080, 2340}));
+}
+
+}  // namespace
+}  // namespace bistrova
