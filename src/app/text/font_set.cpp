@@ -5,10 +5,10 @@
 #include <hb-ft.h>
 #include <hb.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/text/font_discovery.h"
+#include "app/text/utf8.h"
 #include "platform/log.h"
 
 namespace bistrova::text {
@@ -37,12 +37,6 @@ struct SlotQuery {
   uint32_t sample;  // a character the slot exists for
 };
 
-std::string Hex(uint32_t cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", cp);
-  return buf;
-}
-
 }  // namespace
 
 FontSet::FontSet(const FontFamilies& families) {
@@ -67,18 +61,28 @@ FontSet::FontSet(const FontFamilies& families) {
     }
     std::string why = !exact          ? "is not installed"
                       : exact->covers ? "could not be opened"
-                                      : "lacks " + Hex(q.sample);
+                                      : "lacks " + CodepointName(q.sample);
     auto fallback = discovery.ByLanguage(q.lang, q.sample);
     if (fallback) slotFace_[slot] = Load(fallback->file, fallback->index);
     if (slotFace_[slot] >= 0) {
       Log::Error("text: font family '" + *q.family + "' " + why + "; using '" + fallback->family +
                  "' (" + fallback->file + ") for '" + q.lang + "'" +
-                 (fallback->covers ? "" : ", which lacks " + Hex(q.sample)));
+                 (fallback->covers ? "" : ", which lacks " + CodepointName(q.sample)));
     } else {
       Log::Error("text: font family '" + *q.family + "' " + why + " and no font for '" + q.lang +
                  "' could be opened; other faces stand in");
     }
   }
+  if (faces_.empty()) {
+    Log::Error("text: no font could be opened at all; text is not drawn");
+    return;
+  }
+  std::string chosen;
+  for (const auto& face : faces_) {
+    chosen += (chosen.empty() ? "" : ", ") + face->info.family;
+    if (face->info.index != 0) chosen += " #" + std::to_string(face->info.index);
+  }
+  Log::Info("text: faces " + chosen);
 }
 
 FontSet::~FontSet() {

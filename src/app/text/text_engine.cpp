@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
 #include "app/text/line_breaker.h"
 #include "app/text/shaper.h"
+#include "app/text/utf8.h"
 #include "app/text/visual_order.h"
 #include "platform/log.h"
 
@@ -35,12 +35,6 @@ struct Line {
   int paragraph;
   LineSpan span;
 };
-
-std::string Hex(uint32_t cp) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", cp);
-  return buf;
-}
 
 }  // namespace
 
@@ -88,8 +82,9 @@ const ShapedParagraph& TextEngine::Impl::Shaped(std::string_view text, bool rtl)
                "\"; bad bytes are shown as U+FFFD (further cases are not logged)");
     loggedUtf8 = true;
   }
-  if (shaped->missing > 0 && !loggedMissing) {
-    Log::Error("text: no installed font has " + Hex(shaped->firstMissing) + " in \"" +
+  // Without any face this was said once already, when the fonts were loaded.
+  if (shaped->missing > 0 && !loggedMissing && fonts.FaceCount() > 0) {
+    Log::Error("text: no installed font has " + CodepointName(shaped->firstMissing) + " in \"" +
                std::string(text) + "\"; drawn as a box (further misses are not logged)");
     loggedMissing = true;
   }

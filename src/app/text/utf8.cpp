@@ -1,5 +1,7 @@
 #include "app/text/utf8.h"
 
+#include <cstdio>
+
 namespace bistrova::text {
 
 bool DecodeUtf8(std::string_view utf8, std::vector<uint32_t>& codepoints,
@@ -40,6 +42,12 @@ bool DecodeUtf8(std::string_view utf8, std::vector<uint32_t>& codepoints,
     }
   }
   return clean;
+}
+
+std::string CodepointName(uint32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
 }
 
 }  // namespace bistrova::text
