@@ -2,6 +2,7 @@
 // The window front end's text: UTF-8 in, glyph quads out, glyphs cached in one 8-bit atlas.
 // Chinese, Arabic and Latin faces are chosen per character; bidi follows FriBidi. Not thread-safe:
 // one engine per render thread.
+#include <cstddef>
 #include <memory>
 
 #include "app/text/font_set.h"
