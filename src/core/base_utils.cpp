@@ -1,0 +1,57 @@
+#include "core/base_utils.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/save_format.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace bistrova {
+
+std::string BaseUtils::gameDataPath() {
+  return Application::persistentDataPath().string() + "/game_SaveData";
+}
+
+std::string BaseUtils::gameDataTxtName() { return "/Bistrova.text"; }
+
+std::string BaseUtils::gameDataTotalPath() { return gameDataPath() + gameDataTxtName(); }
+
+void BaseUtils::SaveGameData(GameData& gameData) {
+  // Both helpers log the cause of a failure themselves.
+  if (!files::EnsureDir(gameDataPath()) ||
+      !files::WriteFileAtomic(gameDataTotalPath(), save_format::Serialize(gameData))) {
+    Log::Error("存档失败");
+    return;
+  }
+  Log::Info("存档成功");
+}
+
+GameData& BaseUtils::LoadGameData(GameData& gameData) {
+  const std::filesystem::path folder = gameDataPath();
+  const std::filesystem::path path = gameDataTotalPath();
+  // A save killed half-way leaves its temporary behind; nobody is writing at this moment.
+  files::CleanStaleTemps(folder);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) return gameData;
+
+  const auto bytes = files::ReadFile(path);
+  if (!bytes) {
+    // Kept out of the way so the next save cannot replace bytes we could not even look at.
+    files::MoveAside(path, "cannot be read");
+    return gameData;
+  }
+  const auto result = save_format::Read(*bytes, gameData);
+  if (!result.ok) {
+    files::MoveAside(path, "is not a readable save file: " + result.error);
+    return gameData;
+  }
+  if (result.trailingBytes)
+    Log::Error("读档: ignored " + std::to_string(result.trailingBytes) +
+               " stray bytes after the end of " + path.string());
+  Log::Info("读档成功");
+  return gameData;
+}
+
+}  // namespace bistrova

@@ -1,0 +1,26 @@
+#pragma once
+// The save file: where it lives, writing the record to it and reading it back.
+#include <string>
+
+#include "core/game_data.h"
+
+namespace bistrova {
+
+class BaseUtils {
+ public:
+  // Worked out from the persistent data folder at each call: the folder is a command-line
+  // setting and tests switch it, so it must not be frozen at first use.
+  static std::string gameDataPath();       // <data>/game_SaveData
+  static std::string gameDataTxtName();    // "/Bistrova.text"
+  static std::string gameDataTotalPath();  // gameDataPath() + gameDataTxtName()
+
+  // Writes the whole record atomically: a failed or interrupted save leaves the previous
+  // file as it was.
+  static void SaveGameData(GameData& gameData);
+
+  // Overwrites gameData from the save file if there is one and returns the same object.
+  // A file that cannot be read is moved aside (logged) and gameData is left as it was.
+  static GameData& LoadGameData(GameData& gameData);
+};
+
+}  // namespace bistrova

@@ -1,0 +1,51 @@
+#pragma once
+// The save file's bytes: the record as compact JSON text, wrapped as the root string of an
+// MS-NRBF stream. The writer is exact (old saves and other readers depend on the bytes);
+// the reader is strict about the framing and lenient about the JSON content.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/game_data.h"
+
+namespace bistrova::save_format {
+
+// Compact JSON object of the 18 fields in declaration order.
+std::string ToJson(const GameData& data);
+
+// Shortest digits that read back to the same 32-bit value, always with a fraction part
+// ("600.0", "1.0e-07"). A non-finite value has no JSON form and is written as 0.0.
+std::string FormatFloat(float value);
+
+// The 7-bit variable-length integer of MS-NRBF string lengths: 1 to 5 bytes.
+std::string EncodeLength(uint32_t length);
+
+// Header, string record holding text, message end.
+std::string Frame(std::string_view text);
+
+// Frame(ToJson(data)): the whole file.
+std::string Serialize(const GameData& data);
+
+struct Unframed {
+  std::string_view text;          // the root string, pointing into the given bytes
+  std::size_t trailingBytes = 0;  // after the message end; not ours, ignored
+};
+// The root string of a stream, or nullopt with *error set.
+std::optional<Unframed> Unframe(std::string_view bytes, std::string* error);
+
+struct ReadResult {
+  bool ok = false;
+  std::string error;  // why the bytes were refused
+  std::size_t trailingBytes = 0;
+};
+
+// Overwrites the fields named in the JSON text; keys naming no field are ignored, missing
+// keys keep the current value. All or nothing: on any error data is left as it was.
+ReadResult ApplyJson(std::string_view json, GameData& data);
+
+// Unframe, then ApplyJson. Never throws.
+ReadResult Read(std::string_view bytes, GameData& data);
+
+}  // namespace bistrova::save_format

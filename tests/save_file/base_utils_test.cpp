@@ -1,0 +1,159 @@
+#include "core/base_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/save_format.h"
+#include "malformed_saves.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "save_test_support.h"
+
+namespace bistrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FirstRunRecord;
+using testing_support::Slurp;
+using testing_support::Spit;
+
+class SaveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetStderr(false); }
+  void TearDown() override {
+    files::SetWriteFaultForTesting(nullptr);
+    Log::SetStderr(true);
+  }
+
+  fs::path savePath() const { return BaseUtils::gameDataTotalPath(); }
+  std::vector<std::string> folderNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(BaseUtils::gameDataPath()))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  testing_support::TempDataDir dir_;
+};
+
+TEST_F(SaveFileTest, PathsFollowTheDataFolder) {
+  EXPECT_EQ(BaseUtils::gameDataPath(), dir_.data().string() + "/game_SaveData");
+  EXPECT_EQ(BaseUtils::gameDataTxtName(), "/Bistrova.text");
+  EXPECT_EQ(BaseUtils::gameDataTotalPath(), dir_.data().string() + "/game_SaveData/Bistrova.text");
+  testing_support::TempDataDir other;
+  EXPECT_EQ(BaseUtils::gameDataTotalPath(), other.data().string() + "/game_SaveData/Bistrova.text");
+}
+
+TEST_F(SaveFileTest, SaveCreatesTheMissingFolderAndWritesTheExactBytes) {
+  ASSERT_FALSE(fs::exists(dir_.data()));
+  LogCapture log;
+  GameData d = FirstRunRecord();
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(Slurp(savePath()), save_format::Serialize(d));
+  EXPECT_EQ(log.Count("存档成功"), 1);
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"Bistrova.text"});
+}
+
+TEST_F(SaveFileTest, LoadWithoutAFileChangesNothingAndSaysNothing) {
+  LogCapture log;
+  GameData d = FirstRunRecord();
+  d.coinNum = 12;
+  const GameData before = d;
+  EXPECT_EQ(&BaseUtils::LoadGameData(d), &d);
+  EXPECT_EQ(d, before);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SaveFileTest, LoadOverwritesTheVeryRecordItIsGiven) {
+  GameData saved = FirstRunRecord();
+  saved.coinNum = 42;
+  saved.lastTime = "638412345678901234";
+  saved.time = 17.25f;
+  BaseUtils::SaveGameData(saved);
+
+  LogCapture log;
+  GameData::ResetSharedForTesting();
+  GameData& shared = GameData::Shared();
+  GameData& loaded = BaseUtils::LoadGameData(shared);
+  EXPECT_EQ(&loaded, &shared);
+  EXPECT_EQ(shared, saved);
+  EXPECT_EQ(log.Count("读档成功"), 1);
+  GameData::ResetSharedForTesting();
+}
+
+TEST_F(SaveFileTest, UnreadableFilesAreMovedAsideAndKept) {
+  GameData start = FirstRunRecord();
+  start.coinNum = 321;
+  for (const auto& bad : testing_support::MalformedSaves()) {
+    SCOPED_TRACE(bad.name);
+    fs::remove_all(BaseUtils::gameDataPath());
+    Spit(savePath(), bad.bytes);
+
+    LogCapture log;
+    GameData d = start;
+    BaseUtils::LoadGameData(d);
+    EXPECT_EQ(d, start);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.lines()[0].text.find(bad.reason), std::string::npos) << log.lines()[0].text;
+    EXPECT_FALSE(log.Contains("读档成功"));
+    EXPECT_FALSE(fs::exists(savePath()));
+
+    // The next save writes a good file beside the kept bytes.
+    BaseUtils::SaveGameData(d);
+    GameData back;
+    EXPECT_TRUE(save_format::Read(Slurp(savePath()), back).ok);
+    EXPECT_EQ(back, start);
+    const auto names = folderNames();
+    ASSERT_EQ(names.size(), 2u);
+    for (const auto& name : names) {
+      if (name == "Bistrova.text") continue;
+      EXPECT_EQ(name.rfind("Bistrova.text.bad-", 0), 0u) << name;
+      EXPECT_EQ(Slurp(fs::path(BaseUtils::gameDataPath()) / name), bad.bytes);
+    }
+  }
+}
+
+TEST_F(SaveFileTest, StrayBytesAfterTheEndAreReportedButTheRecordLoads) {
+  GameData saved = FirstRunRecord();
+  saved.coinNum = 8;
+  Spit(savePath(), save_format::Serialize(saved) + "zz");
+  LogCapture log;
+  GameData d;
+  BaseUtils::LoadGameData(d);
+  EXPECT_EQ(d, saved);
+  EXPECT_TRUE(log.ContainsError("2 stray bytes"));
+  EXPECT_EQ(log.Count("读档成功"), 1);
+}
+
+TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
+  GameData d = FirstRunRecord();
+  d.coinNum = 1;
+  BaseUtils::SaveGameData(d);
+  const std::string before = Slurp(savePath());
+
+  files::SetWriteFaultForTesting([](const fs::path&) { return false; });
+  LogCapture log;
+  d.coinNum = 2;
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(Slurp(savePath()), before);
+  EXPECT_TRUE(log.ContainsError("存档失败"));
+  EXPECT_FALSE(log.Contains("存档成功"));
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"Bistrova.text"});
+}
+
+TEST_F(SaveFileTest, LoadClearsTemporariesLeftByAKilledSave) {
+  GameData d = FirstRunRecord();
+  BaseUtils::SaveGameData(d);
+  const fs::path stale = fs::path(BaseUtils::gameDataPath()) / "Bistrova.text.tmp-99999-3";
+  Spit(stale, "half a save");
+  BaseUtils::LoadGameData(d);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"Bistrova.text"});
+}
+
+}  // namespace
+}  // namespace bistrova
