@@ -135,7 +135,7 @@ std::vector<float> Warn() {
                  {2.0, 0.2f}});
     }
   }
-  t.ScaleToPeak(0.55f);  // a sustained buzz sounds much louder than its peak says
+  t.ScaleToPeak(0.42f);  // a sustained buzz sounds much louder than its peak says
   return t.Take();
 }
 
@@ -174,7 +174,7 @@ std::vector<float> ShopGet() {
   Track t(0.3);
   CoinTone(t, 0.0, 0.06, MidiHz(83), 0.8f);  // B5
   CoinTone(t, 0.05, 0.25, MidiHz(88), 1.0f);  // E6
-  t.ScaleToPeak(0.6f);  // comes in quick runs
+  t.ScaleToPeak(0.5f);  // comes in quick runs
   return t.Take();
 }
 

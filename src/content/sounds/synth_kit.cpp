@@ -23,8 +23,7 @@ double SmoothStep(double x) {
   return x * x * (3.0 - 2.0 * x);
 }
 
-}  // namespace
-
+// sin(2 pi phase) for phase >= 0, from a table: gliding notes need one every sample.
 float Sine01(double phase) {
   const auto& table = SineTable();
   const double x = phase * kTableSize;
@@ -33,6 +32,8 @@ float Sine01(double phase) {
   const float f = static_cast<float>(x - whole);
   return table[i] + (table[i + 1] - table[i]) * f;
 }
+
+}  // namespace
 
 float Noise::Next() {
   state_ ^= state_ << 13;
@@ -120,7 +121,7 @@ void Track::AddNote(const Note& note, std::initializer_list<Partial> partials) {
   // The envelope's shape is 1 between its attack and release; only work it out at the edges.
   const long attackEnd = std::lround(note.env.attack * kRate);
   const long releaseStart = count - std::lround(note.env.release * kRate);
-  auto Shape = [&](long i) { return note.env.Shape(static_cast<double>(i) / kRate, note.length); };
+  auto shape = [&](long i) { return note.env.Shape(static_cast<double>(i) / kRate, note.length); };
 
   if (note.glideTo <= 0.0 && note.vibrato <= 0.0) {
     // Steady pitch: each partial is a decaying phasor turned by a fixed complex step, which
@@ -141,7 +142,7 @@ void Track::AddNote(const Note& note, std::initializer_list<Partial> partials) {
         im[k] = re[k] * sn[k] + im[k] * c[k];
         re[k] = r;
       }
-      out.Add(static_cast<float>(i < attackEnd || i >= releaseStart ? sum * Shape(i) : sum));
+      out.Add(static_cast<float>(i < attackEnd || i >= releaseStart ? sum * shape(i) : sum));
     }
     return;
   }
@@ -169,7 +170,7 @@ void Track::AddNote(const Note& note, std::initializer_list<Partial> partials) {
       phase[k] += inc;
       if (phase[k] >= 1.0) phase[k] -= 1.0;
     }
-    out.Add(static_cast<float>(i < attackEnd || i >= releaseStart ? sum * Shape(i) : sum));
+    out.Add(static_cast<float>(i < attackEnd || i >= releaseStart ? sum * shape(i) : sum));
   }
 }
 

@@ -11,9 +11,6 @@ namespace bistrova::synth {
 inline constexpr int kRate = 44100;
 inline constexpr double kPi = 3.14159265358979323846;
 
-// sin(2 pi phase) for phase in [0, 1), from a table: the music alone needs millions.
-float Sine01(double phase);
-
 // Deterministic white noise in [-1, 1).
 class Noise {
  public:
@@ -48,7 +45,8 @@ struct Envelope {
   float Shape(double t, double length) const;
 };
 
-// One sine component of a note: frequency ratio, level and its own decay (0: the note's).
+// One sine component of a note: frequency ratio, level, and a decay of its own on top of
+// the note's (0: none).
 struct Partial {
   double ratio;
   float level;
@@ -70,9 +68,7 @@ struct Note {
 // loop rendered into it joins seamlessly.
 class Track {
  public:
-  Track(double seconds, bool circular = false);
-  int size() const { return static_cast<int>(samples_.size()); }
-  double seconds() const { return static_cast<double>(samples_.size()) / kRate; }
+  explicit Track(double seconds, bool circular = false);
 
   // Adds fn(t) for t = local time in seconds over [start, start + length).
   void Add(double start, double length, const std::function<float(double)>& fn);
