@@ -126,7 +126,7 @@ TEST(KillStorm, SaveAndPrefsSurviveKillsAtAnyMoment) {
       ASSERT_TRUE(result.ok) << result.error;
       ASSERT_TRUE(record.coinNum == p || record.coinNum == p + 1)
           << "coinNum " << record.coinNum << ", last printed " << p;
-      ASSERT_EQ(record.lastTime, "t" + std::to_string(record.coinNum));
+      ASSERT_EQ(record.lastTime, std::string("t").append(std::to_string(record.coinNum)));
     }
 
     // Parsed here rather than opened as a store, which would clear the writer's temporaries.

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   for (long n = 0; rounds < 0 || n < rounds; ++n) {
     const int i = start + static_cast<int>(n);
     record.coinNum = i;
-    record.lastTime = "t" + std::to_string(i);
+    record.lastTime = std::string("t").append(std::to_string(i));
     BaseUtils::SaveGameData(record);
     prefs.SetInt("round", i);
     Say(std::to_string(i));
