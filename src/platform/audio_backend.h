@@ -14,6 +14,8 @@ class AudioBackend {
   // Starts clip from its beginning on voice.
   virtual void Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) = 0;
   virtual void Pause(uint64_t voice) = 0;
+  // Resumes a paused voice where it stood. The default only logs that this output cannot.
+  virtual void UnPause(uint64_t voice);
   virtual void Stop(uint64_t voice) = 0;
   virtual void SetVolume(uint64_t voice, float volume) = 0;
   virtual void SetLoop(uint64_t voice, bool loop) = 0;

@@ -1,6 +1,14 @@
 #pragma once
 // Perspective camera. Screen points are in pixels with the origin at the bottom left;
-// z of a screen point is the depth along the camera's view axis.
+// z of a screen point is the depth along the camera's view axis (negative behind the
+// camera: such points map through the camera to the mirrored side, as the projection
+// formulas give).
+//
+// Matrices for drawing: viewMatrix takes world points into the camera's own space, which
+// is left-handed like the world (x right, y up, +z forward, the camera's scale ignored);
+// projectionMatrix takes that space to OpenGL clip space: x, y, z in [-w, w] with
+// w = view z, z = -w at the near plane and +w at the far plane. Neither flips handedness,
+// so triangles keep their winding from world to normalised device coordinates.
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -30,6 +38,10 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Ray ScreenPointToRay(Vec2 screen) const;
   Vec3 forward() const { return gameObject()->forward(); }
+
+ protected:
+  void OnAttached() override;
+  void OnDetached() override;
 };
 
 }  // namespace bistrova

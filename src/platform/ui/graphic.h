@@ -12,6 +12,9 @@ class Graphic : public Component {
  public:
   Color color = Color::White();
   bool raycastTarget = true;  // takes part in pointer hits
+  // Set by a button or other selectable that targets this graphic (its disabled look);
+  // drawn as color multiplied by tint.
+  Color tint = Color::White();
 };
 
 enum class ImageType { Simple, Sliced, Filled };
@@ -41,6 +44,11 @@ class Text : public Graphic {
   Color outlineColor = Color::Clear();  // alpha 0: no outline
   // When set, the text follows the current language (see Localization).
   std::string localizationKey;
+
+ protected:
+  // Registers with the localisation module, which fills in keyed texts.
+  void OnAttached() override;
+  void OnDetached() override;
 };
 
 }  // namespace bistrova

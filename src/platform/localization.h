@@ -1,0 +1,64 @@
+#pragma once
+// Interface languages. Content registers one string table per language; every Text with a
+// localizationKey shows its entry in the current language, from the moment it is created
+// and again at once whenever the language changes.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace bistrova {
+
+class Text;
+
+class Localization : public EngineModule {
+ public:
+  // "Chinese", "Arabic", "English"; unknown names are kept and show keys.
+  void SetLanguage(std::string_view name);
+  const std::string& language() const { return language_; }
+  bool isRightToLeft() const { return language_ == "Arabic"; }
+
+  // Adds (or overwrites) entries of a language's table.
+  void AddTable(std::string language, std::map<std::string, std::string> entries);
+  // The entry of key in the current language; a missing one is logged once and the key
+  // itself is returned.
+  std::string Translate(std::string_view key);
+
+  // The module of the current engine (throws when the engine has none).
+  static Localization& Get();
+  static Localization* GetOrNull();
+
+  // Texts register themselves when attached.
+  void Register(Text* text);
+  void Unregister(Text* text);
+
+  void BeginFrame() override { ApplyPending(); }
+  void EndFrame() override { ApplyPending(); }
+
+ private:
+  void ApplyPending();  // texts whose key or language is not yet shown
+  struct Entry {
+    Text* text;
+    std::string shownKey;
+    int shownVersion = -1;
+  };
+  std::string language_ = "English";
+  int version_ = 0;  // bumped at each language or table change
+  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables_;
+  std::set<std::string, std::less<>> reportedMissing_;
+  std::vector<Entry> texts_;  // in registration order, so updates run the same every time
+  std::unordered_map<Text*, size_t> index_;
+};
+
+// English name of the device language: langArg if given, else the first non-empty of
+// LC_ALL, LC_MESSAGES, LANG. "zh_CN" -> "Chinese (Simplified)", "zh_TW" -> "Chinese
+// (Traditional)", "ar_EG" -> "Arabic", "fr_FR" -> "French", ...; "C", "POSIX", unset or
+// unknown -> "English". Encodings and modifiers (".UTF-8", "@euro") are ignored.
+std::string DeviceLanguageName(const std::optional<std::string>& langArg);
+
+}  // namespace bistrova
