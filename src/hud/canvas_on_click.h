@@ -1,0 +1,105 @@
+#pragma once
+// The game scene's interface controller, on the root "MenuUI": the main screen, the step
+// panel of the cooking stages, settlement, daily panel and timed reward, the tutorial
+// pointer, the settings' language switch and the handlers of the HUD buttons.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/game_data.h"
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/ui/graphic.h"
+
+namespace bistrova {
+
+class CanvasOnClick : public Behaviour {
+ public:
+  // --- scene references
+  Ref<GameObject> plateCanvas;  // stage one's ingredient canvas
+  Ref<GameObject> plateModel;   // stage one's plate model
+  Ref<GameObject> build;        // shown only while the build view is open
+  std::vector<const Prefab*> settleEmoji;  // 15 emoji templates, three groups of five
+  Ref<GameObject> emojiUi;      // settlement emoji area; first five children are placeholders
+
+  // --- taken at start
+  Ref<GameObject> progress;        // "StepPanel/Progress"
+  Ref<Text> coinNum;               // "Coin/coinNum"
+  Ref<GameObject> timeRewardPanel; // "TimeRewardPanel"
+  int settleNum = 0;
+  Ref<GameObject> coinPos;         // "Coin"
+  Ref<GameObject> cloud;           // "CloudMove"
+  static bool isNewIn;             // the timed-reward panel was shown in this process
+  Ref<Text> setLanguageText;       // "SetPanel/GlobalSet/bg/Text"
+  std::array<std::string, 3> language{"Chinese", "Arabic", "English"};
+  std::array<std::string, 3> languageTxet{"简体中文", "بالعربية", "English"};
+  int languageSetNum = 0;
+  Ref<GameObject> menuPanel;       // "MenuPanel"
+  float aspectRatio = 0;
+  static Ref<CanvasOnClick> instence;
+  GameData* canvaGameData = nullptr;
+  static bool isAdmob;
+  std::vector<Ref<GameObject>> coinsImage;
+  Ref<GameObject> settle;          // "Settle"
+  std::string emojiName;
+  float num = 0;
+  int steps = 0;
+  Ref<GameObject> dayPanel;        // "SettleDayPanel"
+  Ref<GameObject> back;            // "SettleDayPanel/back"
+  Ref<GameObject> coinBling;
+
+  void Awake() override;
+  void Start() override;
+
+  // --- main screen and stage flow
+  void AdaptUI();
+  void UiEffect();
+  void StartOnClick();
+  void StartUi();
+  void OpenModel();
+  void NextOnClick();
+  void ProgressShow(int steps);
+  void OpenCloseNextBtn(bool isOpen);
+  void BannerControll(bool isOpen);
+  void HomeOnClick();
+  void ReloadScene();
+  void OpenShop(bool isOpen);
+  void OpenBuild(bool isOpen);
+  void CameraMove();
+  void OpenCloseAdPanel(bool isAdOpen);
+  void WatchAdGetReward(const std::string& Type);
+
+  // --- settlement and rewards
+  void CountScore();
+  void Settle();
+  void EmojiUiShow();
+  void SettleOnClick(bool isAd);
+  Routine EmojiSettle();
+  void SettleDayPanelShow();
+  void GetReward(const std::string& Type);
+  Routine CoinFly();
+
+  // --- daily panel and timed reward
+  void ShowDaily();
+  void ShowTimeReward();
+  void TimeReward(bool isAd);
+  void timeUi();
+
+  // --- tutorial pointer
+  void GuideShow(int step);
+  Routine GuideFinger();
+  Routine GuideFinger1();
+  void CloseFinger();
+
+  // --- settings
+  void SetLanguage(int direction);
+  void OpenCloseSetting(bool isOpen);
+  void PlaySound();
+
+  // The HUD coin text shows the record's coins.
+  void RefreshCoinText();
+};
+
+}  // namespace bistrova

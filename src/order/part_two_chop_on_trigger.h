@@ -1,0 +1,39 @@
+#pragma once
+// The chopping board: stacks the ingredients folded onto it, lays the top slice, cuts
+// the sandwich into halves, presents them and hands the sandwich to the customer.
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+namespace bistrova {
+
+class PartTwoChopOnTrigger : public Behaviour {
+ public:
+  Vec3 foodPosition{0, 0.002f, 0};  // offset of one layer of the stack, board space
+  Ref<GameObject> toast;
+  Ref<GameObject> sauce;
+  Ref<GameObject> food;
+  std::string sauceName;
+  Ref<GameObject> cutModel;       // children 0 and 1 collect the two halves
+  Ref<GameObject> sandwichAngle;  // six poses for the halves
+  int partTwoCountNum = 0;
+  std::vector<Ref<GameObject>> cutPartOne;
+  std::vector<Ref<GameObject>> cutPartTwo;
+  static Ref<PartTwoChopOnTrigger> instence;
+
+  void Awake() override;
+  void Start() override;
+  void OnTriggerEnter(Collider& other) override;
+
+  bool IsAllFoodBeenFold();
+  void PartTwoCount();
+  void IsNextPart();
+  void CutSandwich();
+  void SeparateSandwich(int num1, int num2);
+  void SettleSandwich();
+  void SettleHumanStateFinish();
+};
+
+}  // namespace bistrova
