@@ -146,6 +146,24 @@ TEST(Mixer, PauseHoldsThePositionAndALaterPlayStartsOver) {
   for (int i = kFade; i < kFade + 10; ++i) EXPECT_EQ(out[i], ramp->samples[i]) << i;
 }
 
+TEST(Mixer, UnPauseResumesWhereThePauseLeftOff) {
+  Mixer mixer;
+  const AudioClipPtr ramp = Ramp(4096);
+  mixer.UnPause(3);  // nothing to resume
+  EXPECT_FALSE(mixer.IsPlaying(3));
+  mixer.Play(3, ramp, false, 1.0f);
+  Left(mixer, 1000);
+  mixer.UnPause(3);  // not paused: carries on undisturbed
+  EXPECT_EQ(Left(mixer, 1).back(), ramp->samples[1000]);
+  mixer.Pause(3);
+  Left(mixer, 2048);
+  mixer.UnPause(3);
+  EXPECT_TRUE(mixer.IsPlaying(3));
+  const std::vector<float> out = Left(mixer, kFade + 10);
+  EXPECT_LT(out[0], 0.05f * ramp->samples[1001]) << "resuming mid-clip fades in";
+  for (int i = kFade; i < kFade + 10; ++i) EXPECT_EQ(out[i], ramp->samples[1001 + i]) << i;
+}
+
 TEST(Mixer, StopResetsThePosition) {
   Mixer mixer;
   mixer.Play(3, Ramp(kRate), false, 1.0f);

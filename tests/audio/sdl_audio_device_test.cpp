@@ -53,6 +53,7 @@ TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
   out->SetVolume(1, 0.5f);
   out->SetLoop(1, false);
   out->Pause(1);
+  out->UnPause(1);
   out->Stop(1);
   EXPECT_EQ(log.lines().size(), 1u);
 }

@@ -56,6 +56,15 @@ void Mixer::Pause(uint64_t voice) {
   it->second.paused = true;
 }
 
+void Mixer::UnPause(uint64_t voice) {
+  std::lock_guard lock(mutex_);
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || !it->second.paused) return;
+  it->second.paused = false;
+  it->second.playing = true;
+  it->second.current.gain = 0.0f;  // it resumes mid-clip: fade in as a start does
+}
+
 void Mixer::Stop(uint64_t voice) {
   std::lock_guard lock(mutex_);
   auto it = voices_.find(voice);
@@ -143,27 +152,33 @@ bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sample
   const AudioClip& clip = *p.clip;
   const float* data = clip.samples.data();
   const int ch = clip.channels;
-  const std::size_t length = clip.samples.size() / static_cast<std::size_t>(ch);
+  const int64_t length = static_cast<int64_t>(clip.samples.size()) / ch;
   const double end = static_cast<double>(length);
   const double step = static_cast<double>(clip.sampleRate) / sampleRate;
+  const bool loop = p.loop;
+  const float volume = p.volume;
   constexpr float kSlide = 1.0f / kFadeFrames;
+  // Locals, not p's fields: out could alias them as far as the compiler knows.
+  double frame = p.frame;
+  float gain = p.gain;
+  bool more = true;
 
   for (int f = 0; f < frames; ++f) {
-    const std::size_t i0 = static_cast<std::size_t>(p.frame);
-    const float t = static_cast<float>(p.frame - static_cast<double>(i0));
-    std::size_t i1 = i0 + 1;
+    const int64_t i0 = static_cast<int64_t>(frame);  // signed: one instruction, unsigned is not
+    const float t = static_cast<float>(frame - static_cast<double>(i0));
+    int64_t i1 = i0 + 1;
     const bool wraps = i1 >= length;
     if (wraps) i1 = 0;
     // Past the last frame a one-shot clip runs into silence, a looping one into its start.
-    const bool next = !wraps || p.loop;
+    const bool next = !wraps || loop;
     auto at = [&](int c) {
       const float a = data[i0 * ch + c];
       const float b = next ? data[i1 * ch + c] : 0.0f;
       return a + (b - a) * t;
     };
 
-    p.gain += std::clamp(p.volume - p.gain, -kSlide, kSlide);
-    const float g = p.gain * fade;
+    if (gain != volume) gain += std::clamp(volume - gain, -kSlide, kSlide);
+    const float g = gain * fade;
     fade += fadeStep;
     float* o = out + static_cast<std::size_t>(f) * channels;
     if (ch == 1) {
@@ -176,13 +191,18 @@ bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sample
       o[1] += at(1) * g;
     }
 
-    p.frame += step;
-    if (p.frame >= end) {
-      if (!p.loop) return false;
-      p.frame = std::fmod(p.frame, end);
+    frame += step;
+    if (frame >= end) {
+      if (!loop) {
+        more = false;
+        break;
+      }
+      frame = std::fmod(frame, end);
     }
   }
-  return true;
+  p.frame = frame;
+  p.gain = gain;
+  return more;
 }
 
 }  // namespace bistrova

@@ -11,6 +11,7 @@ class SilentOutput final : public AudioBackend {
  public:
   void Play(uint64_t, AudioClipPtr, bool, float) override {}
   void Pause(uint64_t) override {}
+  void UnPause(uint64_t) override {}
   void Stop(uint64_t) override {}
   void SetVolume(uint64_t, float) override {}
   void SetLoop(uint64_t, bool) override {}
@@ -62,6 +63,7 @@ void SdlAudioDevice::Play(uint64_t voice, AudioClipPtr clip, bool loop, float vo
   mixer_.Play(voice, std::move(clip), loop, volume);
 }
 void SdlAudioDevice::Pause(uint64_t voice) { mixer_.Pause(voice); }
+void SdlAudioDevice::UnPause(uint64_t voice) { mixer_.UnPause(voice); }
 void SdlAudioDevice::Stop(uint64_t voice) { mixer_.Stop(voice); }
 void SdlAudioDevice::SetVolume(uint64_t voice, float volume) { mixer_.SetVolume(voice, volume); }
 void SdlAudioDevice::SetLoop(uint64_t voice, bool loop) { mixer_.SetLoop(voice, loop); }

@@ -22,6 +22,7 @@ class SdlAudioDevice final : public AudioBackend {
 
   void Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) override;
   void Pause(uint64_t voice) override;
+  void UnPause(uint64_t voice) override;
   void Stop(uint64_t voice) override;
   void SetVolume(uint64_t voice, float volume) override;
   void SetLoop(uint64_t voice, bool loop) override;
