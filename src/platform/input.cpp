@@ -85,12 +85,14 @@ bool Input::Apply(const Event& e) {
       return true;
     }
     case Event::Kind::MouseMove:
+      mouseUsed_ = true;
       rawMouse_.delta = rawMouse_.delta + (e.position - rawMouse_.position);
       rawMouse_.position = e.position;
       return true;
     case Event::Kind::MouseButton: {
       size_t b = static_cast<size_t>(e.id);
       if (rawMouse_.down[b] || rawMouse_.up[b]) return false;
+      mouseUsed_ = true;
       rawMouse_.delta = rawMouse_.delta + (e.position - rawMouse_.position);
       rawMouse_.position = e.position;
       if (e.down == rawMouse_.held[b]) return true;  // no change

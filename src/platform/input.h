@@ -60,6 +60,8 @@ class Input : public EngineModule {
   bool rawMouseUp(int button) const;
   Vec2 rawMousePosition() const { return rawMouse_.position; }
   Vec2 rawMouseDelta() const { return rawMouse_.delta; }
+  // Whether a real mouse has sent anything yet (headless runs usually have none).
+  bool mouseUsed() const { return mouseUsed_; }
 
   void BeginFrame() override;
 
@@ -86,6 +88,7 @@ class Input : public EngineModule {
   Buttons rawMouse_;
   Buttons mouse_;  // raw mouse combined with the primary touch
   int primaryFinger_ = -1;  // the touch that acts as mouse button 0
+  bool mouseUsed_ = false;
   std::array<bool, kKeys> keyHeld_{};
   std::array<bool, kKeys> keyDown_{};
   std::array<bool, kKeys> keyUp_{};

@@ -16,6 +16,11 @@ class Canvas : public Component {
   int sortingOrder = 0;           // higher draws on top
   // The scale factor the scaler computed (screen pixels per canvas unit).
   float scaleFactor = 1.0f;
+
+ protected:
+  // Canvases register with the event system, which lays them out and casts into them.
+  void OnAttached() override;
+  void OnDetached() override;
 };
 
 // Scales a screen-space canvas from a reference resolution: match 0 follows the width,

@@ -1,0 +1,388 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova {
+
+// ---------------------------------------------------------------- canvas registry
+
+namespace {
+struct RegisteredCanvas {
+  Canvas* canvas;
+  Engine* engine;
+};
+std::vector<RegisteredCanvas>& Canvases() {
+  static std::vector<RegisteredCanvas> list;
+  return list;
+}
+
+Canvas* ParentCanvas(const GameObject* o) {
+  for (const GameObject* p = o->parent(); p; p = p->parent())
+    if (auto* c = p->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+// Root canvases of this engine that can be seen, in hierarchy order.
+std::vector<Canvas*> RootCanvases(Engine& engine, bool activeOnly) {
+  std::vector<Canvas*> out;
+  for (const RegisteredCanvas& r : Canvases())
+    if (r.engine == &engine && (!activeOnly || r.canvas->isActiveAndEnabled()) &&
+        !ParentCanvas(r.canvas->gameObject()))
+      out.push_back(r.canvas);
+  return out;
+}
+
+// Sibling indices from the scene root down: compares objects by hierarchy (drawing) order.
+std::vector<int> HierarchyKey(const GameObject* o, const std::vector<GameObject*>& roots) {
+  std::vector<int> key;
+  for (; o->parent(); o = o->parent()) key.push_back(o->GetSiblingIndex());
+  auto it = std::find(roots.begin(), roots.end(), o);
+  key.push_back(static_cast<int>(it - roots.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+}  // namespace
+
+void Canvas::OnAttached() { Canvases().push_back({this, Engine::CurrentOrNull()}); }
+
+void Canvas::OnDetached() {
+  auto& list = Canvases();
+  list.erase(std::remove_if(list.begin(), list.end(), [this](const RegisteredCanvas& r) { return r.canvas == this; }),
+             list.end());
+}
+
+void EventSystem::UpdateCanvases(Engine& engine) {
+  float w = static_cast<float>(engine.screenWidth());
+  float h = static_cast<float>(engine.screenHeight());
+  for (Canvas* c : RootCanvases(engine, false)) {
+    if (c->renderMode != CanvasMode::ScreenSpace) continue;
+    float scale = 1.0f;
+    if (auto* scaler = c->gameObject()->GetComponent<CanvasScaler>()) {
+      Vec2 ref = scaler->referenceResolution;
+      if (ref.x > 0 && ref.y > 0) {
+        // Logarithmic blend, so a screen twice as wide and half as high is a wash at 0.5.
+        float logW = std::log2(w / ref.x);
+        float logH = std::log2(h / ref.y);
+        scale = std::exp2(LerpF(logW, logH, Clamp01(scaler->matchWidthOrHeight)));
+      }
+    }
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
+    c->scaleFactor = scale;
+    GameObject* o = c->gameObject();
+    RectLayout& r = o->rect();
+    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+    r.sizeDelta = {w / scale, h / scale};
+    o->SetLocalScale({scale, scale, scale});
+    o->SetRotation(Quat::Identity());
+    o->SetPosition({w * 0.5f, h * 0.5f, 0});
+  }
+  // Nested canvases draw at their root's scale.
+  for (const RegisteredCanvas& r : Canvases())
+    if (r.engine == &engine)
+      if (Canvas* parent = ParentCanvas(r.canvas->gameObject())) r.canvas->scaleFactor = parent->scaleFactor;
+}
+
+// ---------------------------------------------------------------- raycast
+
+namespace {
+
+struct CastContext {
+  Ray ray;
+  bool needFront;  // world space: only hits in front of the camera
+  Vec2 screen;
+  Canvas* canvas;
+  int sortingOrder;
+  std::vector<const GameObject*> masks;
+  int* drawCounter;
+  std::vector<RaycastResult>* out;
+};
+
+// Where the ray meets the object's rect plane, in its local space; false if it misses.
+bool HitRect(const GameObject& o, const Ray& ray, bool needFront, Vec3& worldHit) {
+  Mat4 toLocal = o.worldToLocalMatrix();
+  Vec3 lo = toLocal.MultiplyPoint3x4(ray.origin);
+  Vec3 ld = toLocal.MultiplyVector(ray.direction);
+  if (std::fabs(ld.z) < 1e-9f) return false;  // seen edge-on
+  float t = -lo.z / ld.z;
+  if (needFront && t < 0) return false;
+  Vec3 p = lo + ld * t;
+  const RectLayout* r = o.rectOrNull();
+  if (!r) return false;
+  Vec2 size = o.rectSize();
+  float x0 = -r->pivot.x * size.x, y0 = -r->pivot.y * size.y;
+  if (p.x < x0 || p.y < y0 || p.x > x0 + size.x || p.y > y0 + size.y) return false;
+  worldHit = ray.origin + ray.direction * t;
+  return true;
+}
+
+void CastInto(const GameObject& o, CastContext& ctx) {
+  if (!o.activeInHierarchy()) return;
+  Canvas* savedCanvas = ctx.canvas;
+  int savedOrder = ctx.sortingOrder;
+  if (auto* c = o.GetComponent<Canvas>()) {
+    if (!c->enabled()) return;  // a switched-off canvas shows nothing under it
+    ctx.canvas = c;
+    ctx.sortingOrder = c->sortingOrder;
+  }
+  bool masked = o.GetComponent<RectMask2D>() != nullptr && o.isRect();
+  if (masked) ctx.masks.push_back(&o);
+  for (auto& comp : o.components()) {
+    auto* g = dynamic_cast<Graphic*>(comp.get());
+    if (!g || !g->enabled()) continue;
+    int order = (*ctx.drawCounter)++;
+    if (!g->raycastTarget || !o.isRect()) continue;
+    Vec3 hit;
+    if (!HitRect(o, ctx.ray, ctx.needFront, hit)) continue;
+    bool clipped = false;
+    for (const GameObject* m : ctx.masks) {
+      Vec3 unused;
+      if (!HitRect(*m, ctx.ray, ctx.needFront, unused)) clipped = true;
+    }
+    if (clipped) continue;
+    RaycastResult r;
+    r.gameObject = const_cast<GameObject*>(&o);
+    r.graphic = g;
+    r.canvas = ctx.canvas;
+    r.worldPosition = hit;
+    r.screenPosition = ctx.screen;
+    r.sortingOrder = ctx.sortingOrder;
+    r.drawOrder = order;
+    ctx.out->push_back(r);
+  }
+  for (auto& child : o.children()) CastInto(*child, ctx);
+  if (masked) ctx.masks.pop_back();
+  ctx.canvas = savedCanvas;
+  ctx.sortingOrder = savedOrder;
+}
+
+}  // namespace
+
+void EventSystem::RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results) const {
+  results.clear();
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  std::vector<Canvas*> roots = RootCanvases(*engine, true);
+  std::vector<GameObject*> sceneRoots = engine->AllRoots();
+  std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+  for (Canvas* c : roots) ordered.push_back({HierarchyKey(c->gameObject(), sceneRoots), c});
+  std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
+
+  std::vector<RaycastResult> screen, world;
+  int counter = 0;
+  for (auto& [key, canvas] : ordered) {
+    CastContext ctx{};
+    ctx.screen = screenPos;
+    ctx.canvas = canvas;
+    ctx.sortingOrder = canvas->sortingOrder;
+    ctx.drawCounter = &counter;
+    if (canvas->renderMode == CanvasMode::ScreenSpace) {
+      ctx.ray = {{screenPos.x, screenPos.y, -1e6f}, {0, 0, 1}};
+      ctx.needFront = false;
+      ctx.out = &screen;
+    } else {
+      Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
+      if (!cam || !cam->isActiveAndEnabled()) continue;
+      ctx.ray = cam->ScreenPointToRay(screenPos);
+      ctx.needFront = true;
+      ctx.out = &world;
+    }
+    CastInto(*canvas->gameObject(), ctx);
+  }
+  auto front = [](const RaycastResult& a, const RaycastResult& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    return a.drawOrder > b.drawOrder;
+  };
+  // Screen-space canvases are drawn over the 3D scene and its world-space canvases.
+  std::stable_sort(screen.begin(), screen.end(), front);
+  std::stable_sort(world.begin(), world.end(), front);
+  results = std::move(screen);
+  results.insert(results.end(), world.begin(), world.end());
+}
+
+bool EventSystem::ScreenPointToLocalPointInRectangle(const GameObject& rect, Vec2 screenPos, Vec2& local) {
+  Canvas* root = nullptr;
+  for (const GameObject* o = &rect; o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>()) root = c;
+  Ray ray{{screenPos.x, screenPos.y, -1e6f}, {0, 0, 1}};
+  if (root && root->renderMode == CanvasMode::WorldSpace) {
+    Camera* cam = root->worldCamera ? root->worldCamera : Camera::main();
+    if (!cam) return false;
+    ray = cam->ScreenPointToRay(screenPos);
+  }
+  Mat4 toLocal = rect.worldToLocalMatrix();
+  Vec3 lo = toLocal.MultiplyPoint3x4(ray.origin);
+  Vec3 ld = toLocal.MultiplyVector(ray.direction);
+  if (std::fabs(ld.z) < 1e-9f) return false;
+  Vec3 p = lo + ld * (-lo.z / ld.z);
+  local = {p.x, p.y};
+  return true;
+}
+
+// ---------------------------------------------------------------- statics
+
+EventSystem* EventSystem::current() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->GetModule<EventSystem>() : nullptr;
+}
+
+GameObject* EventSystem::currentSelectedGameObject() {
+  EventSystem* es = current();
+  return es ? es->selected_.get() : nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+  if (EventSystem* es = current()) es->selected_ = selected;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+  EventSystem* es = current();
+  if (!es) return false;
+  auto it = es->over_.find(pointerId);
+  return it != es->over_.end() && it->second;
+}
+
+// ---------------------------------------------------------------- event delivery
+
+namespace {
+
+enum class Handler { Pointer, Drag };
+
+bool Answers(const Behaviour& b, Handler h) {
+  if (!b.isActiveAndEnabled()) return false;
+  return h == Handler::Pointer ? b.HandlesPointer() : b.HandlesDrag();
+}
+
+GameObject* FindHandler(GameObject* o, Handler h) {
+  for (; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Answers(*b, h)) return o;
+  return nullptr;
+}
+
+// Calls fn on every behaviour of o that answers h; callbacks may change o's components.
+template <class F>
+void Send(GameObject* o, Handler h, const char* what, F fn) {
+  if (!o) return;
+  std::vector<Ref<Behaviour>> targets;
+  for (auto& c : o->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Answers(*b, h)) targets.emplace_back(b);
+  Engine& engine = Engine::Current();
+  for (auto& t : targets)
+    if (Behaviour* b = t.get(); b && Answers(*b, h)) engine.SafeCall(b, what, [&] { fn(*b); });
+}
+
+}  // namespace
+
+void EventSystem::BeginFrame() {
+  if (Engine* e = Engine::CurrentOrNull()) UpdateCanvases(*e);
+}
+
+void EventSystem::EndFrame() {
+  if (Engine* e = Engine::CurrentOrNull()) UpdateCanvases(*e);
+}
+
+void EventSystem::PreUpdate() {
+  over_.clear();
+  Input* in = Input::Get();
+  if (!in) return;
+  const std::vector<Touch>& touches = in->touches();
+  if (!touches.empty()) {
+    std::vector<Touch> snapshot = touches;  // handlers may queue input; the frame's state stays
+    for (const Touch& t : snapshot) {
+      bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+      ProcessPointer(t.fingerId, t.phase == TouchPhase::Began, !ended, ended, t.position, t.deltaPosition);
+      if (ended) pointers_.erase(t.fingerId);
+    }
+    // The mouse follows the first touch.
+    over_[-1] = over_[snapshot.front().fingerId];
+    return;
+  }
+  if (in->mouseUsed())
+    ProcessPointer(-1, in->rawMouseDown(0), in->rawMouseHeld(0), in->rawMouseUp(0), in->rawMousePosition(),
+                   in->rawMouseDelta());
+}
+
+void EventSystem::ProcessPointer(int id, bool down, bool held, bool up, Vec2 position, Vec2 delta) {
+  PointerEventData& e = pointers_[id];
+  e.pointerId = id;
+  e.position = position;
+  e.delta = delta;
+  RaycastAll(position, hits_);
+  e.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
+  e.pointerEnter = e.pointerCurrentRaycast.gameObject;
+  over_[id] = e.pointerCurrentRaycast.gameObject != nullptr;
+  if (down) Press(e);
+  if ((held || up) && e.pressed && !down) Drag(e);
+  if (up && e.pressed) Release(e);
+}
+
+void EventSystem::Press(PointerEventData& e) {
+  e.pressed = true;
+  e.eligibleForClick = true;
+  e.dragging = false;
+  e.delta = {};
+  e.pressPosition = e.position;
+  e.pointerPressRaycast = e.pointerCurrentRaycast;
+  GameObject* hit = e.pointerCurrentRaycast.gameObject;
+  e.rawPointerPress = hit;
+  GameObject* press = FindHandler(hit, Handler::Pointer);
+  GameObject* drag = FindHandler(hit, Handler::Drag);
+  e.pointerPress = press;
+  e.pointerDrag = drag;
+
+  // The pressed element becomes the selection; a press on anything else clears it.
+  GameObject* select = press ? press : drag;
+  if (select)
+    if (auto* s = select->GetComponent<Selectable>(); s && !s->interactable()) select = nullptr;
+  selected_ = select;
+
+  Send(press, Handler::Pointer, "OnPointerDown", [&](Behaviour& b) { b.OnPointerDown(e); });
+}
+
+void EventSystem::Drag(PointerEventData& e) {
+  GameObject* drag = e.pointerDrag.get();
+  if (!drag) return;
+  bool moved = e.delta.x != 0 || e.delta.y != 0;
+  if (!e.dragging) {
+    if ((e.position - e.pressPosition).Length() < kDragThreshold) return;
+    e.dragging = true;
+    Send(drag, Handler::Drag, "OnBeginDrag", [&](Behaviour& b) { b.OnBeginDrag(e); });
+    // Once something else takes the drag, the press no longer counts as a click.
+    if (GameObject* press = e.pointerPress.get(); press && press != e.pointerDrag.get()) {
+      Send(press, Handler::Pointer, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(e); });
+      e.eligibleForClick = false;
+      e.pointerPress = nullptr;
+      e.rawPointerPress = nullptr;
+    }
+    moved = true;
+  }
+  if (moved)
+    if (GameObject* d = e.pointerDrag.get()) Send(d, Handler::Drag, "OnDrag", [&](Behaviour& b) { b.OnDrag(e); });
+}
+
+void EventSystem::Release(PointerEventData& e) {
+  GameObject* press = e.pointerPress.get();
+  Send(press, Handler::Pointer, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(e); });
+  GameObject* clickTarget = FindHandler(e.pointerCurrentRaycast.gameObject, Handler::Pointer);
+  if (press && e.eligibleForClick && press == clickTarget && e.pointerPress.get() == press)
+    Send(press, Handler::Pointer, "OnPointerClick", [&](Behaviour& b) { b.OnPointerClick(e); });
+  if (e.dragging)
+    if (GameObject* d = e.pointerDrag.get()) Send(d, Handler::Drag, "OnEndDrag", [&](Behaviour& b) { b.OnEndDrag(e); });
+  e.pressed = false;
+  e.dragging = false;
+  e.eligibleForClick = false;
+  e.pointerPress = nullptr;
+  e.rawPointerPress = nullptr;
+  e.pointerDrag = nullptr;
+}
+
+}  // namespace bistrova
