@@ -1,0 +1,116 @@
+#include "app/window/input_feed.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace bistrova::window {
+namespace {
+
+std::optional<int> MouseButton(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> KeyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void InputFeed::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  windowW_ = std::max(1, windowWidth);
+  windowH_ = std::max(1, windowHeight);
+  drawW_ = std::max(1, drawableWidth);
+  drawH_ = std::max(1, drawableHeight);
+}
+
+Vec2 InputFeed::FromWindow(float x, float y) const {
+  // The centre of the pointed-at point, scaled to pixels.
+  const float sx = static_cast<float>(drawW_) / static_cast<float>(windowW_);
+  const float sy = static_cast<float>(drawH_) / static_cast<float>(windowH_);
+  return {(x + 0.5f) * sx, static_cast<float>(drawH_) - (y + 0.5f) * sy};
+}
+
+Vec2 InputFeed::FromNormalized(float x, float y) const {
+  return {Clamp01(x) * static_cast<float>(drawW_), (1.0f - Clamp01(y)) * static_cast<float>(drawH_)};
+}
+
+int InputFeed::FingerFor(SDL_FingerID id, bool allocate) {
+  if (auto it = fingers_.find(id); it != fingers_.end()) return it->second.id;
+  if (!allocate) return -1;
+  int free = 0;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.id == free; })) ++free;
+  fingers_[id] = {free, {}};
+  return free;
+}
+
+bool InputFeed::Handle(const SDL_Event& e, Input& input) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      input.QueueMouseMove(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+      if (auto b = MouseButton(e.button.button)) {
+        input.QueueMouseButton(*b, e.type == SDL_MOUSEBUTTONDOWN,
+                               FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+      const Vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
+      if (e.type == SDL_FINGERDOWN) {
+        // A down for a finger we think is still down: its up got lost, so end it first.
+        if (int old = FingerFor(e.tfinger.fingerId, false); old >= 0) {
+          input.QueueTouch(old, TouchPhase::Canceled, fingers_[e.tfinger.fingerId].position);
+          fingers_.erase(e.tfinger.fingerId);
+        }
+        const int id = FingerFor(e.tfinger.fingerId, true);
+        fingers_[e.tfinger.fingerId].position = p;
+        input.QueueTouch(id, TouchPhase::Began, p);
+      } else {
+        const int id = FingerFor(e.tfinger.fingerId, false);
+        if (id < 0) return true;  // began before we were listening
+        if (e.type == SDL_FINGERMOTION) {
+          fingers_[e.tfinger.fingerId].position = p;
+          input.QueueTouch(id, TouchPhase::Moved, p);
+        } else {
+          input.QueueTouch(id, TouchPhase::Ended, p);
+          fingers_.erase(e.tfinger.fingerId);
+        }
+      }
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return true;
+      if (auto k = KeyOf(e.key.keysym.sym)) input.QueueKey(*k, e.type == SDL_KEYDOWN);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void InputFeed::CancelTouches(Input& input) {
+  for (const auto& [sdlId, f] : fingers_) input.QueueTouch(f.id, TouchPhase::Canceled, f.position);
+  fingers_.clear();
+}
+
+}  // namespace bistrova::window

@@ -1,0 +1,105 @@
+#pragma once
+// Draws the engine's scene graph with OpenGL 3.3 core (or ES 3.0): lit meshes through the
+// main camera, 3D particle bursts, world-space canvases, then screen-space canvases.
+// Needs a current GL context for its whole life.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "app/text/text_engine.h"
+#include "app/window/draw_list.h"
+#include "app/window/gl_api.h"
+#include "app/window/mesh_builder.h"
+#include "app/window/particle_burst.h"
+#include "app/window/ui_geometry.h"
+#include "platform/engine.h"
+
+namespace bistrova::window {
+
+struct RenderStats {
+  int meshDraws = 0;
+  int uiBatches = 0;
+  int glyphs = 0;
+  int missingGlyphs = 0;   // glyphs of this frame's texts no font could supply
+  int textOverflows = 0;   // texts that did not fit their rect even after best fit
+  int particles = 0;
+  size_t cachedMeshes = 0;
+  size_t cachedTextures = 0;
+};
+
+class Renderer {
+ public:
+  // es: the context speaks GL ES 3.0 (shader headers are swapped).
+  Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine = nullptr);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the fixed textures; false (with the reason) on failure.
+  bool Init(std::string* error);
+  // One frame into the current framebuffer of width x height pixels.
+  void Render(Engine& engine, int width, int height);
+
+  const RenderStats& stats() const { return stats_; }
+  text::TextEngine& textEngine() { return *text_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    long lastUsed = 0;
+    std::weak_ptr<const Mesh> custom;  // Custom meshes: dropped when the mesh is gone
+  };
+  using MeshKey = std::tuple<int, float, float, float, float, int, const Mesh*>;
+  struct GpuTexture {
+    GLuint id = 0;
+    std::weak_ptr<const Sprite> sprite;
+  };
+  struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint operator[](const char* name);
+    const gl::Api* api = nullptr;
+  };
+
+  bool Link(Program& p, const char* vs, const char* fs, std::string* error);
+  GLuint Compile(GLenum type, const char* source, std::string* error);
+  GpuMesh* MeshFor(const MeshRenderer& r);
+  GLuint Upload(const MeshData& data, GpuMesh& out);
+  GLuint TextureFor(const SpritePtr& sprite);
+  GLuint TextureById(const Sprite* sprite);
+  GLuint MakeTexture(int w, int h, const uint8_t* rgba);
+  void SyncAtlas();
+  void Evict();
+
+  void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward);
+  void BuildParticles3D(const DrawList& list, const Camera& camera);
+  void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height,
+                   UiBatcher& out);
+  void DrawUi(const UiBatcher& batcher, const Mat4& projection, bool depthTest);
+
+  gl::Api gl_;
+  bool es_;
+  std::unique_ptr<text::TextEngine> text_;
+  Program meshProgram_, uiProgram_;
+  GLuint whiteTexture_ = 0, dotTexture_ = 0, atlasTexture_ = 0;
+  int atlasSize_ = 0;
+  uint64_t atlasVersion_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  std::map<MeshKey, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, GpuTexture> textures_;
+  long frame_ = 0;
+
+  DrawList list_;
+  UiBatcher particles3d_, worldUi_, screenUi_;
+  std::vector<UiQuad> quadScratch_;
+  std::vector<Particle> particleScratch_;
+  RenderStats stats_;
+  bool loggedNoCamera_ = false, loggedBadMesh_ = false, loggedMissing_ = false;
+};
+
+}  // namespace bistrova::window

@@ -1,0 +1,103 @@
+#include "app/window/shaders.h"
+
+namespace bistrova::window {
+
+std::string ForDialect(std::string_view source, bool es) {
+  constexpr std::string_view kDesktop = "#version 330 core\n";
+  std::string out(source);
+  if (es && out.compare(0, kDesktop.size(), kDesktop) == 0) {
+    out.replace(0, kDesktop.size(), "#version 300 es\nprecision highp float;\n");
+  }
+  return out;
+}
+
+const char* const kMeshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aDecal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vDecal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  vDecal = aDecal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vDecal;
+uniform vec4 uColor;
+uniform vec3 uAmbient;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uFillDir;
+uniform vec3 uFillColor;
+uniform vec3 uCameraPos;
+uniform float uGloss;
+uniform float uEmission;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * vColor;
+  if (uHasTexture != 0) {
+    vec4 t = texture(uTexture, vUv);
+    base.rgb = mix(base.rgb, t.rgb, t.a * vDecal);
+  }
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCameraPos - vWorld);
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float fill = max(dot(n, uFillDir), 0.0);
+  vec3 h = normalize(uLightDir + v);
+  float shininess = mix(8.0, 96.0, uGloss);
+  float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * 0.5 * uGloss : 0.0;
+  vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor + fill * uFillColor) + spec * uLightColor;
+  fragColor = vec4(mix(lit, base.rgb, clamp(uEmission, 0.0, 1.0)), base.a);
+}
+)";
+
+const char* const kUiVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// uAlphaTexture: the glyph atlas holds coverage in its red channel.
+const char* const kUiFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaTexture;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (uAlphaTexture != 0) t = vec4(1.0, 1.0, 1.0, t.r);
+  fragColor = t * vColor;
+}
+)";
+
+}  // namespace bistrova::window

@@ -1,0 +1,16 @@
+#pragma once
+// GLSL of the renderer. Written once as "#version 330 core"; ForDialect swaps the header
+// for GL ES 3.0, whose language the bodies stay within.
+#include <string>
+#include <string_view>
+
+namespace bistrova::window {
+
+std::string ForDialect(std::string_view source, bool es);
+
+extern const char* const kMeshVertexShader;
+extern const char* const kMeshFragmentShader;
+extern const char* const kUiVertexShader;
+extern const char* const kUiFragmentShader;
+
+}  // namespace bistrova::window

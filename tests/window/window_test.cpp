@@ -1,0 +1,267 @@
+// The window end to end: a real SDL window with a GL context (under Xvfb when there is no
+// display), the demo scene stepped through RunWindow, and its screenshot looked at.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "app/window/gl_api.h"
+#include "app/window/renderer.h"
+#include "app/window/window_app.h"
+#include "demo_scene.h"
+#include "platform/behaviour.h"
+#include "platform/log.h"
+#include "window_support.h"
+
+namespace bistrova::window::testing {
+
+Picture LoadPng(const std::filesystem::path& path) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+  if (!data) return p;
+  p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+namespace {
+
+std::filesystem::path TempPng(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("bistrova_window_" + std::to_string(::getpid()) + "_" + name + ".png");
+}
+
+// BISTROVA_KEEP_SHOTS=DIR keeps the screenshots there for a person to look at.
+void Done(const std::filesystem::path& png, const std::string& name) {
+  if (const char* keep = std::getenv("BISTROVA_KEEP_SHOTS"); keep && *keep) {
+    std::error_code ec;
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / (name + ".png"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  std::filesystem::remove(png);
+}
+
+// Pixel box of an interface element of a screen-space canvas (pixels, from the bottom).
+struct Box {
+  int x0, y0, x1, y1;
+};
+Box PixelBox(const GameObject& o) {
+  const Mat4 m = o.localToWorldMatrix();
+  const Vec2 size = o.rectSize();
+  const Vec3 a = m.MultiplyPoint3x4({-size.x / 2, -size.y / 2, 0});
+  const Vec3 b = m.MultiplyPoint3x4({size.x / 2, size.y / 2, 0});
+  return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)};
+}
+
+void ExpectColor(Color got, Color want, float tolerance, const char* what) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << what;
+  EXPECT_NEAR(got.g, want.g, tolerance) << what;
+  EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+class Notes : public Behaviour {
+ public:
+  std::vector<bool> pauses;
+  int quits = 0;
+  int updatesWhilePaused = 0;
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  void OnApplicationQuit() override { ++quits; }
+  void Update() override {
+    if (Engine::Current().paused()) ++updatesWhilePaused;
+  }
+};
+
+TEST(Window, DrawsTheDemoSceneWithEveryScriptLegible) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  LogCapture log;
+  Engine engine;
+  demo::Scene scene = demo::Build(engine);
+  Notes* notes = GameObject::Create("Notes")->AddComponent<Notes>();
+  demo::Start(scene);
+  const auto png = TempPng("demo");
+  WindowOptions options;
+  options.screenshot = png;
+  options.seconds = 0.5f;
+  const WindowResult result = RunWindow(engine, options, [&](float dt) { engine.Step(dt); });
+  ASSERT_EQ(result, WindowResult::Ok);
+  EXPECT_EQ(notes->quits, 1) << "the quit step ran once";
+  EXPECT_GE(engine.time(), 0.5);
+  for (const auto& line : log.lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+
+  Picture pic = LoadPng(png);
+  Done(png, "demo");
+  ASSERT_EQ(pic.width, engine.screenWidth()) << "the screenshot is the drawable";
+  ASSERT_EQ(pic.height, engine.screenHeight());
+  EXPECT_GT(pic.LumaVariance(), 200.0) << "not a blank frame";
+
+  // Each sample sits on a white panel: glyph strokes are dark, but they do not fill it.
+  for (Text* t : scene.texts) {
+    const Box b = PixelBox(*t->gameObject());
+    const double share = pic.DarkShare(b.x0, b.y0, b.x1, b.y1, 0.5f);
+    EXPECT_GT(share, 0.02) << t->text;
+    EXPECT_LT(share, 0.5) << t->text;
+    const Box panel = PixelBox(*t->gameObject()->parent());
+    ExpectColor(pic.At(panel.x0 + 3, panel.y0 + 3), demo::kPanelColor, 0.02f, "panel corner");
+  }
+
+  // The 3D set through the main camera: lit red tomato, sky in the background colour.
+  auto* cam = scene.camera->GetComponent<Camera>();
+  const Vec3 tomato = cam->WorldToScreenPoint({-0.8f, 0.86f, 0.4f});
+  const Color red = pic.At(static_cast<int>(tomato.x), static_cast<int>(tomato.y));
+  EXPECT_GT(red.r, red.g + 0.25f) << "tomato";
+  // Above the far edge of the floor, left of the panels.
+  ExpectColor(pic.At(4, pic.height * 6 / 10), Color::Hex(0x87CEEB), 0.02f, "sky");
+
+  // The disabled button is drawn with its tint; the bar filled to 65 %.
+  const Box btn = PixelBox(*scene.canvas->Find("NextBtn"));
+  ExpectColor(pic.At(btn.x0 + (btn.x1 - btn.x0) / 8, (btn.y0 + btn.y1) / 2),
+              Color{0x60 / 255.0f * 0.6f, 0xB0 / 255.0f * 0.6f, 0xFF / 255.0f * 0.6f}, 0.03f, "disabled button");
+  const Box bar = PixelBox(*scene.canvas->Find("Progress"));
+  const int barY = (bar.y0 + bar.y1) / 2, barW = bar.x1 - bar.x0;
+  ExpectColor(pic.At(bar.x0 + barW * 6 / 10, barY), Color::Hex(0x40C040), 0.02f, "filled part");
+  ExpectColor(pic.At(bar.x0 + barW * 7 / 10, barY), Color::Hex(0x404040), 0.02f, "empty part");
+}
+
+TEST(Window, PausesWhileAwayAndQuitsOnceWhenClosed) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+  Engine engine;
+  Notes* notes = nullptr;
+  {
+    Engine::BuildScope scope(engine);
+    notes = GameObject::Create("Notes")->AddComponent<Notes>();
+  }
+  auto push = [](Uint32 type, Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  };
+  int frames = 0;
+  SDL_TimerID timer = 0;
+  const WindowResult result = RunWindow(engine, {}, [&](float dt) {
+    engine.Step(dt);
+    ++frames;
+    if (frames == 3) {
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+      // Back 150 ms later, from SDL's timer thread, while the loop sits paused.
+      timer = SDL_AddTimer(150, [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&e);
+        return 0;
+      }, nullptr);
+    }
+    if (frames == 6) push(SDL_QUIT, 0);
+  });
+  SDL_RemoveTimer(timer);
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
+  EXPECT_EQ(result, WindowResult::Ok);
+  EXPECT_EQ(notes->pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(notes->updatesWhilePaused, 0);
+  EXPECT_EQ(notes->quits, 1);
+  EXPECT_EQ(frames, 6) << "no frame after the close";
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST(Window, ResizingMovesTheEngineScreenAndTheScreenshot) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  Engine engine;
+  demo::Scene scene = demo::Build(engine);
+  const auto png = TempPng("resize");
+  WindowOptions options;
+  options.screenshot = png;
+  int frames = 0;
+  const WindowResult result = RunWindow(engine, options, [&](float dt) {
+    engine.Step(dt);
+    if (++frames == 2) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 640);
+    // The window system answers in its own time.
+    if (engine.screenWidth() == 400 || frames > 300) engine.Quit();
+  });
+  ASSERT_EQ(result, WindowResult::Ok);
+  ASSERT_EQ(engine.screenWidth(), 400);
+  EXPECT_EQ(engine.screenHeight(), 640);
+  // The interface root covers the new screen.
+  const Box root = PixelBox(*scene.canvas);
+  EXPECT_EQ(root.x1 - root.x0, 400);
+  EXPECT_EQ(root.y1 - root.y0, 640);
+  Picture pic = LoadPng(png);
+  Done(png, "resized");
+  EXPECT_EQ(pic.width, 400);
+  EXPECT_EQ(pic.height, 640);
+}
+
+TEST(Window, ShadersStayWithinGlEs30) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* w = SDL_CreateWindow("es", 0, 0, 270, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  ASSERT_NE(w, nullptr) << SDL_GetError();
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "no GL ES 3.0 context here: " << SDL_GetError();
+  }
+  {
+    gl::Api api;
+    ASSERT_TRUE(gl::LoadApi(api, nullptr));
+    Renderer renderer(api, true);
+    std::string error;
+    ASSERT_TRUE(renderer.Init(&error)) << error;
+    Engine engine;
+    engine.SetScreenSize(270, 480);
+    demo::Scene scene = demo::Build(engine);
+    engine.Step(1.0f / 60);
+    renderer.Render(engine, 270, 480);
+    EXPECT_EQ(api.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GT(renderer.stats().meshDraws, 5);
+    EXPECT_GT(renderer.stats().glyphs, 20);
+    EXPECT_EQ(renderer.stats().missingGlyphs, 0);
+    std::vector<uint8_t> px(270 * 480 * 4);
+    api.ReadPixels(0, 0, 270, 480, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int distinct = 0;
+    for (size_t i = 4; i < px.size(); i += 4) distinct += px[i] != px[0] || px[i + 1] != px[1];
+    EXPECT_GT(distinct, 1000) << "something was drawn";
+  }
+  SDL_GL_DeleteContext(ctx);
+  SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(Window, WithoutADisplayNothingRunsAndTheCallerIsTold) {
+  const char* vars[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* v : vars) {
+    if (const char* s = std::getenv(v)) saved.emplace_back(v, s);
+    unsetenv(v);
+  }
+  Engine engine;
+  bool stepped = false;
+  const WindowResult result = RunWindow(engine, {}, [&](float) { stepped = true; });
+  for (auto& [k, v] : saved) setenv(k.c_str(), v.c_str(), 1);
+  EXPECT_EQ(result, WindowResult::NoDisplay);
+  EXPECT_FALSE(stepped);
+  EXPECT_FALSE(engine.quitRequested());
+}
+
+}  // namespace
+}  // namespace bistrova::window::testing
