@@ -1,0 +1,654 @@
+#include "content/art/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace bistrova::art {
+namespace {
+
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Len(Vec2 a) { return std::sqrt(Dot(a, a)); }
+
+Vec2 RotateVec(Vec2 v, float degrees) {
+  const float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 pa = p - a, ba = b - a;
+  const float l2 = Dot(ba, ba);
+  const float h = l2 > 0 ? Clamp01(Dot(pa, ba) / l2) : 0.0f;
+  return Len(pa - ba * h);
+}
+
+Box Grown(Box b, float d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+Box BoxAround(Vec2 c, float rx, float ry) { return {c.x - rx, c.y - ry, c.x + rx, c.y + ry}; }
+Box BoxOf(const std::vector<Vec2>& pts) {
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (Vec2 p : pts) {
+    b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+    b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+
+class CircleShape final : public Shape {
+ public:
+  CircleShape(Vec2 c, float r) : c_(c), r_(r) {}
+  float Distance(Vec2 p) const override { return Len(p - c_) - r_; }
+  Box Bounds() const override { return BoxAround(c_, r_, r_); }
+
+ private:
+  Vec2 c_;
+  float r_;
+};
+
+class EllipseShape final : public Shape {
+ public:
+  EllipseShape(Vec2 c, float rx, float ry, float deg) : c_(c), r_{rx, ry}, deg_(deg) {}
+  float Distance(Vec2 p) const override {
+    Vec2 q = RotateVec(p - c_, -deg_);
+    // Close to the exact distance near the outline, which is all the coverage needs.
+    const float k0 = Len({q.x / r_.x, q.y / r_.y});
+    const float k1 = Len({q.x / (r_.x * r_.x), q.y / (r_.y * r_.y)});
+    if (k1 < 1e-6f) return -std::min(r_.x, r_.y);
+    return k0 * (k0 - 1.0f) / k1;
+  }
+  Box Bounds() const override {
+    const float m = std::max(r_.x, r_.y);
+    return BoxAround(c_, m, m);
+  }
+
+ private:
+  Vec2 c_, r_;
+  float deg_;
+};
+
+class RoundRectShape final : public Shape {
+ public:
+  RoundRectShape(Vec2 c, Vec2 half, float radius, float deg)
+      : c_(c), half_(half), r_(std::min({radius, half.x, half.y})), deg_(deg) {}
+  float Distance(Vec2 p) const override {
+    Vec2 q = RotateVec(p - c_, -deg_);
+    q = {std::fabs(q.x) - half_.x + r_, std::fabs(q.y) - half_.y + r_};
+    const Vec2 o{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return Len(o) + std::min(std::max(q.x, q.y), 0.0f) - r_;
+  }
+  Box Bounds() const override {
+    const float m = Len(half_);
+    return BoxAround(c_, m, m);
+  }
+
+ private:
+  Vec2 c_, half_;
+  float r_, deg_;
+};
+
+class PolylineShape final : public Shape {
+ public:
+  PolylineShape(std::vector<Vec2> pts, float hw, bool closed)
+      : pts_(std::move(pts)), hw_(hw), closed_(closed) {}
+  float Distance(Vec2 p) const override {
+    float d = 1e9f;
+    const size_t n = pts_.size();
+    if (n == 1) return Len(p - pts_[0]) - hw_;
+    for (size_t i = 0; i + 1 < n; ++i) d = std::min(d, SegmentDistance(p, pts_[i], pts_[i + 1]));
+    if (closed_ && n > 2) d = std::min(d, SegmentDistance(p, pts_[n - 1], pts_[0]));
+    return d - hw_;
+  }
+  Box Bounds() const override { return Grown(BoxOf(pts_), hw_); }
+
+ private:
+  std::vector<Vec2> pts_;
+  float hw_;
+  bool closed_;
+};
+
+class ArcShape final : public Shape {
+ public:
+  ArcShape(Vec2 c, float r, float hw, float from, float to)
+      : c_(c), r_(r), hw_(hw), from_(from), sweep_(to - from) {
+    const float a = from * kDeg2Rad, b = to * kDeg2Rad;
+    capA_ = c + Vec2{std::cos(a), std::sin(a)} * r;
+    capB_ = c + Vec2{std::cos(b), std::sin(b)} * r;
+  }
+  float Distance(Vec2 p) const override {
+    const Vec2 v = p - c_;
+    if (sweep_ >= 360.0f) return std::fabs(Len(v) - r_) - hw_;
+    float a = std::atan2(v.y, v.x) * kRad2Deg - from_;
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a <= sweep_) return std::fabs(Len(v) - r_) - hw_;
+    return std::min(Len(p - capA_), Len(p - capB_)) - hw_;
+  }
+  Box Bounds() const override { return BoxAround(c_, r_ + hw_, r_ + hw_); }
+
+ private:
+  Vec2 c_;
+  float r_, hw_, from_, sweep_;
+  Vec2 capA_, capB_;
+};
+
+class PolygonShape final : public Shape {
+ public:
+  PolygonShape(std::vector<std::vector<Vec2>> contours, FillRule rule)
+      : contours_(std::move(contours)), rule_(rule) {
+    std::vector<Vec2> all;
+    for (const auto& c : contours_) all.insert(all.end(), c.begin(), c.end());
+    box_ = BoxOf(all);
+  }
+  float Distance(Vec2 p) const override {
+    float d2 = 1e18f;
+    int winding = 0, crossings = 0;
+    for (const auto& c : contours_) {
+      const size_t n = c.size();
+      for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2 a = c[j], b = c[i];
+        const Vec2 pa = p - a, ba = b - a;
+        const float l2 = Dot(ba, ba);
+        const float h = l2 > 0 ? Clamp01(Dot(pa, ba) / l2) : 0.0f;
+        const Vec2 e = pa - ba * h;
+        d2 = std::min(d2, Dot(e, e));
+        const bool up = a.y <= p.y && b.y > p.y, down = a.y > p.y && b.y <= p.y;
+        if (up || down) {
+          const float side = ba.x * pa.y - ba.y * pa.x;  // sign: which side of a->b p is on
+          if (up && side > 0) ++winding, ++crossings;
+          if (down && side < 0) --winding, ++crossings;
+        }
+      }
+    }
+    const bool inside = rule_ == FillRule::NonZero ? winding != 0 : (crossings & 1) != 0;
+    const float d = std::sqrt(d2);
+    return inside ? -d : d;
+  }
+  Box Bounds() const override { return box_; }
+
+ private:
+  std::vector<std::vector<Vec2>> contours_;
+  FillRule rule_;
+  Box box_;
+};
+
+class UnionShape final : public Shape {
+ public:
+  explicit UnionShape(std::vector<ShapePtr> s) : s_(std::move(s)) {
+    box_ = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (const auto& x : s_) {
+      const Box b = x->Bounds();
+      box_ = {std::min(box_.x0, b.x0), std::min(box_.y0, b.y0), std::max(box_.x1, b.x1),
+              std::max(box_.y1, b.y1)};
+    }
+  }
+  float Distance(Vec2 p) const override {
+    float d = 1e9f;
+    for (const auto& x : s_) d = std::min(d, x->Distance(p));
+    return d;
+  }
+  Box Bounds() const override { return box_; }
+
+ private:
+  std::vector<ShapePtr> s_;
+  Box box_;
+};
+
+class SmoothUnionShape final : public Shape {
+ public:
+  SmoothUnionShape(ShapePtr a, ShapePtr b, float k) : a_(std::move(a)), b_(std::move(b)), k_(k) {}
+  float Distance(Vec2 p) const override {
+    const float da = a_->Distance(p), db = b_->Distance(p);
+    const float h = Clamp01(0.5f + 0.5f * (db - da) / k_);
+    return LerpF(db, da, h) - k_ * h * (1.0f - h);
+  }
+  Box Bounds() const override {
+    const Box a = a_->Bounds(), b = b_->Bounds();
+    return Grown({std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                  std::max(a.y1, b.y1)},
+                 k_ * 0.25f);
+  }
+
+ private:
+  ShapePtr a_, b_;
+  float k_;
+};
+
+class IntersectShape final : public Shape {
+ public:
+  IntersectShape(ShapePtr a, ShapePtr b, bool subtract)
+      : a_(std::move(a)), b_(std::move(b)), subtract_(subtract) {}
+  float Distance(Vec2 p) const override {
+    const float db = b_->Distance(p);
+    return std::max(a_->Distance(p), subtract_ ? -db : db);
+  }
+  Box Bounds() const override {
+    const Box a = a_->Bounds();
+    if (subtract_) return a;
+    const Box b = b_->Bounds();
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+            std::min(a.y1, b.y1)};
+  }
+
+ private:
+  ShapePtr a_, b_;
+  bool subtract_;
+};
+
+class OffsetShape final : public Shape {
+ public:
+  OffsetShape(ShapePtr a, float d, bool band) : a_(std::move(a)), d_(d), band_(band) {}
+  float Distance(Vec2 p) const override {
+    const float d = a_->Distance(p);
+    return band_ ? std::fabs(d) - d_ : d - d_;
+  }
+  Box Bounds() const override { return Grown(a_->Bounds(), std::max(d_, 0.0f)); }
+
+ private:
+  ShapePtr a_;
+  float d_;
+  bool band_;
+};
+
+// Similarity transform: p_world = pivot + R(deg) * (p_local - pivot) * s + move.
+class TransformShape final : public Shape {
+ public:
+  TransformShape(ShapePtr a, Vec2 move, float deg, float s, Vec2 pivot)
+      : a_(std::move(a)), move_(move), deg_(deg), s_(s), pivot_(pivot) {}
+  float Distance(Vec2 p) const override {
+    const Vec2 q = RotateVec(p - move_ - pivot_, -deg_) / s_ + pivot_;
+    return a_->Distance(q) * s_;
+  }
+  Box Bounds() const override {
+    const Box b = a_->Bounds();
+    Box r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (Vec2 c : {Vec2{b.x0, b.y0}, Vec2{b.x1, b.y0}, Vec2{b.x0, b.y1}, Vec2{b.x1, b.y1}}) {
+      const Vec2 w = pivot_ + RotateVec(c - pivot_, deg_) * s_ + move_;
+      r = {std::min(r.x0, w.x), std::min(r.y0, w.y), std::max(r.x1, w.x), std::max(r.y1, w.y)};
+    }
+    return r;
+  }
+
+ private:
+  ShapePtr a_;
+  Vec2 move_;
+  float deg_, s_;
+  Vec2 pivot_;
+};
+
+// Three box passes each way approximate a Gaussian. Outside the canvas counts as empty.
+void BoxBlur(std::vector<float>& data, int w, int h, int channels, int radius) {
+  if (radius < 1) return;
+  std::vector<float> line(static_cast<size_t>(std::max(w, h)) * channels);
+  const float inv = 1.0f / static_cast<float>(2 * radius + 1);
+  auto pass = [&](int count, int length, auto index) {
+    for (int l = 0; l < count; ++l) {
+      for (int c = 0; c < channels; ++c) {
+        float sum = 0;
+        for (int i = 0; i < radius && i < length; ++i) sum += data[index(l, i) + c];
+        for (int i = 0; i < length; ++i) {
+          if (i + radius < length) sum += data[index(l, i + radius) + c];
+          line[static_cast<size_t>(i) * channels + c] = sum * inv;
+          if (i - radius >= 0) sum -= data[index(l, i - radius) + c];
+        }
+        for (int i = 0; i < length; ++i)
+          data[index(l, i) + c] = line[static_cast<size_t>(i) * channels + c];
+      }
+    }
+  };
+  const auto row = [&](int y, int x) { return (static_cast<size_t>(y) * w + x) * channels; };
+  const auto col = [&](int x, int y) { return (static_cast<size_t>(y) * w + x) * channels; };
+  for (int k = 0; k < 3; ++k) {
+    pass(h, w, row);
+    pass(w, h, col);
+  }
+}
+
+}  // namespace
+
+ShapePtr Circle(Vec2 c, float r) { return std::make_shared<CircleShape>(c, r); }
+ShapePtr Ellipse(Vec2 c, float rx, float ry, float degrees) {
+  return std::make_shared<EllipseShape>(c, rx, ry, degrees);
+}
+ShapePtr RoundRect(Vec2 c, Vec2 half, float radius, float degrees) {
+  return std::make_shared<RoundRectShape>(c, half, radius, degrees);
+}
+ShapePtr Capsule(Vec2 a, Vec2 b, float radius) {
+  return std::make_shared<PolylineShape>(std::vector<Vec2>{a, b}, radius, false);
+}
+ShapePtr Polyline(std::vector<Vec2> points, float halfWidth, bool closed) {
+  return std::make_shared<PolylineShape>(std::move(points), halfWidth, closed);
+}
+ShapePtr Ring(Vec2 c, float r, float halfWidth) {
+  return std::make_shared<ArcShape>(c, r, halfWidth, 0.0f, 360.0f);
+}
+ShapePtr Arc(Vec2 c, float r, float halfWidth, float fromDegrees, float toDegrees) {
+  return std::make_shared<ArcShape>(c, r, halfWidth, fromDegrees, toDegrees);
+}
+ShapePtr Polygon(std::vector<Vec2> points, FillRule rule) {
+  return std::make_shared<PolygonShape>(std::vector<std::vector<Vec2>>{std::move(points)}, rule);
+}
+ShapePtr Polygon(std::vector<std::vector<Vec2>> contours, FillRule rule) {
+  return std::make_shared<PolygonShape>(std::move(contours), rule);
+}
+ShapePtr Star(Vec2 c, float outer, float inner, int points, float degrees) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < points * 2; ++i) {
+    const float a = (degrees + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * kDeg2Rad;
+    const float r = (i % 2 == 0) ? outer : inner;
+    pts.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
+  }
+  return Polygon(std::move(pts));
+}
+
+ShapePtr Union(std::initializer_list<ShapePtr> shapes) {
+  return std::make_shared<UnionShape>(std::vector<ShapePtr>(shapes));
+}
+ShapePtr Union(std::vector<ShapePtr> shapes) {
+  return std::make_shared<UnionShape>(std::move(shapes));
+}
+ShapePtr SmoothUnion(ShapePtr a, ShapePtr b, float k) {
+  return std::make_shared<SmoothUnionShape>(std::move(a), std::move(b), std::max(k, 1e-3f));
+}
+ShapePtr Intersect(ShapePtr a, ShapePtr b) {
+  return std::make_shared<IntersectShape>(std::move(a), std::move(b), false);
+}
+ShapePtr Subtract(ShapePtr a, ShapePtr b) {
+  return std::make_shared<IntersectShape>(std::move(a), std::move(b), true);
+}
+ShapePtr Grow(ShapePtr a, float d) { return std::make_shared<OffsetShape>(std::move(a), d, false); }
+ShapePtr Outline(ShapePtr a, float halfWidth) {
+  return std::make_shared<OffsetShape>(std::move(a), halfWidth, true);
+}
+ShapePtr Move(ShapePtr a, Vec2 d) {
+  return std::make_shared<TransformShape>(std::move(a), d, 0.0f, 1.0f, Vec2{});
+}
+ShapePtr Rotate(ShapePtr a, float degrees, Vec2 pivot) {
+  return std::make_shared<TransformShape>(std::move(a), Vec2{}, degrees, 1.0f, pivot);
+}
+ShapePtr Scale(ShapePtr a, float s, Vec2 pivot) {
+  return std::make_shared<TransformShape>(std::move(a), Vec2{}, 0.0f, std::max(s, 1e-3f), pivot);
+}
+
+Path& Path::LineTo(Vec2 p) {
+  points_.push_back(p);
+  return *this;
+}
+Path& Path::QuadTo(Vec2 c, Vec2 p) {
+  const Vec2 a = points_.back();
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps, u = 1 - t;
+    points_.push_back(a * (u * u) + c * (2 * u * t) + p * (t * t));
+  }
+  return *this;
+}
+Path& Path::CubicTo(Vec2 c1, Vec2 c2, Vec2 p) {
+  const Vec2 a = points_.back();
+  constexpr int kSteps = 16;
+  for (int i = 1; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps, u = 1 - t;
+    points_.push_back(a * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
+                      p * (t * t * t));
+  }
+  return *this;
+}
+
+Paint Paint::Linear(Vec2 from, Vec2 to, Color a, Color b) {
+  return Linear(from, to, {{0, a}, {1, b}});
+}
+Paint Paint::Linear(Vec2 from, Vec2 to, std::vector<Stop> stops) {
+  Paint p(Kind::Linear, std::move(stops));
+  const Vec2 d = to - from;
+  const float l2 = std::max(Dot(d, d), 1e-6f);
+  p.a_ = from;
+  p.d_ = d / l2;
+  return p;
+}
+Paint Paint::Radial(Vec2 centre, float radius, Color inner, Color outer) {
+  return Radial(centre, radius, {{0, inner}, {1, outer}});
+}
+Paint Paint::Radial(Vec2 centre, float radius, std::vector<Stop> stops) {
+  Paint p(Kind::Radial, std::move(stops));
+  p.a_ = centre;
+  p.d_ = {1.0f / std::max(radius, 1e-3f), 0};
+  return p;
+}
+
+Paint Paint::Sweep(Vec2 centre, float fromDegrees, std::vector<Stop> stops) {
+  Paint p(Kind::Sweep, std::move(stops));
+  p.a_ = centre;
+  p.d_ = {fromDegrees, 0};
+  return p;
+}
+
+Color Paint::Sample(float t) const {
+  if (t <= stops_.front().t) return stops_.front().color;
+  for (size_t i = 1; i < stops_.size(); ++i) {
+    if (t > stops_[i].t) continue;
+    const Stop& s0 = stops_[i - 1];
+    const Stop& s1 = stops_[i];
+    const float u = s1.t > s0.t ? (t - s0.t) / (s1.t - s0.t) : 1.0f;
+    // Mix premultiplied so a fade to a transparent stop does not darken.
+    const float a = LerpF(s0.color.a, s1.color.a, u);
+    if (a <= 0) return {s1.color.r, s1.color.g, s1.color.b, 0};
+    auto ch = [&](float c0, float c1) { return LerpF(c0 * s0.color.a, c1 * s1.color.a, u) / a; };
+    return {ch(s0.color.r, s1.color.r), ch(s0.color.g, s1.color.g), ch(s0.color.b, s1.color.b), a};
+  }
+  return stops_.back().color;
+}
+
+Color Paint::At(Vec2 p) const {
+  switch (kind_) {
+    case Kind::Solid:
+      return stops_.front().color;
+    case Kind::Linear:
+      return Sample(Dot(p - a_, d_));
+    case Kind::Radial:
+      return Sample(Len(p - a_) * d_.x);
+    case Kind::Sweep: {
+      const Vec2 v = p - a_;
+      float deg = std::fmod(std::atan2(v.y, v.x) * kRad2Deg - d_.x, 360.0f);
+      if (deg < 0) deg += 360.0f;
+      return Sample(deg / 360.0f);
+    }
+  }
+  return stops_.front().color;
+}
+
+Canvas::Canvas(int width, int height, float scale, Vec2 origin)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      scale_(scale),
+      origin_(origin),
+      px_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+
+void Canvas::SetView(float scale, Vec2 origin) {
+  scale_ = scale;
+  origin_ = origin;
+}
+
+Canvas Canvas::Layer() const { return Canvas(width_, height_, scale_, origin_); }
+
+void Canvas::Blend1(float* d, const Color& c, float coverage, Blend blend) const {
+  const float sa = c.a * coverage;
+  if (sa <= 0) return;
+  switch (blend) {
+    case Blend::Over: {
+      const float k = 1 - sa;
+      d[0] = c.r * sa + d[0] * k, d[1] = c.g * sa + d[1] * k, d[2] = c.b * sa + d[2] * k;
+      d[3] = sa + d[3] * k;
+      break;
+    }
+    case Blend::Atop: {
+      const float k = 1 - sa, da = d[3];
+      d[0] = c.r * sa * da + d[0] * k, d[1] = c.g * sa * da + d[1] * k;
+      d[2] = c.b * sa * da + d[2] * k;
+      break;
+    }
+    case Blend::Erase:
+      for (int i = 0; i < 4; ++i) d[i] *= 1 - sa;
+      break;
+  }
+}
+
+void Canvas::Fill(const ShapePtr& shape, const Paint& paint, float feather, Blend blend) {
+  if (!shape) return;
+  const float widthPx = 1.0f + std::max(feather, 0.0f) * scale_;
+  const bool soft = feather > 0;
+  const Box b = shape->Bounds();
+  const float pad = widthPx + 1.0f;
+  const int x0 = std::max(0, static_cast<int>(std::floor(origin_.x + b.x0 * scale_ - pad)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(origin_.y + b.y0 * scale_ - pad)));
+  const int x1 = std::min(width_, static_cast<int>(std::ceil(origin_.x + b.x1 * scale_ + pad)));
+  const int y1 = std::min(height_, static_cast<int>(std::ceil(origin_.y + b.y1 * scale_ + pad)));
+  const float inv = 1.0f / scale_;
+  auto design = [&](float x, float y) { return Vec2{(x - origin_.x) * inv, (y - origin_.y) * inv}; };
+  auto coverage = [&](float dpx) {
+    float t = Clamp01(0.5f - dpx / widthPx);
+    return soft ? t * t * (3 - 2 * t) : t;
+  };
+  const Color solid = paint.solid() ? paint.At({}) : Color{};
+  constexpr int kTile = 8;
+  for (int ty = y0; ty < y1; ty += kTile) {
+    const int ty1 = std::min(ty + kTile, y1);
+    for (int tx = x0; tx < x1; tx += kTile) {
+      const int tx1 = std::min(tx + kTile, x1);
+      const float cx = 0.5f * static_cast<float>(tx + tx1), cy = 0.5f * static_cast<float>(ty + ty1);
+      const float half = 0.5f * Len({static_cast<float>(tx1 - tx), static_cast<float>(ty1 - ty)});
+      const float dc = shape->Distance(design(cx, cy)) * scale_;
+      // The 1.5 covers distance estimates that run a little ahead of the truth.
+      const float reach = half * 1.5f + widthPx * 0.5f + 1.0f;
+      if (dc > reach) continue;
+      const bool full = dc < -reach;
+      for (int y = ty; y < ty1; ++y) {
+        for (int x = tx; x < tx1; ++x) {
+          const Vec2 q = design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+          const float cov = full ? 1.0f : coverage(shape->Distance(q) * scale_);
+          if (cov <= 0) continue;
+          Blend1(At(x, y), paint.solid() ? solid : paint.At(q), cov, blend);
+        }
+      }
+    }
+  }
+}
+
+void Canvas::Stroke(const ShapePtr& shape, float width, const Paint& paint, Blend blend) {
+  Fill(Outline(shape, width * 0.5f), paint, 0, blend);
+}
+
+void Canvas::Draw(const Canvas& layer, float opacity, Blend blend) {
+  if (layer.width_ != width_ || layer.height_ != height_) return;
+  const size_t n = px_.size();
+  for (size_t i = 0; i < n; i += 4) {
+    const float* s = &layer.px_[i];
+    float* d = &px_[i];
+    const float sa = s[3] * opacity;
+    if (sa <= 0) continue;
+    switch (blend) {
+      case Blend::Over:
+        for (int c = 0; c < 4; ++c) d[c] = s[c] * opacity + d[c] * (1 - sa);
+        break;
+      case Blend::Atop:
+        for (int c = 0; c < 3; ++c) d[c] = s[c] * opacity * d[3] + d[c] * (1 - sa);
+        break;
+      case Blend::Erase:
+        for (int c = 0; c < 4; ++c) d[c] *= 1 - sa;
+        break;
+    }
+  }
+}
+
+void Canvas::Shadow(const Canvas& layer, Vec2 offset, float blur, Color color) {
+  if (layer.width_ != width_ || layer.height_ != height_) return;
+  const int ox = static_cast<int>(std::lround(offset.x * scale_));
+  const int oy = static_cast<int>(std::lround(offset.y * scale_));
+  std::vector<float> a(static_cast<size_t>(width_) * height_, 0.0f);
+  for (int y = 0; y < height_; ++y) {
+    const int sy = y - oy;
+    if (sy < 0 || sy >= height_) continue;
+    for (int x = 0; x < width_; ++x) {
+      const int sx = x - ox;
+      if (sx >= 0 && sx < width_) a[static_cast<size_t>(y) * width_ + x] = layer.At(sx, sy)[3];
+    }
+  }
+  BoxBlur(a, width_, height_, 1, static_cast<int>(std::lround(blur * scale_ * 0.6f)));
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      Blend1(At(x, y), color, a[static_cast<size_t>(y) * width_ + x], Blend::Over);
+}
+
+void Canvas::Silhouette(const Canvas& layer, float grow, Color color) {
+  if (layer.width_ != width_ || layer.height_ != height_) return;
+  const float r = std::max(grow * scale_, 0.0f);
+  const int ri = static_cast<int>(std::ceil(r + 0.5f));
+  struct Tap {
+    int dx, dy;
+    float w;
+  };
+  std::vector<Tap> taps;
+  for (int dy = -ri; dy <= ri; ++dy)
+    for (int dx = -ri; dx <= ri; ++dx) {
+      const float w = Clamp01(r + 0.5f - Len({static_cast<float>(dx), static_cast<float>(dy)}));
+      if (w > 0) taps.push_back({dx, dy, w});
+    }
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      float m = 0;
+      for (const Tap& t : taps) {
+        const int sx = x + t.dx, sy = y + t.dy;
+        if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
+        m = std::max(m, layer.At(sx, sy)[3] * t.w);
+        if (m >= 1) break;
+      }
+      Blend1(At(x, y), color, m, Blend::Over);
+    }
+}
+
+void Canvas::Blur(float radiusPixels) {
+  BoxBlur(px_, width_, height_, 4, static_cast<int>(std::lround(radiusPixels)));
+}
+
+Color Canvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const float* p = At(x, y);
+  if (p[3] <= 0) return Color::Clear();
+  return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+}
+
+SpritePtr Canvas::ToSprite(std::string name, Vec4 border) const {
+  auto s = std::make_shared<Sprite>();
+  s->name = std::move(name);
+  s->width = width_;
+  s->height = height_;
+  s->border = border;
+  s->rgba.resize(static_cast<size_t>(width_) * height_ * 4);
+  auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const Color c = Pixel(x, y);
+      uint8_t* d = &s->rgba[(static_cast<size_t>(y) * width_ + x) * 4];
+      d[0] = to8(c.r), d[1] = to8(c.g), d[2] = to8(c.b), d[3] = to8(c.a);
+    }
+  // Give fully transparent pixels next to the shape its colour, so filtering a straight-alpha
+  // texture does not pull a dark fringe in from the empty pixels.
+  std::vector<uint8_t> src = s->rgba;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      uint8_t* d = &s->rgba[(static_cast<size_t>(y) * width_ + x) * 4];
+      if (d[3] != 0) continue;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
+          const uint8_t* o = &src[(static_cast<size_t>(sy) * width_ + sx) * 4];
+          if (o[3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += o[c];
+          ++n;
+        }
+      if (n > 0)
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  return s;
+}
+
+}  // namespace bistrova::art
