@@ -1,10 +1,38 @@
 #include "content/content.h"
 
+#include "content/scenes/scenes.h"
+#include "content/strings/strings.h"
+#include "content/templates/templates.h"
+#include "core/game_data.h"
+#include "hud/canvas_on_click.h"
+#include "order/game_manager.h"
 #include "platform/engine.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "skins/skin_controller.h"
 
 namespace bistrova::content {
 
-void RegisterContent(Engine& /*engine*/) {}
-void ResetProcessState() {}
+void RegisterContent(Engine& engine) {
+  engine.scenes().Register(kLoadingSceneName, 0, BuildLoadingScene);
+  engine.scenes().Register(kGameSceneName, 1, BuildGameScene);
+  RegisterTemplates(engine.resources());
+  if (auto* localization = engine.GetModule<Localization>())
+    RegisterStrings(*localization);
+  else
+    Log::Error("content: the engine has no localisation module; texts will show their keys");
+}
+
+void ResetProcessState() {
+  // Single-instance references clear themselves with their objects; the plain statics and
+  // the shared record do not.
+  GameManager::gmInstence.reset();
+  GameData::ResetSharedForTesting();
+  CanvasOnClick::isNewIn = false;
+  CanvasOnClick::isAdmob = false;
+  SaveData::finalPick = 0;
+}
 
 }  // namespace bistrova::content

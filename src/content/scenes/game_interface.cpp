@@ -1,0 +1,369 @@
+// The interface root "MenuUI": the main screen, the step panel of the cooking stages and
+// the panels that open over them. Objects that the interface pops in start scaled to 0;
+// panels start hidden.
+#include <string>
+
+#include "content/scenes/game_parts.h"
+#include "content/scenes/kit.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova::content {
+
+namespace {
+
+using namespace kit;
+using namespace kit::palette;
+
+constexpr Color kOutline = Color::Hex(0x7A3E1B);
+constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
+constexpr Color kSlot = Color::Hex(0xFFF8EC);
+
+Text* Outlined(Text* text, Color outline = kOutline) {
+  text->outlineColor = outline;
+  return text;
+}
+
+Button* AddButton(GameObject* o) { return o->AddComponent<Button>(); }
+
+// A sliced button with a localised caption.
+GameObject* CaptionButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite,
+                          const char* key, float fontSize) {
+  GameObject* b = Rect(parent, std::move(name), at, size);
+  AddImage(b, sprite, kWhite, ImageType::Sliced);
+  AddButton(b);
+  Outlined(AddLabel(Fill(b, "Text", 12), key, fontSize, kWhite, true));
+  return b;
+}
+
+// A round button with an icon and a caption under it.
+GameObject* IconButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 at, const char* icon,
+                       Color face, const char* key) {
+  GameObject* b = Pinned(parent, std::move(name), anchor, at, {190, 190});
+  AddImage(b, "UI/circle", face);
+  AddButton(b);
+  AddImage(Rect(b, "Icon", {0, 8}, {120, 120}), icon)->raycastTarget = false;
+  Outlined(AddLabel(Rect(b, "Text", {0, -118}, {260, 64}), key, 44, kWhite, true));
+  return b;
+}
+
+GameObject* Modal(GameObject* menu, std::string name) {
+  GameObject* panel = Fill(menu, std::move(name));
+  AddImage(panel, "", kDim);
+  panel->SetActive(false);
+  return panel;
+}
+
+GameObject* Window(GameObject* parent, std::string name, Vec2 at, Vec2 size) {
+  GameObject* w = Rect(parent, std::move(name), at, size);
+  AddImage(w, "UI/panel", kWhite, ImageType::Sliced);
+  return w;
+}
+
+GameObject* Ribbon(GameObject* parent, Vec2 at, const char* key) {
+  GameObject* r = Rect(parent, "Ribbon", at, {700, 150});
+  AddImage(r, "UI/ribbon", kCoral, ImageType::Sliced)->raycastTarget = false;
+  Outlined(AddLabel(Fill(r, "Text", 24), key, 58, kWhite, true));
+  return r;
+}
+
+// A group of coin pictures that fly to the counter after a reward; hidden until then.
+GameObject* CoinBling(GameObject* parent, Vec2 at) {
+  GameObject* group = Rect(parent, "coinBling", at, {300, 120});
+  const Vec2 spots[] = {{-90, 10}, {-45, -20}, {0, 20}, {45, -15}, {90, 15}};
+  for (int i = 0; i < 5; ++i)
+    AddImage(Rect(group, "Coin" + std::to_string(i), spots[i], {70, 70}), "UI/coin")->raycastTarget = false;
+  group->SetActive(false);
+  return group;
+}
+
+// Day slots: an image with a mark (first child, scaled up when done) and a blinking glow
+// (second child, faded in for the next order).
+void DaySlots(GameObject* parent, float y, float size, float gap) {
+  for (int i = 0; i < 4; ++i) {
+    GameObject* slot = Rect(parent, "Slot" + std::to_string(i), {(i - 1.5f) * (size + gap), y}, {size, size});
+    AddImage(slot, "UI/day_slot", kSlot);
+    GameObject* mark = Rect(slot, "Mark", {0, 0}, {size * 1.1f, size * 1.1f});
+    AddImage(mark, "UI/mark_done")->raycastTarget = false;
+    mark->SetLocalScale({0, 0, 0});
+    GameObject* blink = Rect(slot, "Blink", {0, 0}, {size * 1.5f, size * 1.5f});
+    AddImage(blink, "UI/glow", Color(1.0f, 0.85f, 0.3f, 0))->raycastTarget = false;
+  }
+}
+
+void Clouds(GameObject* menu) {
+  // Parked beyond the screen edges until the build view draws them across.
+  GameObject* clouds = Fill(menu, "CloudMove");
+  AddImage(Pinned(clouds, "CloudLeft", {0, 0.5f}, {-700, 250}, {1300, 900}), "UI/cloud")->raycastTarget = false;
+  AddImage(Pinned(clouds, "CloudRight", {1, 0.5f}, {700, -250}, {1300, 900}), "UI/cloud")->raycastTarget = false;
+}
+
+void MainScreen(GameObject* menu) {
+  GameObject* panel = Fill(menu, "MenuPanel");
+
+  GameObject* request = Pinned(panel, "Request", {0.5f, 0.5f}, {200, 470}, {560, 250});
+  AddImage(request, "UI/request_card", kWhite, ImageType::Sliced);
+  AddLabel(Rect(request, "Title", {0, 78}, {480, 56}), "order", 40, kInk, true);
+  GameObject* grid = Rect(request, "Grid", {0, -22}, {500, 100});
+  for (int i = 0; i < 5; ++i) {
+    GameObject* slot = Rect(grid, "Slot" + std::to_string(i), {-200.0f + 100.0f * i, 0}, {92, 92});
+    GameObject* icon = Rect(slot, "Icon", {0, 0}, {84, 84});
+    AddImage(icon, "")->preserveAspect = true;
+    AddImage(Rect(slot, "Ring", {0, 0}, {96, 96}), "UI/ring", Color::Hex(0xFFD9A0))->raycastTarget = false;
+    slot->SetActive(false);
+  }
+  request->SetLocalScale({0, 0, 0});
+
+  GameObject* build = IconButton(panel, "Build", {0, 0}, {160, 300}, "UI/hammer", Color::Hex(0x5BA8E6), "build");
+  build->SetLocalScale({0, 0, 0});
+
+  // Rises to its place (516 below the centre) when the main screen opens.
+  GameObject* start = Rect(panel, "StartBtn", {0, -1300}, {600, 190});
+  AddImage(start, "UI/button_green", kWhite, ImageType::Sliced);
+  AddButton(start);
+  AddImage(Rect(start, "Icon", {-200, 6}, {140, 112}), "UI/sandwich")->raycastTarget = false;
+  Outlined(AddLabel(Rect(start, "Text", {50, 4}, {380, 150}), "start", 84, kWhite, true), Color::Hex(0x2F7A1F));
+
+  GameObject* shop = IconButton(panel, "Shop", {1, 0}, {-160, 300}, "UI/shop", Color::Hex(0xFF9A3C), "shop");
+  shop->SetLocalScale({0, 0, 0});
+
+  GameObject* daily = Pinned(panel, "Daily", {0.5f, 1}, {0, -290}, {560, 210});
+  AddImage(daily, "UI/panel", kWhite, ImageType::Sliced);
+  DaySlots(daily, -30, 96, 26);
+  GameObject* day = Rect(daily, "Day", {0, 68}, {500, 60});
+  AddLabel(Rect(day, "Label", {-70, 0}, {220, 60}), "day", 44, kInk, true)->alignment = TextAnchor::MiddleRight;
+  Text* dayNumber = AddText(Rect(day, "DayText", {80, 0}, {140, 64}), "1", 54, kCoral, true);
+  dayNumber->alignment = TextAnchor::MiddleLeft;
+
+  GameObject* settings = Pinned(panel, "SetBtn", {1, 1}, {-90, -90}, {120, 120});
+  AddImage(settings, "UI/circle", Color::Hex(0x8E7CC3));
+  AddButton(settings);
+  AddImage(Rect(settings, "Icon", {0, 0}, {80, 80}), "UI/gear")->raycastTarget = false;
+}
+
+void CoinCounter(GameObject* menu) {
+  GameObject* coin = Pinned(menu, "Coin", {0, 1}, {230, -90}, {380, 100});
+  AddImage(coin, "UI/panel_dark", kWhite, ImageType::Sliced);
+  AddImage(Rect(coin, "Icon", {-150, 0}, {96, 96}), "UI/coin")->raycastTarget = false;
+  Text* count = AddText(Rect(coin, "coinNum", {10, 0}, {200, 80}), "0", 56, kWhite, true);
+  count->alignment = TextAnchor::MiddleCenter;
+  GameObject* ad = Rect(coin, "AdBtn", {150, 0}, {84, 84});
+  AddImage(ad, "UI/button_green", kWhite, ImageType::Sliced);
+  AddButton(ad);
+  AddImage(Rect(ad, "Icon", {0, 0}, {56, 56}), "UI/video")->raycastTarget = false;
+}
+
+void StepPanel(GameObject* menu) {
+  GameObject* panel = Fill(menu, "StepPanel");
+  const char* names[] = {"step_place", "step_stack", "step_cut"};
+  // Empty slots and stage names behind the markers.
+  GameObject* track = Pinned(panel, "ProgressBack", {0.5f, 1}, {0, -150}, {660, 150});
+  AddImage(track, "UI/panel_dark", kWhite, ImageType::Sliced);
+  for (int i = 0; i < 3; ++i) {
+    AddImage(Rect(track, "Slot", {-210.0f + 210.0f * i, 16}, {84, 84}), "UI/star_empty", Color(1, 1, 1, 0.7f));
+    AddLabel(Rect(track, "Name", {-210.0f + 210.0f * i, -48}, {200, 44}), names[i], 32, kWhite, true);
+  }
+  GameObject* progress = Pinned(panel, "Progress", {0.5f, 1}, {0, -150}, {660, 150});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* marker = Rect(progress, "Step" + std::to_string(i), {-210.0f + 210.0f * i, 16}, {92, 92});
+    AddImage(marker, "UI/star", kSunny);
+    AddImage(Fill(marker, "Dim"), "UI/star", Color(0.7f, 0.7f, 0.75f, 1))->raycastTarget = false;
+    marker->SetActive(false);
+  }
+
+  GameObject* home = Pinned(panel, "HomeBtn", {0, 1}, {90, -90}, {120, 120});
+  AddImage(home, "UI/circle", Color::Hex(0x5BA8E6));
+  AddButton(home);
+  AddImage(Rect(home, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
+
+  // Scaled to 0 while hidden.
+  GameObject* next = Pinned(panel, "Next", {1, 0}, {-210, 190}, {340, 150});
+  AddImage(next, "UI/button_orange", kWhite, ImageType::Sliced);
+  AddButton(next);
+  Outlined(AddLabel(Rect(next, "Text", {-30, 4}, {220, 120}), "next", 60, kWhite, true));
+  AddImage(Rect(next, "Arrow", {110, 0}, {64, 64}), "UI/arrow_right")->raycastTarget = false;
+  next->SetLocalScale({0, 0, 0});
+  panel->SetActive(false);
+}
+
+void CutPanel(GameObject* menu) {
+  GameObject* panel = Pinned(menu, "CutPanel", {0.5f, 0}, {0, 300}, {980, 330});
+  AddImage(panel, "UI/panel", kWhite, ImageType::Sliced);
+  AddLabel(Rect(panel, "Hint", {0, 95}, {900, 70}), "hint_cut", 44, kInk, true);
+  GameObject* track = Rect(panel, "Slider", {0, -40}, {820, 80});
+  auto* slider = track->AddComponent<Slider>();
+  slider->minValue = 0;
+  slider->maxValue = 1;
+  AddImage(Fill(track, "Background"), "UI/bar_bg", Color::Hex(0xC9B8A6), ImageType::Sliced);
+  GameObject* fill = Fill(Fill(track, "Fill Area", 8), "Fill");
+  AddImage(fill, "UI/bar_fill", Color::Hex(0xFF9A3C), ImageType::Sliced)->raycastTarget = false;
+  GameObject* area = Fill(track, "Handle Slide Area");
+  GameObject* handle = Rect(area, "Handle", {0, 0}, {140, 140});
+  AddImage(handle, "UI/slider_handle");
+  AddImage(Rect(handle, "Knife", {0, 0}, {100, 100}), "UI/knife")->raycastTarget = false;
+  slider->fillRect = fill;
+  slider->handleRect = handle;
+  slider->SetValueWithoutNotify(0);
+  panel->SetActive(false);
+}
+
+void BuildPanel(GameObject* menu) {
+  GameObject* panel = Fill(menu, "BuildPanel");
+  Ribbon(Pinned(panel, "Top", {0.5f, 1}, {0, -230}, {10, 10}), {0, 0}, "build_title");
+  GameObject* reward = Pinned(panel, "TimeReward", {0.5f, 0}, {0, 230}, {820, 210});
+  AddImage(reward, "UI/panel", kWhite, ImageType::Sliced);
+  AddLabel(Rect(reward, "IncomeLabel", {-200, 45}, {360, 56}), "income", 40, kInk, true);
+  AddImage(Rect(reward, "Coin", {-290, -35}, {70, 70}), "UI/coin")->raycastTarget = false;
+  AddText(Rect(reward, "levelCoin", {-170, -35}, {200, 70}), "+2", 52, kCoral, true);
+  AddLabel(Rect(reward, "LevelLabel", {200, 45}, {360, 56}), "total_level", 40, kInk, true);
+  AddText(Rect(reward, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
+  GameObject* close = Pinned(panel, "Close", {0, 1}, {90, -90}, {120, 120});
+  AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
+  AddButton(close);
+  AddImage(Rect(close, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
+  panel->SetActive(false);
+}
+
+void ShopPanel(GameObject* menu) {
+  GameObject* shop = Fill(menu, "Shop");
+  GameObject* plane = Fill(shop, "Plane");
+  GameObject* body = Pinned(plane, "GameObject", {0.5f, 0}, {0, 520}, {1000, 960});
+  AddImage(body, "UI/panel", kWhite, ImageType::Sliced);
+  Ribbon(body, {0, 470}, "skins");
+  GameObject* buttons = Rect(body, "Btn", {0, -390}, {900, 150});
+  GameObject* ad = Rect(buttons, "AdBtn", {220, 0}, {400, 140});
+  AddImage(ad, "UI/button_green", kWhite, ImageType::Sliced);
+  AddButton(ad);
+  AddImage(Rect(ad, "Icon", {-140, 0}, {80, 80}), "UI/video")->raycastTarget = false;
+  Outlined(AddLabel(Rect(ad, "Text", {40, 0}, {280, 110}), "free_coins", 44, kWhite, true));
+  CoinBling(ad, {0, 140});
+  GameObject* close = Pinned(plane, "Close", {0, 1}, {90, -90}, {120, 120});
+  AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
+  AddButton(close);
+  AddImage(Rect(close, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
+  plane->SetActive(false);
+}
+
+void AdPanel(GameObject* menu) {
+  GameObject* panel = Modal(menu, "AdPanel");
+  GameObject* window = Window(panel, "Window", {0, 40}, {820, 760});
+  Ribbon(window, {0, 360}, "free_coins");
+  AddImage(Rect(window, "Coins", {0, 90}, {300, 300}), "UI/coin_stack")->raycastTarget = false;
+  Outlined(AddText(Rect(window, "Amount", {0, -110}, {400, 100}), "+500", 80, kSunny, true));
+  GameObject* watch = Rect(panel, "AdBtn", {0, -220}, {520, 160});
+  AddImage(watch, "UI/button_green", kWhite, ImageType::Sliced);
+  AddButton(watch);
+  AddImage(Rect(watch, "Icon", {-170, 0}, {90, 90}), "UI/video")->raycastTarget = false;
+  Outlined(AddLabel(Rect(watch, "Text", {40, 0}, {340, 120}), "watch_ad", 56, kWhite, true));
+  CoinBling(panel, {0, 130});
+  GameObject* close = Rect(panel, "Close", {360, 380}, {110, 110});
+  AddImage(close, "UI/button_red", kWhite, ImageType::Sliced);
+  AddButton(close);
+  AddImage(Rect(close, "Icon", {0, 0}, {64, 64}), "UI/cross")->raycastTarget = false;
+}
+
+GameObject* SettingToggle(GameObject* parent, std::string name, float y, const char* key, const char* on,
+                          const char* off) {
+  GameObject* row = Rect(parent, name + "Row", {0, y}, {640, 130});
+  AddLabel(Rect(row, "Label", {-140, 0}, {320, 80}), key, 52, kInk, true)->alignment = TextAnchor::MiddleLeft;
+  GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {130, 130});
+  AddImage(toggleObject, "UI/circle", Color::Hex(0x5BA8E6));
+  auto* toggle = toggleObject->AddComponent<Toggle>();
+  AddImage(Rect(toggleObject, "Off", {0, 0}, {86, 86}), off)->raycastTarget = false;
+  Image* onIcon = AddImage(Rect(toggleObject, "On", {0, 0}, {86, 86}), on);
+  onIcon->raycastTarget = false;
+  toggle->graphic = onIcon;
+  toggle->SetIsOnWithoutNotify(true);
+  return toggleObject;
+}
+
+void SettingsPanel(GameObject* menu) {
+  GameObject* panel = Modal(menu, "SetPanel");
+  GameObject* window = Window(panel, "GlobalSet", {0, 0}, {800, 900});
+  Ribbon(window, {0, 430}, "settings");
+  SettingToggle(window, "Music", 200, "music", "UI/music_on", "UI/music_off");
+  SettingToggle(window, "Sound", 40, "sound", "UI/sound_on", "UI/sound_off");
+  AddLabel(Rect(window, "LanguageLabel", {0, -110}, {640, 70}), "language", 48, kInk, true);
+  GameObject* language = Rect(window, "bg", {0, -220}, {620, 120});
+  AddImage(language, "UI/panel_dark", kWhite, ImageType::Sliced);
+  AddText(Fill(language, "Text", 10), "English", 52, kWhite, true);
+  for (int side = 0; side < 2; ++side) {
+    GameObject* arrow = Rect(window, side == 0 ? "Left" : "Right", {side == 0 ? -370.0f : 370.0f, -220}, {110, 110});
+    AddImage(arrow, side == 0 ? "UI/arrow_left" : "UI/arrow_right");
+    AddButton(arrow);
+  }
+  CaptionButton(window, "Close", {0, -370}, {360, 130}, "UI/button_orange", "close", 52);
+}
+
+void TimeRewardPanel(GameObject* menu) {
+  GameObject* panel = Modal(menu, "TimeRewardPanel");
+  // Popped in by the main screen's entrance.
+  GameObject* back = Window(panel, "Back", {0, 60}, {840, 980});
+  Ribbon(back, {0, 460}, "welcome_back");
+  AddLabel(Rect(back, "Title", {0, 330}, {700, 70}), "idle_income", 48, kInk, true);
+  AddImage(Rect(back, "Coins", {0, 130}, {300, 300}), "UI/coin_stack")->raycastTarget = false;
+  Outlined(AddText(Rect(back, "rewardNum", {0, -80}, {500, 110}), "+0", 88, kSunny, true));
+  GameObject* twice = CaptionButton(back, "Double", {0, -240}, {520, 150}, "UI/button_green", "double", 56);
+  AddImage(Rect(twice, "Icon", {-200, 0}, {80, 80}), "UI/video")->raycastTarget = false;
+  GameObject* collect = CaptionButton(back, "noThanks", {0, -400}, {400, 120}, "UI/button_blue", "collect", 50);
+  collect->SetLocalScale({0, 0, 0});
+  back->SetLocalScale({0, 0, 0});
+}
+
+void SettlePanel(GameObject* menu) {
+  GameObject* panel = Modal(menu, "Settle");
+  Ribbon(panel, {0, 560}, "order_complete");
+  GameObject* faces = Rect(panel, "settleImage", {0, 300}, {900, 260});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* stage = Rect(faces, "Stage" + std::to_string(i), {-280.0f + 280.0f * i, 0}, {230, 230});
+    AddImage(Rect(stage, "Emoji", {0, 0}, {190, 190}), "")->preserveAspect = true;
+    AddImage(stage, "UI/plate_slot")->raycastTarget = false;
+  }
+  GameObject* reward = Rect(panel, "RewardBtn", {0, -180}, {600, 180});
+  AddImage(reward, "UI/button_green", kWhite, ImageType::Sliced);
+  AddButton(reward);
+  AddImage(Rect(reward, "Icon", {-220, 0}, {90, 90}), "UI/video")->raycastTarget = false;
+  AddImage(Rect(reward, "Coin", {-110, 0}, {80, 80}), "UI/coin")->raycastTarget = false;
+  Outlined(AddText(Rect(reward, "CoinText", {20, 0}, {180, 110}), "0", 68, kWhite, true), Color::Hex(0x2F7A1F));
+  Outlined(AddLabel(Rect(reward, "Text", {190, 0}, {200, 100}), "triple", 40, kWhite, true), Color::Hex(0x2F7A1F));
+  GameObject* collect = CaptionButton(panel, "noThanks", {0, -420}, {420, 130}, "UI/button_grey", "no_thanks", 50);
+  collect->SetLocalScale({0, 0, 0});
+}
+
+void SettleDayPanel(GameObject* menu) {
+  GameObject* panel = Modal(menu, "SettleDayPanel");
+  // Slides in from the right.
+  GameObject* back = Window(panel, "back", {1200, 80}, {860, 620});
+  DaySlots(back, -40, 150, 40);
+  Ribbon(back, {0, 290}, "day_complete");
+  GameObject* day = Rect(back, "Day", {0, 150}, {600, 80});
+  AddLabel(Rect(day, "Label", {-70, 0}, {240, 80}), "day", 56, kInk, true)->alignment = TextAnchor::MiddleRight;
+  AddText(Rect(day, "DayText", {90, 0}, {160, 90}), "1", 72, kCoral, true)->alignment = TextAnchor::MiddleLeft;
+}
+
+void Pointer(GameObject* menu) {
+  GameObject* finger = Rect(menu, "finger", {120, -200}, {220, 220});
+  AddImage(finger, "UI/finger")->raycastTarget = false;
+  finger->SetActive(false);
+}
+
+}  // namespace
+
+GameObject* BuildGameInterface() {
+  GameObject* menu = ScreenCanvas("MenuUI", 10);
+  Clouds(menu);
+  MainScreen(menu);
+  CoinCounter(menu);
+  StepPanel(menu);
+  CutPanel(menu);
+  BuildPanel(menu);
+  ShopPanel(menu);
+  AdPanel(menu);
+  SettingsPanel(menu);
+  TimeRewardPanel(menu);
+  SettlePanel(menu);
+  SettleDayPanel(menu);
+  Pointer(menu);
+  return menu;
+}
+
+}  // namespace bistrova::content

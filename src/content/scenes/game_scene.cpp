@@ -1,0 +1,48 @@
+// Scene 1 "Game": the shop, the working set, the interface and the controllers that
+// drive them.
+#include "build/camera_move.h"
+#include "content/scenes/game_parts.h"
+#include "content/scenes/scenes.h"
+#include "hud/canvas_on_click.h"
+#include "order/game_manager.h"
+#include "order/part_three_slider.h"
+#include "order/part_two_chop_on_trigger.h"
+#include "platform/particles.h"
+#include "platform/ui/widgets.h"
+#include "skins/skin_controller.h"
+
+namespace bistrova::content {
+
+void BuildGameScene() {
+  BuildShopRoom();
+  GameSet set = BuildGameSet();
+  GameObject* menu = BuildGameInterface();
+
+  GameObject* director = GameObject::Create("GameManager");
+  auto* manager = director->AddComponent<GameManager>();
+  manager->allModel = set.allModel;
+  manager->plate = set.plate;
+  manager->camAngle = set.camAngle;
+  manager->menu = menu;
+  manager->customer = set.customer;
+  manager->customerPos = set.customerPos;
+
+  auto* hud = menu->AddComponent<CanvasOnClick>();
+  hud->plateModel = set.plate;
+
+  auto* chop = set.board->AddComponent<PartTwoChopOnTrigger>();
+  chop->cutModel = set.cutModel;
+  chop->sandwichAngle = set.sandwichAngle;
+
+  GameObject* cutPanel = menu->Find("CutPanel");
+  auto* cut = cutPanel->AddComponent<PartThreeSlider>();
+  cut->slider = cutPanel->Find("Slider")->GetComponent<Slider>();
+  cut->blowParticle = set.cutBlow->GetComponent<ParticleSystem>();
+
+  menu->Find("Shop")->AddComponent<SkinController>();
+
+  // Switched on while the build view is open.
+  set.mainCamera->AddComponent<CameraMove>()->SetEnabled(false);
+}
+
+}  // namespace bistrova::content

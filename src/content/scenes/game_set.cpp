@@ -1,0 +1,233 @@
+// The working set of the game scene: the main camera and its stations, the plate with its
+// dish layouts, the chopping board set, the serving boards, the victory effects and the
+// customer holders.
+#include <vector>
+
+#include "content/scenes/game_parts.h"
+#include "content/scenes/kit.h"
+#include "platform/camera.h"
+#include "platform/particles.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+
+namespace bistrova::content {
+
+namespace {
+
+using namespace kit;
+using namespace kit::palette;
+
+struct Pose {
+  const char* name;
+  Vec3 position;
+  Vec3 euler;
+};
+
+// World poses (the station holder sits at the origin).
+constexpr Pose kStations[] = {
+    {"PlateView", {0, 2.74f, -1.57f}, {58, 0, 0}},   // 0 stage one, over the plate
+    {"BoardView", {0, 2.83f, -0.89f}, {62, 0, 0}},   // 1 stage two, plate and board
+    {"CutView", {0, 2.18f, -1.43f}, {55, 0, 0}},     // 2 stage three, board above the slider
+    {"BuildView", {0, 6.2f, -2.2f}, {52, 0, 0}},     // 3 the shop floor from above
+    {"MainView", {0, 2.25f, -1.55f}, {17, 0, 0}},    // 4 counter, queue and menu
+    {"SkinView", {0, 2.6f, -2.0f}, {9, 0, 0}},       // 5 the whole shop for the skin shop
+    {"ServeView", {0, 2.05f, -1.05f}, {18, 0, 0}},   // 6 the front customer and the board
+    {"HandOver", {0, 0, 0}, {0, 0, 0}},              // 7 holder of the plate's path
+    {"InHands", {0, 1.0f, 0.32f}, {0, 0, 0}},        // 8 the sandwich's pose in a customer's hands
+    {"Unused", {0, 0, 0}, {0, 0, 0}},                // 9
+    {"SettledView", {0, 1.9f, -0.25f}, {9, 0, 0}},   // 10 the customer with the sandwich
+};
+
+constexpr Vec3 kPlateHome{0, 1.06f, 0};
+// The plate hops back to make room for the board.
+constexpr Vec3 kPlatePath[] = {{0, 1.3f, 0.22f}, {0, 1.06f, 0.42f}};
+// Where the work sets stand: the board slides in to z 0 of this space.
+constexpr Vec3 kAllModelAt{0, 0, -0.3f};
+constexpr float kCounterTop = 1.05f;
+
+// Dish spots on the plate, for 2, 3, 4 and 5 dishes.
+const std::vector<std::vector<Vec2>>& DishLayouts() {
+  static const std::vector<std::vector<Vec2>> layouts = {
+      {{-0.24f, 0}, {0.24f, 0}},
+      {{-0.26f, 0.12f}, {0.26f, 0.12f}, {0, -0.14f}},
+      {{-0.22f, 0.14f}, {0.22f, 0.14f}, {-0.22f, -0.14f}, {0.22f, -0.14f}},
+      {{-0.33f, 0.14f}, {0, 0.14f}, {0.33f, 0.14f}, {-0.17f, -0.14f}, {0.17f, -0.14f}},
+  };
+  return layouts;
+}
+constexpr float kDishHeight = 0.038f;
+
+GameObject* Stations() {
+  GameObject* camAngle = GameObject::Create("CamAngle");
+  for (const Pose& p : kStations) Node(camAngle, p.name, p.position, p.euler);
+  GameObject* path = camAngle->GetChild(7);
+  Node(path, "PathPoint0", kPlatePath[0]);
+  Node(path, "PathPoint1", kPlatePath[1]);
+  return camAngle;
+}
+
+GameObject* MainCamera() {
+  const Pose& main = kStations[4];
+  GameObject* o = Node(nullptr, "Main Camera", main.position, main.euler);
+  auto* camera = o->AddComponent<Camera>();
+  camera->fieldOfView = 52;
+  camera->nearClipPlane = 0.05f;
+  camera->farClipPlane = 60;
+  camera->backgroundColor = Color::Hex(0xFFE9C9);
+  return o;
+}
+
+GameObject* Plate() {
+  GameObject* plate = Node(nullptr, "Plate", kPlateHome);
+  MeshRenderer* tray = AddMesh(plate, MeshShape::RoundedBox, {1.0f, 0.04f, 0.62f}, Color::Hex(0xE9C08F));
+  tray->glossiness = 0.2f;
+  // Shown when an order starts.
+  plate->SetActive(false);
+  return plate;
+}
+
+void PlateLayouts(GameObject* allModel) {
+  GameObject* root = Node(allModel, "PlatePos", kPlateHome - kAllModelAt);
+  const auto& layouts = DishLayouts();
+  for (size_t k = 0; k < layouts.size(); ++k) {
+    GameObject* layout = Node(root, "Dishes" + std::to_string(k + 2));
+    for (size_t i = 0; i < layouts[k].size(); ++i)
+      Node(layout, "Spot" + std::to_string(i), {layouts[k][i].x, kDishHeight, layouts[k][i].y});
+  }
+}
+
+// Every layer of the sandwich has two halves that the cut pulls apart.
+GameObject* BreadSlice(GameObject* parent, const char* name, Vec3 at) {
+  GameObject* slice = Node(parent, name, at);
+  const Color crumb = Color::Hex(0xF6D9A0);
+  const Color crust = Color::Hex(0xC98A45);
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? -0.085f : 0.085f;
+    GameObject* half = Solid(slice, side == 0 ? "Half0" : "Half1", MeshShape::RoundedBox, {x, 0, 0},
+                             {0.17f, 0.035f, 0.32f}, crumb);
+    Solid(half, "Crust", MeshShape::RoundedBox, {side == 0 ? -0.075f : 0.075f, 0, 0}, {0.03f, 0.04f, 0.33f}, crust);
+  }
+  return slice;
+}
+
+void ChopSet(GameSet& set) {
+  GameObject* allModel = set.allModel;
+  GameObject* chop = Node(allModel, "ChopPart", {0, kCounterTop, -1.0f});
+  GameObject* board = Node(chop, "Board");
+  MeshRenderer* wood = AddMesh(board, MeshShape::RoundedBox, {0.8f, 0.05f, 0.5f}, Color::Hex(0xD9A066));
+  wood->glossiness = 0.15f;
+  auto* body = board->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  auto* trigger = board->AddComponent<BoxCollider>();
+  trigger->isTrigger = true;
+  trigger->size = {0.8f, 0.3f, 0.5f};
+  trigger->center = {0, 0.15f, 0};
+  BreadSlice(board, "Bread", {0, 0.045f, 0});
+  GameObject* blow = Node(chop, "CutBlow", {0, 0.12f, 0});
+  auto* crumbs = blow->AddComponent<ParticleSystem>();
+  crumbs->count = 40;
+  crumbs->speed = 1.8f;
+  crumbs->spread = 70;
+  crumbs->size = 0.025f;
+  crumbs->startColor = Color::Hex(0xFFE9B0);
+  crumbs->endColor = Color(1, 0.8f, 0.5f, 0);
+  chop->SetActive(false);
+  set.board = board;
+  set.cutBlow = blow;
+
+  // The cut halves gather under these holders; the poses share their space.
+  GameObject* cut = Node(allModel, "CutModel", {0, kCounterTop, 0});
+  set.cutModel = cut;
+  Node(cut, "Half0");
+  Node(cut, "Half1");
+  GameObject* poses = Node(allModel, "SandwichAngle", {0, kCounterTop, 0});
+  set.sandwichAngle = poses;
+  const float serveZ = 0.75f;  // over the serving board
+  const Pose halves[] = {
+      {"Cut0", {-0.07f, 0.045f, 0}, {0, 0, 6}},
+      {"Cut1", {0.07f, 0.045f, 0}, {0, 0, -6}},
+      {"Lift0", {-0.12f, 0.28f, serveZ}, {0, 18, 0}},
+      {"Lift1", {0.12f, 0.28f, serveZ}, {0, -18, 0}},
+      {"Serve0", {-0.1f, 0.05f, serveZ + 0.02f}, {0, 28, 0}},
+      {"Serve1", {0.1f, 0.05f, serveZ - 0.02f}, {0, -28, 0}},
+  };
+  for (const Pose& p : halves) Node(poses, p.name, p.position, p.euler);
+}
+
+// One board per skin, in skin order.
+void ServingBoards(GameObject* allModel) {
+  GameObject* boards = Node(allModel, "SettlePallet", {0, kCounterTop - 0.01f, 0.75f});
+  struct Look {
+    MeshShape shape;
+    Color face;
+    Color rim;
+  };
+  const Look looks[] = {
+      {MeshShape::Cylinder, Color::Hex(0xD9A066), Color::Hex(0xB5773F)},  // oak
+      {MeshShape::Cylinder, Color::Hex(0xFFFFFF), Color::Hex(0x5BA8E6)},  // blue rim china
+      {MeshShape::Cylinder, Color::Hex(0xFFD6E0), Color::Hex(0xFF8FB1)},  // strawberry
+      {MeshShape::RoundedBox, Color::Hex(0x4A4F57), Color::Hex(0x2E3238)},  // slate
+      {MeshShape::Cylinder, Color::Hex(0xCDEFC2), Color::Hex(0x6DBE5A)},  // mint
+      {MeshShape::RoundedBox, Color::Hex(0xF7F1EA), Color::Hex(0xC9BFB3)},  // marble
+      {MeshShape::Cylinder, Color::Hex(0xFFE08A), Color::Hex(0xE0A800)},  // gold
+      {MeshShape::RoundedBox, Color::Hex(0xFF9B7A), Color::Hex(0xFFF4E0)},  // picnic
+      {MeshShape::Cylinder, Color::Hex(0xD9C6FF), Color::Hex(0x9A7BE0)},  // lavender
+  };
+  int index = 0;
+  for (const Look& look : looks) {
+    GameObject* board = Node(boards, "Pallet" + std::to_string(index++));
+    const bool round = look.shape == MeshShape::Cylinder;
+    const Vec3 rimSize = round ? Vec3{0.62f, 0.03f, 0.62f} : Vec3{0.66f, 0.03f, 0.44f};
+    const Vec3 faceSize = round ? Vec3{0.54f, 0.032f, 0.54f} : Vec3{0.6f, 0.032f, 0.38f};
+    AddMesh(board, look.shape, rimSize, look.rim)->glossiness = 0.4f;
+    Solid(board, "Face", look.shape, {0, 0.004f, 0}, faceSize, look.face)->GetComponent<MeshRenderer>()->glossiness =
+        0.5f;
+    board->SetActive(false);
+  }
+  boards->SetActive(false);
+}
+
+void WinEffect(GameObject* allModel) {
+  GameObject* effect = Node(allModel, "winEffect", {0, 1.45f, 0.9f});
+  const Color starts[] = {Color::Hex(0xFFD45C), Color::Hex(0xFF8FB1)};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* burst = Node(effect, i == 0 ? "ConfettiLeft" : "ConfettiRight", {i == 0 ? -0.7f : 0.7f, 0, 0},
+                             {0, 0, i == 0 ? -20.0f : 20.0f});
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->count = 60;
+    particles->lifetime = 1.4f;
+    particles->speed = 3.2f;
+    particles->spread = 35;
+    particles->gravity = 3.0f;
+    particles->size = 0.05f;
+    particles->startColor = starts[i];
+    particles->endColor = Color(0.45f, 0.85f, 1.0f, 0);
+  }
+}
+
+// The queue stands across the counter facing the camera; its holders turn half round so
+// that a customer's own forward is towards the street door on the right.
+void CustomerHolders(GameSet& set) {
+  set.customer = Node(nullptr, "Customer", {}, {0, 180, 0});
+  set.customerPos = Node(nullptr, "CustomerPos", {}, {0, 180, 0});
+  const Vec3 spots[] = {{0, 0, -1.8f}, {0.6f, 0, -2.65f}, {1.2f, 0, -3.5f}, {1.8f, 0, -4.35f}};
+  for (int i = 0; i < 4; ++i) Node(set.customerPos, "Pos" + std::to_string(i), spots[i]);
+}
+
+}  // namespace
+
+GameSet BuildGameSet() {
+  GameSet set;
+  set.mainCamera = MainCamera();
+  set.camAngle = Stations();
+  set.plate = Plate();
+  set.allModel = Node(nullptr, "allModel", kAllModelAt);
+  PlateLayouts(set.allModel);
+  ChopSet(set);
+  ServingBoards(set.allModel);
+  WinEffect(set.allModel);
+  CustomerHolders(set);
+  return set;
+}
+
+}  // namespace bistrova::content

@@ -1,0 +1,59 @@
+#pragma once
+// Small building blocks for authoring scenes in code: plain 3D nodes, lit primitives,
+// interface rectangles, images and texts.
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/render.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace bistrova::content::kit {
+
+// The game's palette.
+namespace palette {
+inline constexpr Color kCream = Color::Hex(0xFFF4E0);
+inline constexpr Color kWall = Color::Hex(0xFFE2BF);
+inline constexpr Color kMint = Color::Hex(0x9ED9C6);
+inline constexpr Color kTeal = Color::Hex(0x3FA99B);
+inline constexpr Color kCoral = Color::Hex(0xFF7A5C);
+inline constexpr Color kSunny = Color::Hex(0xFFC94A);
+inline constexpr Color kWood = Color::Hex(0xC98B5A);
+inline constexpr Color kDarkWood = Color::Hex(0x8E5A3B);
+inline constexpr Color kMarble = Color::Hex(0xF7F1EA);
+inline constexpr Color kSky = Color::Hex(0xA8DCF5);
+inline constexpr Color kLeaf = Color::Hex(0x6DBE5A);
+inline constexpr Color kInk = Color::Hex(0x5A3A2A);
+inline constexpr Color kWhite = Color::White();
+}  // namespace palette
+
+// --- 3D
+
+GameObject* Node(GameObject* parent, std::string name, Vec3 localPosition = {}, Vec3 localEuler = {});
+// A node drawing one primitive of the given size and colour.
+GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size,
+                  Color color, Vec3 localEuler = {});
+MeshRenderer* AddMesh(GameObject* object, MeshShape shape, Vec3 size, Color color);
+
+// --- interface (canvas units; positions relative to the parent's centre)
+
+GameObject* Rect(GameObject* parent, std::string name, Vec2 position, Vec2 size);
+// Fills the parent's rectangle, less an inset on every side.
+GameObject* Fill(GameObject* parent, std::string name, float inset = 0);
+// Pinned to a side or corner of the parent: anchor (0..1, 0..1), offset from it.
+GameObject* Pinned(GameObject* parent, std::string name, Vec2 anchor, Vec2 offset, Vec2 size);
+
+// Loads the picture by path (a missing one is logged and the image draws its colour).
+Image* AddImage(GameObject* object, std::string_view sprite, Color color = Color::White(),
+                ImageType type = ImageType::Simple);
+// A text that follows the interface language.
+Text* AddLabel(GameObject* object, std::string_view key, float fontSize, Color color, bool bold = false);
+// A text the game writes itself (figures).
+Text* AddText(GameObject* object, std::string_view text, float fontSize, Color color, bool bold = false);
+
+// A screen-space canvas root scaled from the 1080 x 1920 portrait reference.
+GameObject* ScreenCanvas(std::string name, int sortingOrder, float match = 0.5f);
+
+}  // namespace bistrova::content::kit

@@ -1,0 +1,78 @@
+// "dish": one bowl on the plate. It takes an ingredient through its trigger and shows the
+// ingredient it asks for on a small label above it.
+//   child 0  the label (world-space canvas): 0 icon, "Currect", "Wrong" (a tap on the
+//            wrong mark removes the ingredient again)
+//   child 1  "blow", the burst for a right placement
+//   child 2  "Puff", the burst for a removal
+#include "content/scenes/kit.h"
+#include "content/templates/templates.h"
+#include "platform/particles.h"
+#include "platform/physics.h"
+#include "platform/resources.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova::content {
+
+namespace {
+
+using namespace kit;
+using namespace kit::palette;
+
+constexpr float kDishDiameter = 0.24f;
+
+void Label(GameObject& dish) {
+  GameObject* label = Node(&dish, "Label", {0, 0.2f, 0.02f}, {58, 0, 0});
+  label->rect().sizeDelta = {100, 100};
+  label->SetLocalScale({0.0023f, 0.0023f, 0.0023f});
+  auto* canvas = label->AddComponent<Canvas>();
+  canvas->renderMode = CanvasMode::WorldSpace;
+  AddImage(label, "UI/circle", kWhite);
+  Image* icon = AddImage(Rect(label, "Icon", {0, 0}, {86, 86}), "");
+  icon->preserveAspect = true;
+  icon->raycastTarget = false;
+  GameObject* right = Rect(label, "Currect", {34, -34}, {46, 46});
+  AddImage(right, "UI/check")->raycastTarget = false;
+  right->SetActive(false);
+  GameObject* wrong = Rect(label, "Wrong", {34, -34}, {50, 50});
+  AddImage(wrong, "UI/cross");
+  wrong->AddComponent<Button>();
+  wrong->SetActive(false);
+}
+
+void Burst(GameObject& dish, const char* name, Color from, Color to, int count, float speed) {
+  GameObject* o = Node(&dish, name, {0, 0.05f, 0});
+  auto* particles = o->AddComponent<ParticleSystem>();
+  particles->count = count;
+  particles->speed = speed;
+  particles->lifetime = 0.7f;
+  particles->spread = 60;
+  particles->gravity = 3.0f;
+  particles->size = 0.03f;
+  particles->startColor = from;
+  particles->endColor = to;
+}
+
+void BuildDish(GameObject& dish) {
+  MeshRenderer* bowl = AddMesh(&dish, MeshShape::Cylinder, {kDishDiameter, 0.035f, kDishDiameter}, kWhite);
+  bowl->glossiness = 0.7f;
+  auto* body = dish.AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  auto* trigger = dish.AddComponent<CapsuleCollider>();
+  trigger->isTrigger = true;
+  trigger->radius = kDishDiameter * 0.5f;
+  trigger->height = 0.3f;
+  trigger->direction = 1;
+  trigger->center = {0, 0.1f, 0};
+  Label(dish);
+  Burst(dish, "blow", Color::Hex(0xFFE066), Color(0.5f, 1.0f, 0.5f, 0), 30, 1.6f);
+  Burst(dish, "Puff", Color(0.95f, 0.95f, 0.95f, 0.9f), Color(0.7f, 0.7f, 0.7f, 0), 16, 0.8f);
+}
+
+}  // namespace
+
+void RegisterTemplates(ResourceStore& store) {
+  store.RegisterPrefab(kDishTemplate, Prefab{kDishTemplate, BuildDish});
+}
+
+}  // namespace bistrova::content

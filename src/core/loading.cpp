@@ -1,0 +1,71 @@
+#include "core/loading.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/base_utils.h"
+#include "platform/application.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova {
+
+namespace {
+constexpr const char* kLanguageNames[] = {"Chinese", "Arabic", "English"};
+}
+
+void Loading::Awake() {
+  gameData = &GameData::Shared();
+  BaseUtils::LoadGameData(*gameData);
+  GetLanguage();
+}
+
+void Loading::Start() {
+  // The scene still loads without them; only the bar stays blank.
+  if (!loadingSlider) Log::Error("Loading: no progress bar in the scene");
+  if (!loadingPercentageText) Log::Error("Loading: no percentage text in the scene");
+  StartCoroutine(LoadingScene());
+}
+
+void Loading::GetLanguage() {
+  Localization& localization = Localization::Get();
+  if (gameData->isSetLanguage) {
+    const int chosen = gameData->setLanguageNum;
+    if (chosen >= 0 && chosen < 3) localization.SetLanguage(kLanguageNames[chosen]);
+    return;
+  }
+  // This build never runs on Android: the device language comes from the locale.
+  const std::string device = DeviceLanguageName(Application::localeOverride());
+  int number = 2;
+  if (device.find("Chinese") != std::string::npos)
+    number = 0;
+  else if (device.find("Arabic") != std::string::npos)
+    number = 1;
+  localization.SetLanguage(kLanguageNames[number]);
+  gameData->setLanguageNum = number;
+}
+
+std::string Loading::PercentText(float value) {
+  return std::to_string(static_cast<int>(std::trunc(value * 100.0f))) + "%";
+}
+
+Routine Loading::LoadingScene() {
+  op = SceneLoader::LoadSceneAsync(kGameScene);
+  op->allowSceneActivation = false;
+  co_await WaitForEndOfFrame{};
+  Ref<Slider> bar = loadingSlider;
+  Ref<Text> label = loadingPercentageText;
+  std::shared_ptr<AsyncOperation> load = op;
+  DOFloat(0.0f, 1.0f, kBarSeconds,
+          [bar, label](float t) {
+            if (bar) bar->SetValue(t);
+            if (label) label->text = PercentText(t);
+          },
+          gameObject())
+      .OnComplete([load] { load->allowSceneActivation = true; });
+}
+
+}  // namespace bistrova

@@ -1,0 +1,205 @@
+#include "order/game_manager.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "build/camera_move.h"
+#include "core/base_utils.h"
+#include "core/foods_type.h"
+#include "hud/canvas_on_click.h"
+#include "order/part_two_chop_on_trigger.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/player_prefs.h"
+#include "platform/tween.h"
+#include "platform/ui/graphic.h"
+#include "skins/skin_controller.h"
+
+namespace bistrova {
+
+Ref<GameManager> GameManager::gmInstence;
+
+namespace {
+
+// The scene is authored data; a missing piece is reported by name (the engine logs the
+// throw around the callback) instead of crashing on a null object.
+GameObject& Need(GameObject* found, std::string_view what) {
+  if (!found) throw MissingReferenceError("GameManager: the scene has no " + std::string(what));
+  return *found;
+}
+
+GameObject& Child(const Ref<GameObject>& root, std::string_view path) {
+  return Need(root->Find(path), "\"" + std::string(path) + "\"");
+}
+
+GameObject& ChildAt(GameObject& parent, int index) {
+  return Need(parent.GetChild(index), "child " + std::to_string(index) + " of \"" + parent.name + "\"");
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+  if (!gmInstence) gmInstence = this;
+  parentTransform = gameObject();
+  gameData = &GameData::Shared();
+  LoadData();
+  InitData();
+}
+
+void GameManager::Start() { RandomClientRequest(); }
+
+void GameManager::LoadData() { BaseUtils::LoadGameData(*gameData); }
+
+void GameManager::InitData() {
+  if (PlayerPrefs::GetInt("newIn", 0) == 0) {
+    gameData->music = 0;
+    gameData->sound = 0;
+    gameData->orderCount = 0;
+    gameData->levelNum = 1;
+    gameData->buildAllLevelNum = 0;
+    gameData->coinNum = 0;
+    PlayerPrefs::SetInt("newIn", 1);
+  }
+  gameData->foodName.assign(kFoodsTypeNames.begin(), kFoodsTypeNames.end());
+  isFirstDay = gameData->orderCount <= 0 && gameData->levelNum < 2;
+  gameData->count = 0;
+  gameData->eachPart = {0, 0, 0};
+  SaveData();
+}
+
+void GameManager::SaveData() { BaseUtils::SaveGameData(*gameData); }
+
+void GameManager::RandomClientRequest() {
+  GameObject& layouts = Child(allModel, "PlatePos");
+  GameData& data = *gameData;
+  data.foodCountNum.clear();
+  if (isFirstDay) {
+    data.plateNum = 2;
+    data.foodCountNum = {static_cast<int>(FoodsType::apple), static_cast<int>(FoodsType::avocado)};
+  } else {
+    data.plateNum = RandomRange(2, 6);
+    for (int i = 0; i < data.plateNum; ++i) {
+      int food = RandomRange(0, kFoodsTypeCount);
+      while (std::find(data.foodCountNum.begin(), data.foodCountNum.end(), food) != data.foodCountNum.end())
+        food = RandomRange(0, kFoodsTypeCount);
+      data.foodCountNum.push_back(food);
+    }
+  }
+
+  GameObject& grid = Child(menu, "MenuPanel/Request/Grid");
+  for (int i = 0; i < data.plateNum; ++i) {
+    GameObject& slot = ChildAt(grid, i);
+    slot.SetActive(true);
+    auto* icon = ChildAt(slot, 0).GetComponent<Image>();
+    if (!icon) throw MissingReferenceError("GameManager: request slot " + std::to_string(i) + " has no icon image");
+    const std::string& name = data.foodName.at(static_cast<size_t>(data.foodCountNum[static_cast<size_t>(i)]));
+    icon->sprite = Resources::LoadSprite("Foodicon/" + name);
+  }
+
+  platePosition = &ChildAt(layouts, data.plateNum - 2);
+  const Prefab* dish = Resources::LoadPrefab("dish");
+  if (!dish) throw MissingReferenceError("GameManager: no \"dish\" template");
+  for (int i = 0; i < data.plateNum; ++i) {
+    Instantiate(*dish, plate.get());
+    ChildAt(*plate, i).SetLocalPosition(ChildAt(*platePosition, i).localPosition());
+  }
+  SaveData();
+  plateChildNum = ChildAt(*plate, 0).childCount() + 1;
+}
+
+void GameManager::CameraMove(int steps) {
+  Camera* mainCamera = Camera::main();
+  if (!mainCamera) throw MissingReferenceError("GameManager: no main camera");
+  GameObject* cam = mainCamera->gameObject();
+  GameObject& station = ChildAt(*camAngle, steps);
+
+  switch (steps) {
+    case 6: {
+      Child(menu, "CutPanel").SetActive(false);
+      Child(allModel, "ChopPart").SetActive(false);
+      GameObject& boards = Child(allModel, "SettlePallet");
+      boards.SetActive(true);
+      GameObject* board = boards.GetChild(SaveData::finalPick);
+      if (!board) {
+        // Serving must go on: a skin without a board of its own is served on the first.
+        Log::Error("GameManager: no serving board for skin " + std::to_string(SaveData::finalPick) +
+                   "; using board 0");
+        board = &ChildAt(boards, 0);
+      }
+      pallet = board;
+      pallet->SetActive(true);
+      if (PartTwoChopOnTrigger* chop = Chop()) chop->SeparateSandwich(2, 3);
+      SettleCustomerEmotion();
+      break;
+    }
+    case 4: {
+      if (auto* control = cam->GetComponent<bistrova::CameraMove>()) control->SetEnabled(false);
+      // The main view always swings in from the build view's pose.
+      GameObject& build = ChildAt(*camAngle, 3);
+      DOLocalMove(cam, build.localPosition(), 0);
+      DOLocalRotateQuaternion(cam, build.localRotation(), 0);
+      break;
+    }
+    case 2:
+      plate->SetActive(false);
+      Child(menu, "CutPanel").SetActive(true);
+      break;
+    default:
+      break;
+  }
+
+  DOLocalMove(cam, station.localPosition(), kCameraMoveSeconds);
+  DOLocalRotateQuaternion(cam, station.localRotation(), kCameraMoveSeconds);
+}
+
+void GameManager::PartOneToNext() {
+  GameObject& path = ChildAt(*camAngle, 7);
+  const Vec3 first = ChildAt(path, 0).localPosition();
+  const Vec3 second = ChildAt(path, 1).localPosition();
+  Ref<GameObject> board = &Child(allModel, "ChopPart");
+  Ref<GameObject> tray = plate;
+  DOLocalMove(tray.get(), first, 0.5f).OnComplete([tray, second, board] {
+    if (!tray) return;
+    DOLocalMove(tray.get(), second, 0.5f).OnComplete([board] {
+      if (!board) return;
+      board->SetActive(true);
+      DOLocalMoveZ(board.get(), 0, 1.0f).SetEase(Ease::OutBack);
+    });
+  });
+  CameraMove(1);
+}
+
+void GameManager::InvokeNext() {
+  if (!CanvasOnClick::instence) {
+    Log::Error("GameManager.InvokeNext: no interface controller to close the stage");
+    return;
+  }
+  CanvasOnClick::instence->NextOnClick();
+}
+
+void GameManager::EachPartJudge(int part, int score) {
+  auto& scores = gameData->eachPart;
+  if (part < 0 || static_cast<size_t>(part) >= scores.size()) {
+    Log::Error("GameManager.EachPartJudge: no stage " + std::to_string(part) + "; score " +
+               std::to_string(score) + " dropped");
+    return;
+  }
+  scores[static_cast<size_t>(part)] = score;
+}
+
+void GameManager::SettleCustomerEmotion() {
+  customer->SetActive(true);
+  if (PartTwoChopOnTrigger* chop = Chop()) chop->SettleSandwich();
+  Log::Info("结算");
+}
+
+PartTwoChopOnTrigger* GameManager::Chop() {
+  // The board's controller wakes when the board first shows; serving goes on without it.
+  PartTwoChopOnTrigger* chop = PartTwoChopOnTrigger::instence.get();
+  if (!chop) Log::Error("GameManager: no chopping board controller; the sandwich is not presented");
+  return chop;
+}
+
+}  // namespace bistrova

@@ -1,0 +1,152 @@
+// The loading scene: the interface language at boot, the three-second bar and when the
+// game scene takes over.
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "boot_support.h"
+#include "core/loading.h"
+#include "platform/localization.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova::testing_support {
+namespace {
+
+struct LanguageCase {
+  const char* name;
+  const char* locale;
+  std::optional<int> chosen;  // a language picked in the settings and saved
+  const char* language;
+  int number;
+  const char* loadingLine;
+};
+
+class BootLanguage : public BootTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(BootLanguage, DeviceLanguageUnlessThePlayerChoseOne) {
+  const LanguageCase& c = GetParam();
+  if (c.chosen) {
+    GameData d = GameData::Packaged();
+    d.isSetLanguage = true;
+    d.setLanguageNum = *c.chosen;
+    WriteSave(d);
+  }
+  SessionOptions o = Options();
+  o.locale = c.locale;
+  Boot(o);
+  session().Step();
+  EXPECT_EQ(Localization::Get().language(), c.language);
+  EXPECT_EQ(GameData::Shared().setLanguageNum, c.number);
+  auto* line = Find("LoadingUI/LoadingText")->GetComponent<Text>();
+  EXPECT_EQ(line->text, c.loadingLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boot, BootLanguage,
+    ::testing::Values(
+        LanguageCase{"TraditionalChinese", "zh_TW", std::nullopt, "Chinese", 0, "加载中…"},
+        LanguageCase{"SimplifiedChinese", "zh_CN.UTF-8", std::nullopt, "Chinese", 0, "加载中…"},
+        LanguageCase{"Arabic", "ar_EG", std::nullopt, "Arabic", 1, "جارٍ التحميل…"},
+        LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
+        LanguageCase{"ChosenArabicOnChineseDevice", "zh_CN", 1, "Arabic", 1, "جارٍ التحميل…"},
+        LanguageCase{"ChosenEnglishOnArabicDevice", "ar_EG", 2, "English", 2, "Loading…"},
+        // A number outside the three leaves the language as it was.
+        LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 7, "Loading…"}),
+    CaseName{});
+
+TEST_F(BootTest, TheSavedLanguageNumberWinsInGameButTheAppliedLanguageStays) {
+  GameData d = GameData::Packaged();
+  d.setLanguageNum = 2;
+  WriteSave(d);
+  SessionOptions o = Options();
+  o.locale = "zh_TW";
+  Boot(o);
+  session().Step();
+  EXPECT_EQ(GameData::Shared().setLanguageNum, 0);
+  RunToGame();
+  EXPECT_EQ(Localization::Get().language(), "Chinese");
+  EXPECT_EQ(director().gameData->setLanguageNum, 2);
+  EXPECT_EQ(ReadSave()->setLanguageNum, 2);
+}
+
+struct BarFrame {
+  double time;
+  float value;
+  std::string text;
+};
+
+// Frames of the loading scene until "Game" replaces it; returns the moment it did.
+double WatchBar(Engine& e, std::vector<BarFrame>& frames) {
+  auto* slider = GameObject::FindByName("LoadingUI/LoadingSlider")->GetComponent<Slider>();
+  auto* text = GameObject::FindByName("LoadingUI/LoadingSlider/Percent")->GetComponent<Text>();
+  Ref<Slider> bar = slider;
+  while (e.time() < 12) {
+    e.Step(GameSession::kFrame);
+    if (!bar) return e.time();
+    frames.push_back({e.time(), slider->value(), text->text});
+  }
+  ADD_FAILURE() << "the game scene never came";
+  return -1;
+}
+
+TEST_F(BootTest, ThePercentageTruncatesAndReachesOneHundredOnlyAtTheEnd) {
+  EXPECT_EQ(Loading::PercentText(0.999f), "99%");
+  EXPECT_EQ(Loading::PercentText(1.0f), "100%");
+  // A slow load keeps the full bar on screen for a while.
+  SessionOptions o = Options();
+  o.asyncLoadSeconds = 3.5f;
+  Boot(o);
+  std::vector<BarFrame> frames;
+  WatchBar(engine(), frames);
+  ASSERT_GT(frames.size(), 150u);
+  int last = 0;
+  bool sawRoundingDifference = false;
+  for (const BarFrame& f : frames) {
+    ASSERT_EQ(f.text.back(), '%') << f.text;
+    const int shown = std::stoi(f.text);
+    const double exact = f.value * 100.0;
+    EXPECT_LE(shown, exact + 1e-4) << "at " << f.time;
+    EXPECT_GT(shown + 1, exact) << "at " << f.time;
+    EXPECT_GE(shown, last) << "the bar never goes back";
+    EXPECT_EQ(shown == 100, f.value >= 1.0f) << "at " << f.time;
+    if (exact - shown >= 0.5) sawRoundingDifference = true;
+    last = shown;
+  }
+  EXPECT_TRUE(sawRoundingDifference);
+  EXPECT_EQ(frames.back().text, "100%");
+}
+
+struct ActivationCase {
+  const char* name;
+  float loadSeconds;
+  double earliest, latest;  // when the game scene may replace the loading scene
+};
+
+class BarActivation : public BootTest, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(BarActivation, TheGameSceneWaitsForAFullBarAndForItsLoad) {
+  const ActivationCase& c = GetParam();
+  SessionOptions o = Options();
+  o.asyncLoadSeconds = c.loadSeconds;
+  Boot(o);
+  std::vector<BarFrame> frames;
+  const double shown = WatchBar(engine(), frames);
+  EXPECT_GE(shown, c.earliest);
+  EXPECT_LE(shown, c.latest);
+  // Until the swap the loading scene stays, full once three seconds have gone by.
+  for (const BarFrame& f : frames) {
+    if (f.time > 3.05) {
+      EXPECT_EQ(f.text, "100%") << "at " << f.time;
+    }
+  }
+  ASSERT_TRUE(session().RunUntil([this] { return InGame(); }, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boot, BarActivation,
+                         ::testing::Values(ActivationCase{"LoadsSooner", 0.1f, 3.0, 3.1},
+                                           ActivationCase{"LoadsLater", 5.0f, 5.0, 5.1}),
+                         CaseName{});
+
+}  // namespace
+}  // namespace bistrova::testing_support
