@@ -209,6 +209,8 @@ void Animator::Advance(float dt) {
     if (bound_ != controller) return;
   } else if (const AnimatorState* s = controller->FindState(state_)) {
     stateTime_ += dt * speed * s->speed;
+    // Posed before any transition, so a clip that runs out shows its last frame.
+    Apply(*s);
   }
 
   // At most one transition a frame: any-state ones first, then the current state's.
@@ -236,9 +238,11 @@ void Animator::Advance(float dt) {
       if (bound_ != controller) return;
       Enter(*next);
       if (bound_ != controller) return;
+      Apply(*next);
     }
+  } else if (stateTime_ == 0) {
+    if (const AnimatorState* s = controller->FindState(state_)) Apply(*s);  // just entered
   }
-  if (const AnimatorState* s = controller->FindState(state_)) Apply(*s);
 }
 
 void Animator::OnAttached() {

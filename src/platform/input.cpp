@@ -114,6 +114,10 @@ bool Input::Apply(const Event& e) {
 
 void Input::UpdateEmulatedMouse() {
   mouse_ = rawMouse_;
+  if (rawMouse_.delta.x != 0 || rawMouse_.delta.y != 0 || rawMouse_.down != decltype(rawMouse_.down){} ||
+      rawMouse_.up != decltype(rawMouse_.up){})
+    lastPointer_ = rawMouse_.position;
+  mouse_.position = lastPointer_;
   const Touch* primary = nullptr;
   if (primaryFinger_ >= 0) {
     for (const Touch& t : touches_)
@@ -127,7 +131,7 @@ void Input::UpdateEmulatedMouse() {
     if (primary) primaryFinger_ = primary->fingerId;
   }
   if (!primary) return;
-  mouse_.position = primary->position;
+  mouse_.position = lastPointer_ = primary->position;
   mouse_.delta = primary->deltaPosition;
   switch (primary->phase) {
     case TouchPhase::Began:

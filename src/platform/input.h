@@ -89,6 +89,7 @@ class Input : public EngineModule {
   Buttons mouse_;  // raw mouse combined with the primary touch
   int primaryFinger_ = -1;  // the touch that acts as mouse button 0
   bool mouseUsed_ = false;
+  Vec2 lastPointer_;  // where the mouse or the primary touch was last; the mouse stays there
   std::array<bool, kKeys> keyHeld_{};
   std::array<bool, kKeys> keyDown_{};
   std::array<bool, kKeys> keyUp_{};

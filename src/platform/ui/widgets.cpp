@@ -316,7 +316,8 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-  dragOk_ = content && isActiveAndEnabled() && LocalPoint(e.position, e, pointerStart_);
+  // From where the finger came down, so the content stays under it past the drag threshold.
+  dragOk_ = content && isActiveAndEnabled() && LocalPoint(e.pressPosition, e, pointerStart_);
   if (dragOk_) contentStart_ = content->localPosition();
 }
 
