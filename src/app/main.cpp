@@ -5,6 +5,7 @@
 
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
+#include "app/window/window_app.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.headless) return RunHeadless(options);
-  std::fprintf(stderr, "bistrova: the window front end is not part of this build yet; run with --headless\n");
-  return 1;
+
+  GameSession session(SessionOptionsFrom(options));
+  WindowOptions window;
+  window.screenshot = options.screenshot;
+  if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
+  WindowResult result = RunWindow(session.engine(), window, [&](float dt) { session.Step(dt); });
+  if (result == WindowResult::NoDisplay) {
+    std::fprintf(stderr, "bistrova: no display to open a window on; run with --headless to play without one\n");
+    return 1;
+  }
+  return result == WindowResult::Ok ? 0 : 1;
 }
