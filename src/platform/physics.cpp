@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/input.h"
 #include "platform/ui/event_system.h"
@@ -33,7 +34,8 @@ Shape ShapeOf(const Collider& c) {
   s.center = o.TransformPoint(c.center);
   s.rotation = o.rotation();
   Vec3 scale = Abs(o.lossyScale());
-  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+  if (c.shape() == Collider::Shape::Box) {
+    auto* box = static_cast<const BoxCollider*>(&c);
     s.kind = Shape::Kind::Box;
     s.half = Abs(Scale(box->size, scale)) * 0.5f;
     Vec3 ext;
@@ -43,12 +45,14 @@ Shape ShapeOf(const Collider& c) {
     }
     s.min = s.center - ext;
     s.max = s.center + ext;
-  } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+  } else if (c.shape() == Collider::Shape::Sphere) {
+    auto* sphere = static_cast<const SphereCollider*>(&c);
     s.kind = Shape::Kind::Sphere;
     s.radius = std::fabs(sphere->radius) * MaxOf(scale);
     s.min = s.center - Vec3::One() * s.radius;
     s.max = s.center + Vec3::One() * s.radius;
-  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+  } else {
+    auto* cap = static_cast<const CapsuleCollider*>(&c);
     s.kind = Shape::Kind::Capsule;
     int dir = std::clamp(cap->direction, 0, 2);
     float along = Axis(scale, dir);
@@ -113,16 +117,41 @@ float PointBoxSq(const Shape& box, Vec3 p) {
 }
 
 float SegmentBoxSq(const Shape& box, Vec3 a, Vec3 b) {
-  // The squared distance to a convex set is convex along the segment.
-  float lo = 0, hi = 1;
-  for (int i = 0; i < 48; ++i) {
-    float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-    if (PointBoxSq(box, Lerp(a, b, m1)) <= PointBoxSq(box, Lerp(a, b, m2)))
-      hi = m2;
-    else
-      lo = m1;
+  // Along the segment each axis is below, inside or above the box between the points where
+  // it crosses a face; on each such piece the squared distance is a quadratic in t.
+  Vec3 p = ToBox(box, a), d = ToBox(box, b) - p;
+  float cuts[8] = {0, 1};
+  int n = 2;
+  for (int i = 0; i < 3; ++i) {
+    float pi = Axis(p, i), di = Axis(d, i), h = Axis(box.half, i);
+    if (std::fabs(di) < 1e-12f) continue;
+    for (float face : {-h, h}) {
+      float t = (face - pi) / di;
+      if (t > 0 && t < 1) cuts[n++] = t;
+    }
   }
-  return std::min({PointBoxSq(box, Lerp(a, b, (lo + hi) * 0.5f)), PointBoxSq(box, a), PointBoxSq(box, b)});
+  for (int k = 1; k < n; ++k)  // a handful of cuts: insertion sort
+    for (int m = k; m > 0 && cuts[m - 1] > cuts[m]; --m) std::swap(cuts[m - 1], cuts[m]);
+  float best = 1e30f;
+  auto at = [&](float t) { return PointBoxSq(box, a + (b - a) * t); };
+  for (int k = 0; k + 1 < n; ++k) {
+    float t0 = cuts[k], t1 = cuts[k + 1];
+    float mid = (t0 + t1) * 0.5f;
+    // The quadratic of this piece: sum over outside axes of (p + d t - face)^2.
+    float qa = 0, qb = 0;
+    for (int i = 0; i < 3; ++i) {
+      float pi = Axis(p, i), di = Axis(d, i), h = Axis(box.half, i);
+      float x = pi + di * mid;
+      if (x > h || x < -h) {
+        float face = x > h ? h : -h;
+        qa += di * di;
+        qb += 2 * di * (pi - face);
+      }
+    }
+    float t = qa > 1e-12f ? std::clamp(-qb / (2 * qa), t0, t1) : t0;
+    best = std::min({best, at(t), at(t0), at(t1)});
+  }
+  return best;
 }
 
 bool BoxBox(const Shape& p, const Shape& q) {
@@ -292,10 +321,10 @@ void Collider::OnDetached() {
   if (PhysicsModule* m = PhysicsModule::Get()) m->Unregister(this);
 }
 void Rigidbody::OnAttached() {
-  if (PhysicsModule* m = PhysicsModule::Get()) m->BodiesChanged();
+  if (PhysicsModule* m = PhysicsModule::Get()) m->Register(this);
 }
 void Rigidbody::OnDetached() {
-  if (PhysicsModule* m = PhysicsModule::Get()) m->BodiesChanged();
+  if (PhysicsModule* m = PhysicsModule::Get()) m->Unregister(this);
 }
 
 bool BoxCollider::Raycast(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const {
@@ -365,6 +394,32 @@ void PhysicsModule::Unregister(Collider* c) {
   // Its contacts end silently: their references now read empty.
 }
 
+void PhysicsModule::Register(Rigidbody* b) {
+  bodies_.push_back(b);
+  bodyIndexStale_ = true;
+}
+
+void PhysicsModule::Unregister(Rigidbody* b) {
+  std::erase(bodies_, b);
+  bodyIndexStale_ = true;
+}
+
+Rigidbody* PhysicsModule::BodyOf(const Collider& c) {
+  if (bodyIndexStale_) {
+    bodyIndex_.clear();
+    for (Rigidbody* b : bodies_) bodyIndex_.push_back({b->gameObject(), b});
+    // The first body added to an object is the one its colliders belong to.
+    std::stable_sort(bodyIndex_.begin(), bodyIndex_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    bodyIndexStale_ = false;
+  }
+  if (bodyIndex_.empty()) return nullptr;
+  for (const GameObject* o = c.gameObject(); o; o = o->parent()) {
+    auto it = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), o, [](auto& e, const GameObject* k) { return e.first < k; });
+    if (it != bodyIndex_.end() && it->first == o) return it->second;
+  }
+  return nullptr;
+}
+
 namespace {
 
 struct Entry {
@@ -378,28 +433,31 @@ bool Eligible(const Collider& a, Rigidbody* bodyA, const Collider& b, Rigidbody*
   return (a.isTrigger || b.isTrigger) && (bodyA || bodyB) && bodyA != bodyB;
 }
 
-bool StillEligible(const Collider* a, const Collider* b) {
+bool StillEligible(PhysicsModule& m, const Collider* a, const Collider* b) {
   if (!a || !b || !Live(*a) || !Live(*b)) return false;
-  return Eligible(*a, a->attachedRigidbody(), *b, b->attachedRigidbody());
+  return Eligible(*a, m.BodyOf(*a), *b, m.BodyOf(*b));
 }
 
 enum class TriggerEvent { Enter, Stay, Exit };
 
 // The behaviours that hear about a collider's contacts: on its object and on its body's.
-std::vector<Ref<Behaviour>> Listeners(const Collider& c) {
-  std::vector<Ref<Behaviour>> out;
+using ListenerCache = std::unordered_map<uint64_t, std::vector<Ref<Behaviour>>>;  // by collider id
+
+const std::vector<Ref<Behaviour>>& Listeners(PhysicsModule& m, ListenerCache& cache, uint64_t id, const Collider& c) {
+  auto [it, fresh] = cache.try_emplace(id);
+  if (!fresh) return it->second;
   auto add = [&](const GameObject* o) {
     for (auto& comp : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) it->second.emplace_back(b);
   };
   add(c.gameObject());
-  if (Rigidbody* body = c.attachedRigidbody(); body && body->gameObject() != c.gameObject()) add(body->gameObject());
-  return out;
+  if (Rigidbody* body = m.BodyOf(c); body && body->gameObject() != c.gameObject()) add(body->gameObject());
+  return it->second;
 }
 
-void Tell(Engine& engine, Collider& self, Collider& other, TriggerEvent ev) {
+void Tell(Engine& engine, const std::vector<Ref<Behaviour>>& listeners, Collider& other, TriggerEvent ev) {
   Ref<Collider> otherRef(&other);
-  for (auto& ref : Listeners(self)) {
+  for (const auto& ref : listeners) {
     Behaviour* b = ref.get();
     Collider* o = otherRef.get();
     if (!b || !o || !b->isActiveAndEnabled()) continue;
@@ -426,7 +484,7 @@ void PhysicsModule::FixedStep() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider* c = colliders_[i];
     if (!Live(*c)) continue;
-    live.push_back({c, ids_[i], c->attachedRigidbody(), ShapeOf(*c)});
+    live.push_back({c, ids_[i], BodyOf(*c), ShapeOf(*c)});
   }
   // Sweep along x over the bounds, then the exact test.
   std::vector<size_t> order(live.size());
@@ -461,7 +519,7 @@ void PhysicsModule::FixedStep() {
     if (takeOld) {
       Contact& old = contacts_[i++];
       // Apart now: an exit only if both sides are still there to be told.
-      if (StillEligible(old.a.get(), old.b.get())) events.push_back({old.a, old.b, TriggerEvent::Exit, old.idA, old.idB});
+      if (StillEligible(*this, old.a.get(), old.b.get())) events.push_back({old.a, old.b, TriggerEvent::Exit, old.idA, old.idB});
     } else if (takeNew) {
       Contact& c = now[j++];
       events.push_back({c.a, c.b, TriggerEvent::Enter, c.idA, c.idB});
@@ -472,20 +530,24 @@ void PhysicsModule::FixedStep() {
     }
   }
   contacts_ = std::move(now);
+  ListenerCache listeners;  // for this step's callbacks
 
   for (Pending& p : events) {
     Collider* a = p.a.get();
     Collider* b = p.b.get();
-    if (p.ev != TriggerEvent::Exit && !StillEligible(a, b)) {
+    if (p.ev != TriggerEvent::Exit && !StillEligible(*this, a, b)) {
       // An earlier callback switched one side off: the contact ends without a word.
       std::erase_if(contacts_, [&](const Contact& c) { return c.idA == p.idA && c.idB == p.idB; });
       continue;
     }
     if (!a || !b) continue;
-    Tell(engine, *a, *b, p.ev);
+    // References into the cache stay valid while callbacks add entries.
+    const auto& first = Listeners(*this, listeners, p.idA, *a);
+    const auto& second = Listeners(*this, listeners, p.idB, *b);
+    Tell(engine, first, *b, p.ev);
     a = p.a.get();
     b = p.b.get();
-    if (a && b) Tell(engine, *b, *a, p.ev);
+    if (a && b) Tell(engine, second, *a, p.ev);
   }
 }
 

@@ -26,6 +26,7 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
+  enum class Shape { Box, Sphere, Capsule };
   Vec3 center;  // local offset of the shape
   bool isTrigger = false;
   // The nearest Rigidbody on this object or a parent, or null.
@@ -35,14 +36,20 @@ class Collider : public Component {
   virtual bool Raycast(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const = 0;
   // World-space bounds (axis-aligned).
   virtual void Bounds(Vec3& min, Vec3& max) const = 0;
+  Shape shape() const { return shape_; }
 
  protected:
+  explicit Collider(Shape shape) : shape_(shape) {}
   void OnAttached() override;
   void OnDetached() override;
+
+ private:
+  Shape shape_;
 };
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(Shape::Box) {}
   Vec3 size{1, 1, 1};
   bool Raycast(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const override;
   void Bounds(Vec3& min, Vec3& max) const override;
@@ -50,6 +57,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(Shape::Sphere) {}
   float radius = 0.5f;
   bool Raycast(const Ray& ray, float maxDistance, float& distance, Vec3& normal) const override;
   void Bounds(Vec3& min, Vec3& max) const override;
@@ -57,6 +65,7 @@ class SphereCollider : public Collider {
 
 class CapsuleCollider : public Collider {
  public:
+  CapsuleCollider() : Collider(Shape::Capsule) {}
   float radius = 0.5f;
   float height = 2.0f;  // end to end, caps included
   int direction = 1;    // axis: 0 x, 1 y, 2 z
@@ -107,7 +116,10 @@ class PhysicsModule : public EngineModule {
 
   void Register(Collider* c);
   void Unregister(Collider* c);
-  void BodiesChanged() { ++bodyVersion_; }
+  void Register(Rigidbody* b);
+  void Unregister(Rigidbody* b);
+  // attachedRigidbody through the module's index of bodies.
+  Rigidbody* BodyOf(const Collider& c);
 
  private:
   struct Contact {
@@ -119,7 +131,9 @@ class PhysicsModule : public EngineModule {
   std::vector<uint64_t> ids_;
   uint64_t nextId_ = 1;
   std::vector<Contact> contacts_;  // sorted by (idA, idB)
-  uint64_t bodyVersion_ = 0;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // by object, rebuilt on change
+  bool bodyIndexStale_ = true;
   Ref<GameObject> mouseTarget_;
 };
 

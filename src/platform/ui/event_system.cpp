@@ -106,17 +106,29 @@ struct CastContext {
   std::vector<RaycastResult>* out;
 };
 
-// Where the ray meets the object's rect plane, in its local space; false if it misses.
+// Where the ray meets the plane z = 0 of a local frame, in that frame's x, y; solved with
+// the frame's own axes, so no matrix inverse is needed. False when seen edge-on.
+bool PlaneHit(const Mat4& toWorld, const Ray& ray, Vec2& local, float& t) {
+  Vec3 ex{toWorld.at(0, 0), toWorld.at(1, 0), toWorld.at(2, 0)};
+  Vec3 ey{toWorld.at(0, 1), toWorld.at(1, 1), toWorld.at(2, 1)};
+  Vec3 origin{toWorld.at(0, 3), toWorld.at(1, 3), toWorld.at(2, 3)};
+  Vec3 nd = -ray.direction;
+  Vec3 r = ray.origin - origin;
+  float det = Dot(ex, Cross(ey, nd));
+  if (std::fabs(det) < 1e-12f) return false;
+  local = {Dot(r, Cross(ey, nd)) / det, Dot(ex, Cross(r, nd)) / det};
+  t = Dot(ex, Cross(ey, r)) / det;
+  return true;
+}
+
+// Whether the ray meets the object's rect, and where in the world.
 bool HitRect(const GameObject& o, const Ray& ray, bool needFront, Vec3& worldHit) {
-  Mat4 toLocal = o.worldToLocalMatrix();
-  Vec3 lo = toLocal.MultiplyPoint3x4(ray.origin);
-  Vec3 ld = toLocal.MultiplyVector(ray.direction);
-  if (std::fabs(ld.z) < 1e-9f) return false;  // seen edge-on
-  float t = -lo.z / ld.z;
-  if (needFront && t < 0) return false;
-  Vec3 p = lo + ld * t;
   const RectLayout* r = o.rectOrNull();
   if (!r) return false;
+  Vec2 p;
+  float t;
+  if (!PlaneHit(o.localToWorldMatrix(), ray, p, t)) return false;
+  if (needFront && t < 0) return false;
   Vec2 size = o.rectSize();
   float x0 = -r->pivot.x * size.x, y0 = -r->pivot.y * size.y;
   if (p.x < x0 || p.y < y0 || p.x > x0 + size.x || p.y > y0 + size.y) return false;
@@ -128,16 +140,37 @@ void CastInto(const GameObject& o, CastContext& ctx) {
   if (!o.activeInHierarchy()) return;
   Canvas* savedCanvas = ctx.canvas;
   int savedOrder = ctx.sortingOrder;
-  if (auto* c = o.GetComponent<Canvas>()) {
-    if (!c->enabled()) return;  // a switched-off canvas shows nothing under it
-    ctx.canvas = c;
-    ctx.sortingOrder = c->sortingOrder;
-  }
-  bool masked = o.GetComponent<RectMask2D>() != nullptr && o.isRect();
-  if (masked) ctx.masks.push_back(&o);
+  // One look at each component: graphics are many, canvases and masks few.
+  Graphic* graphics[4];
+  int graphicCount = 0;
+  bool moreGraphics = false;
+  bool masked = false;
   for (auto& comp : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(comp.get());
-    if (!g || !g->enabled()) continue;
+    Component* c = comp.get();
+    if (auto* g = dynamic_cast<Graphic*>(c)) {
+      if (graphicCount < 4)
+        graphics[graphicCount++] = g;
+      else
+        moreGraphics = true;
+    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+      if (!canvas->enabled()) {  // a switched-off canvas shows nothing under it
+        ctx.canvas = savedCanvas;
+        ctx.sortingOrder = savedOrder;
+        return;
+      }
+      ctx.canvas = canvas;
+      ctx.sortingOrder = canvas->sortingOrder;
+    } else if (dynamic_cast<RectMask2D*>(c)) {
+      masked = o.isRect();
+    }
+  }
+  if (masked) ctx.masks.push_back(&o);
+  std::vector<Graphic*> many;
+  if (moreGraphics) many = o.GetComponents<Graphic>();
+  int total = moreGraphics ? static_cast<int>(many.size()) : graphicCount;
+  for (int gi = 0; gi < total; ++gi) {
+    Graphic* g = moreGraphics ? many[static_cast<size_t>(gi)] : graphics[gi];
+    if (!g->enabled()) continue;
     int order = (*ctx.drawCounter)++;
     if (!g->raycastTarget || !o.isRect()) continue;
     Vec3 hit;
@@ -218,13 +251,8 @@ bool EventSystem::ScreenPointToLocalPointInRectangle(const GameObject& rect, Vec
     if (!cam) return false;
     ray = cam->ScreenPointToRay(screenPos);
   }
-  Mat4 toLocal = rect.worldToLocalMatrix();
-  Vec3 lo = toLocal.MultiplyPoint3x4(ray.origin);
-  Vec3 ld = toLocal.MultiplyVector(ray.direction);
-  if (std::fabs(ld.z) < 1e-9f) return false;
-  Vec3 p = lo + ld * (-lo.z / ld.z);
-  local = {p.x, p.y};
-  return true;
+  float t;
+  return PlaneHit(rect.localToWorldMatrix(), ray, local, t);
 }
 
 // ---------------------------------------------------------------- statics
