@@ -100,6 +100,37 @@ TEST(RaycastOrderTest, FrontFirstWithHiddenAndClippedElementsLeftOut) {
   }
 }
 
+TEST(RaycastOrderTest, WorldSpaceCanvasIsHitThroughItsCamera) {
+  Engine engine(EngineConfig{.screenWidth = 540, .screenHeight = 960});
+  Camera* cam = testing::MakeCamera({0, 0, -10});
+  auto make = [&](const char* name, float z) {
+    GameObject* o = GameObject::Create(name);
+    auto* canvas = o->AddComponent<Canvas>();
+    canvas->renderMode = CanvasMode::WorldSpace;
+    canvas->worldCamera = cam;
+    o->SetPosition({0, 0, z});
+    o->SetLocalScale({0.01f, 0.01f, 0.01f});
+    o->rect().sizeDelta = {200, 100};
+    GameObject* label = GameObject::Create(std::string(name) + "Label", o);
+    label->rect().sizeDelta = {100, 50};  // half a unit by a quarter, in the world
+    label->AddComponent<Image>();
+  };
+  make("behind", -20);  // behind the camera: never hit
+  make("sign", 0);
+  engine.Step(1 / 60.0f);
+  auto namesAt = [&](Vec3 world) {
+    Vec3 s = cam->WorldToScreenPoint(world);
+    std::vector<RaycastResult> hits;
+    engine.GetModule<EventSystem>()->RaycastAll({s.x, s.y}, hits);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.gameObject->name);
+    return names;
+  };
+  EXPECT_EQ(namesAt({0.3f, 0.1f, 0}), (std::vector<std::string>{"signLabel"}));
+  EXPECT_TRUE(namesAt({0.8f, 0, 0}).empty());
+  EXPECT_TRUE(namesAt({0, 0.3f, 0}).empty());
+}
+
 // Notes, every frame, whether the event system reported the pointer over the interface.
 class OverProbe : public Behaviour {
  public:

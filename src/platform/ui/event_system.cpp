@@ -68,7 +68,9 @@ void EventSystem::UpdateCanvases(Engine& engine) {
     float scale = 1.0f;
     if (auto* scaler = c->gameObject()->GetComponent<CanvasScaler>()) {
       Vec2 ref = scaler->referenceResolution;
-      if (ref.x > 0 && ref.y > 0) {
+      if (!scaler->enabled()) {
+        scale = c->scaleFactor;  // a switched-off scaler leaves the last scale standing
+      } else if (ref.x > 0 && ref.y > 0) {
         // Logarithmic blend, so a screen twice as wide and half as high is a wash at 0.5.
         float logW = std::log2(w / ref.x);
         float logH = std::log2(h / ref.y);
