@@ -407,13 +407,16 @@ void LogoBg(Canvas& out) {
   l.Fill(Circle(c, 115), Hex(0xffffff));
   const ShapePtr face = Circle(c, 106);
   l.Fill(face, Paint::Radial(c, 106, Hex(0xffd36a), Hex(0xff9a1a)));
+  // Sun rays: twelve soft-edged wedges from one sweep.
+  std::vector<Paint::Stop> rays;
   for (int i = 0; i < 12; ++i) {
-    const float a0 = static_cast<float>(i) * 30, a1 = a0 + 15;
-    const float r0 = a0 * kDeg2Rad, r1 = a1 * kDeg2Rad;
-    l.Fill(Intersect(face, Polygon({c, c + Vec2{std::cos(r0), std::sin(r0)} * 140,
-                                    c + Vec2{std::cos(r1), std::sin(r1)} * 140})),
-           Hex(0xffffff, 0.14f));
+    const float t = static_cast<float>(i) / 12, e = 0.003f;
+    rays.push_back({t, Hex(0xffffff, 0)});
+    rays.push_back({t + e, Hex(0xffffff, 0.14f)});
+    rays.push_back({t + 1.0f / 24 - e, Hex(0xffffff, 0.14f)});
+    rays.push_back({t + 1.0f / 24, Hex(0xffffff, 0)});
   }
+  l.Fill(face, Paint::Sweep(c, 0, rays));
   l.Fill(Subtract(face, Move(face, {0, 8})), Hex(0xc45a00, 0.4f), 8);
   Canvas s(out.width(), out.height(), 0.68f, {128 - 128 * 0.68f, 128 - 128 * 0.64f});
   DrawSandwich(s);

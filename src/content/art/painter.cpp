@@ -22,6 +22,36 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
   return Len(pa - ba * h);
 }
 
+// Pixel buffers are reused on the same thread: a drawing makes several full-size layers, and
+// fresh large allocations cost more in page faults than the drawing itself.
+std::vector<std::vector<float>>& Pool() {
+  thread_local std::vector<std::vector<float>> pool;
+  return pool;
+}
+
+std::vector<float> TakeBuffer(size_t n) {
+  auto& pool = Pool();
+  for (size_t i = 0; i < pool.size(); ++i)
+    if (pool[i].capacity() >= n) {
+      std::vector<float> v = std::move(pool[i]);
+      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+      v.assign(n, 0.0f);
+      return v;
+    }
+  return std::vector<float>(n, 0.0f);
+}
+
+void GiveBack(std::vector<float>&& v) {
+  constexpr size_t kKept = 8;
+  auto& pool = Pool();
+  if (v.capacity() == 0 || pool.size() >= kKept) return;
+  pool.push_back(std::move(v));
+}
+
+// Enough straight pieces for a curve of this control-polygon length to look smooth at
+// icon sizes, and no more: every edge costs time at every pixel near the outline.
+int CurveSteps(float length) { return std::clamp(static_cast<int>(length / 7.0f), 4, 24); }
+
 Box Grown(Box b, float d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
 Box BoxAround(Vec2 c, float rx, float ry) { return {c.x - rx, c.y - ry, c.x + rx, c.y + ry}; }
 Box BoxOf(const std::vector<Vec2>& pts) {
@@ -55,6 +85,7 @@ class EllipseShape final : public Shape {
     if (k1 < 1e-6f) return -std::min(r_.x, r_.y);
     return k0 * (k0 - 1.0f) / k1;
   }
+  float Slack() const override { return 1.5f; }
   Box Bounds() const override {
     const float m = std::max(r_.x, r_.y);
     return BoxAround(c_, m, m);
@@ -130,33 +161,42 @@ class ArcShape final : public Shape {
   Vec2 capA_, capB_;
 };
 
+// Edges are kept as flat arrays so the distance loop runs without branches and vectorises.
 class PolygonShape final : public Shape {
  public:
-  PolygonShape(std::vector<std::vector<Vec2>> contours, FillRule rule)
-      : contours_(std::move(contours)), rule_(rule) {
+  PolygonShape(const std::vector<std::vector<Vec2>>& contours, FillRule rule) : rule_(rule) {
     std::vector<Vec2> all;
-    for (const auto& c : contours_) all.insert(all.end(), c.begin(), c.end());
+    for (const auto& c : contours) {
+      all.insert(all.end(), c.begin(), c.end());
+      const size_t n = c.size();
+      for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2 a = c[j], ba = c[i] - c[j];
+        const float l2 = Dot(ba, ba);
+        ax_.push_back(a.x), ay_.push_back(a.y), bx_.push_back(ba.x), by_.push_back(ba.y);
+        inv_.push_back(l2 > 0 ? 1.0f / l2 : 0.0f);
+      }
+    }
     box_ = BoxOf(all);
   }
   float Distance(Vec2 p) const override {
+    const size_t n = ax_.size();
     float d2 = 1e18f;
+    for (size_t i = 0; i < n; ++i) {
+      const float px = p.x - ax_[i], py = p.y - ay_[i];
+      float h = (px * bx_[i] + py * by_[i]) * inv_[i];
+      h = h < 0 ? 0 : (h > 1 ? 1 : h);
+      const float ex = px - bx_[i] * h, ey = py - by_[i] * h;
+      const float e2 = ex * ex + ey * ey;
+      d2 = e2 < d2 ? e2 : d2;
+    }
     int winding = 0, crossings = 0;
-    for (const auto& c : contours_) {
-      const size_t n = c.size();
-      for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Vec2 a = c[j], b = c[i];
-        const Vec2 pa = p - a, ba = b - a;
-        const float l2 = Dot(ba, ba);
-        const float h = l2 > 0 ? Clamp01(Dot(pa, ba) / l2) : 0.0f;
-        const Vec2 e = pa - ba * h;
-        d2 = std::min(d2, Dot(e, e));
-        const bool up = a.y <= p.y && b.y > p.y, down = a.y > p.y && b.y <= p.y;
-        if (up || down) {
-          const float side = ba.x * pa.y - ba.y * pa.x;  // sign: which side of a->b p is on
-          if (up && side > 0) ++winding, ++crossings;
-          if (down && side < 0) --winding, ++crossings;
-        }
-      }
+    for (size_t i = 0; i < n; ++i) {
+      const float y0 = ay_[i], y1 = ay_[i] + by_[i];
+      const bool up = y0 <= p.y && y1 > p.y, down = y0 > p.y && y1 <= p.y;
+      if (!up && !down) continue;
+      const float side = bx_[i] * (p.y - y0) - by_[i] * (p.x - ax_[i]);  // which side of the edge
+      if (up && side > 0) ++winding, ++crossings;
+      if (down && side < 0) --winding, ++crossings;
     }
     const bool inside = rule_ == FillRule::NonZero ? winding != 0 : (crossings & 1) != 0;
     const float d = std::sqrt(d2);
@@ -165,7 +205,7 @@ class PolygonShape final : public Shape {
   Box Bounds() const override { return box_; }
 
  private:
-  std::vector<std::vector<Vec2>> contours_;
+  std::vector<float> ax_, ay_, bx_, by_, inv_;
   FillRule rule_;
   Box box_;
 };
@@ -175,6 +215,7 @@ class UnionShape final : public Shape {
   explicit UnionShape(std::vector<ShapePtr> s) : s_(std::move(s)) {
     box_ = {1e9f, 1e9f, -1e9f, -1e9f};
     for (const auto& x : s_) {
+      slack_ = std::max(slack_, x->Slack());
       const Box b = x->Bounds();
       box_ = {std::min(box_.x0, b.x0), std::min(box_.y0, b.y0), std::max(box_.x1, b.x1),
               std::max(box_.y1, b.y1)};
@@ -186,10 +227,12 @@ class UnionShape final : public Shape {
     return d;
   }
   Box Bounds() const override { return box_; }
+  float Slack() const override { return slack_; }
 
  private:
   std::vector<ShapePtr> s_;
   Box box_;
+  float slack_ = 1.0f;
 };
 
 class SmoothUnionShape final : public Shape {
@@ -206,6 +249,8 @@ class SmoothUnionShape final : public Shape {
                   std::max(a.y1, b.y1)},
                  k_ * 0.25f);
   }
+  // The quadratic blend is a convex mix of the two gradients, so it is no steeper than they are.
+  float Slack() const override { return std::max(a_->Slack(), b_->Slack()); }
 
  private:
   ShapePtr a_, b_;
@@ -227,6 +272,7 @@ class IntersectShape final : public Shape {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
             std::min(a.y1, b.y1)};
   }
+  float Slack() const override { return std::max(a_->Slack(), b_->Slack()); }
 
  private:
   ShapePtr a_, b_;
@@ -241,6 +287,7 @@ class OffsetShape final : public Shape {
     return band_ ? std::fabs(d) - d_ : d - d_;
   }
   Box Bounds() const override { return Grown(a_->Bounds(), std::max(d_, 0.0f)); }
+  float Slack() const override { return a_->Slack(); }
 
  private:
   ShapePtr a_;
@@ -266,6 +313,7 @@ class TransformShape final : public Shape {
     }
     return r;
   }
+  float Slack() const override { return a_->Slack(); }
 
  private:
   ShapePtr a_;
@@ -275,31 +323,43 @@ class TransformShape final : public Shape {
 };
 
 // Three box passes each way approximate a Gaussian. Outside the canvas counts as empty.
+// Both passes walk memory in order: rows with running sums per channel, columns with a
+// running sum per column carried down the rows.
 void BoxBlur(std::vector<float>& data, int w, int h, int channels, int radius) {
   if (radius < 1) return;
-  std::vector<float> line(static_cast<size_t>(std::max(w, h)) * channels);
   const float inv = 1.0f / static_cast<float>(2 * radius + 1);
-  auto pass = [&](int count, int length, auto index) {
-    for (int l = 0; l < count; ++l) {
+  const size_t stride = static_cast<size_t>(w) * channels;
+  std::vector<float> line(stride), sums(stride), src = TakeBuffer(data.size());
+  for (int k = 0; k < 3; ++k) {
+    for (int y = 0; y < h; ++y) {
+      float* row = &data[static_cast<size_t>(y) * stride];
       for (int c = 0; c < channels; ++c) {
         float sum = 0;
-        for (int i = 0; i < radius && i < length; ++i) sum += data[index(l, i) + c];
-        for (int i = 0; i < length; ++i) {
-          if (i + radius < length) sum += data[index(l, i + radius) + c];
+        for (int i = 0; i < radius && i < w; ++i) sum += row[static_cast<size_t>(i) * channels + c];
+        for (int i = 0; i < w; ++i) {
+          if (i + radius < w) sum += row[static_cast<size_t>(i + radius) * channels + c];
           line[static_cast<size_t>(i) * channels + c] = sum * inv;
-          if (i - radius >= 0) sum -= data[index(l, i - radius) + c];
+          if (i - radius >= 0) sum -= row[static_cast<size_t>(i - radius) * channels + c];
         }
-        for (int i = 0; i < length; ++i)
-          data[index(l, i) + c] = line[static_cast<size_t>(i) * channels + c];
       }
+      std::copy(line.begin(), line.end(), row);
     }
-  };
-  const auto row = [&](int y, int x) { return (static_cast<size_t>(y) * w + x) * channels; };
-  const auto col = [&](int x, int y) { return (static_cast<size_t>(y) * w + x) * channels; };
-  for (int k = 0; k < 3; ++k) {
-    pass(h, w, row);
-    pass(w, h, col);
+    src.swap(data);  // the rows just blurred become the source; data is rewritten below
+    data.resize(src.size());
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    auto srcRow = [&](int y) { return &src[static_cast<size_t>(y) * stride]; };
+    for (int y = 0; y < radius && y < h; ++y)
+      for (size_t i = 0; i < stride; ++i) sums[i] += srcRow(y)[i];
+    for (int y = 0; y < h; ++y) {
+      if (y + radius < h)
+        for (size_t i = 0; i < stride; ++i) sums[i] += srcRow(y + radius)[i];
+      float* out = &data[static_cast<size_t>(y) * stride];
+      for (size_t i = 0; i < stride; ++i) out[i] = sums[i] * inv;
+      if (y - radius >= 0)
+        for (size_t i = 0; i < stride; ++i) sums[i] -= srcRow(y - radius)[i];
+    }
   }
+  GiveBack(std::move(src));
 }
 
 }  // namespace
@@ -374,18 +434,18 @@ Path& Path::LineTo(Vec2 p) {
 }
 Path& Path::QuadTo(Vec2 c, Vec2 p) {
   const Vec2 a = points_.back();
-  constexpr int kSteps = 12;
-  for (int i = 1; i <= kSteps; ++i) {
-    const float t = static_cast<float>(i) / kSteps, u = 1 - t;
+  const int steps = CurveSteps(Len(c - a) + Len(p - c));
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps), u = 1 - t;
     points_.push_back(a * (u * u) + c * (2 * u * t) + p * (t * t));
   }
   return *this;
 }
 Path& Path::CubicTo(Vec2 c1, Vec2 c2, Vec2 p) {
   const Vec2 a = points_.back();
-  constexpr int kSteps = 16;
-  for (int i = 1; i <= kSteps; ++i) {
-    const float t = static_cast<float>(i) / kSteps, u = 1 - t;
+  const int steps = CurveSteps(Len(c1 - a) + Len(c2 - c1) + Len(p - c2));
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps), u = 1 - t;
     points_.push_back(a * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
                       p * (t * t * t));
   }
@@ -422,18 +482,18 @@ Paint Paint::Sweep(Vec2 centre, float fromDegrees, std::vector<Stop> stops) {
 
 Color Paint::Sample(float t) const {
   if (t <= stops_.front().t) return stops_.front().color;
-  for (size_t i = 1; i < stops_.size(); ++i) {
-    if (t > stops_[i].t) continue;
-    const Stop& s0 = stops_[i - 1];
-    const Stop& s1 = stops_[i];
-    const float u = s1.t > s0.t ? (t - s0.t) / (s1.t - s0.t) : 1.0f;
-    // Mix premultiplied so a fade to a transparent stop does not darken.
-    const float a = LerpF(s0.color.a, s1.color.a, u);
-    if (a <= 0) return {s1.color.r, s1.color.g, s1.color.b, 0};
-    auto ch = [&](float c0, float c1) { return LerpF(c0 * s0.color.a, c1 * s1.color.a, u) / a; };
-    return {ch(s0.color.r, s1.color.r), ch(s0.color.g, s1.color.g), ch(s0.color.b, s1.color.b), a};
-  }
-  return stops_.back().color;
+  if (t >= stops_.back().t) return stops_.back().color;
+  const auto it = stops_.size() == 2 ? stops_.begin() + 1
+                                     : std::upper_bound(stops_.begin(), stops_.end(), t,
+                                                        [](float v, const Stop& s) { return v < s.t; });
+  const Stop& s1 = *it;
+  const Stop& s0 = *(it - 1);
+  const float u = s1.t > s0.t ? (t - s0.t) / (s1.t - s0.t) : 1.0f;
+  // Mix premultiplied so a fade to a transparent stop does not darken.
+  const float a = LerpF(s0.color.a, s1.color.a, u);
+  if (a <= 0) return {s1.color.r, s1.color.g, s1.color.b, 0};
+  auto ch = [&](float c0, float c1) { return LerpF(c0 * s0.color.a, c1 * s1.color.a, u) / a; };
+  return {ch(s0.color.r, s1.color.r), ch(s0.color.g, s1.color.g), ch(s0.color.b, s1.color.b), a};
 }
 
 Color Paint::At(Vec2 p) const {
@@ -459,7 +519,26 @@ Canvas::Canvas(int width, int height, float scale, Vec2 origin)
       height_(std::max(height, 1)),
       scale_(scale),
       origin_(origin),
-      px_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+      px_(TakeBuffer(static_cast<size_t>(width_) * height_ * 4)) {}
+
+Canvas::~Canvas() { GiveBack(std::move(px_)); }
+
+Canvas::Canvas(const Canvas& other)
+    : width_(other.width_),
+      height_(other.height_),
+      scale_(other.scale_),
+      origin_(other.origin_),
+      px_(TakeBuffer(other.px_.size())) {
+  std::copy(other.px_.begin(), other.px_.end(), px_.begin());
+}
+
+Canvas& Canvas::operator=(const Canvas& other) {
+  if (this != &other) {
+    width_ = other.width_, height_ = other.height_, scale_ = other.scale_, origin_ = other.origin_;
+    px_ = other.px_;
+  }
+  return *this;
+}
 
 void Canvas::SetView(float scale, Vec2 origin) {
   scale_ = scale;
@@ -507,28 +586,53 @@ void Canvas::Fill(const ShapePtr& shape, const Paint& paint, float feather, Blen
     return soft ? t * t * (3 - 2 * t) : t;
   };
   const Color solid = paint.solid() ? paint.At({}) : Color{};
-  constexpr int kTile = 8;
-  for (int ty = y0; ty < y1; ty += kTile) {
-    const int ty1 = std::min(ty + kTile, y1);
-    for (int tx = x0; tx < x1; tx += kTile) {
-      const int tx1 = std::min(tx + kTile, x1);
-      const float cx = 0.5f * static_cast<float>(tx + tx1), cy = 0.5f * static_cast<float>(ty + ty1);
-      const float half = 0.5f * Len({static_cast<float>(tx1 - tx), static_cast<float>(ty1 - ty)});
-      const float dc = shape->Distance(design(cx, cy)) * scale_;
-      // The 1.5 covers distance estimates that run a little ahead of the truth.
-      const float reach = half * 1.5f + widthPx * 0.5f + 1.0f;
-      if (dc > reach) continue;
-      const bool full = dc < -reach;
-      for (int y = ty; y < ty1; ++y) {
-        for (int x = tx; x < tx1; ++x) {
+  auto shade = [&](int x, int y, float cov) {
+    const Vec2 q = design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    Blend1(At(x, y), paint.solid() ? solid : paint.At(q), cov, blend);
+  };
+  const bool opaqueOver = paint.solid() && solid.a >= 1.0f && blend == Blend::Over;
+  const float slack = shape->Slack();
+  // Quadtree over the box: a block whose centre lies far enough from the outline is wholly
+  // outside (skipped) or inside (filled); only blocks on the outline are split down to pixels.
+  auto block = [&](auto& self, int bx0, int by0, int size) -> void {
+    const int bx1 = std::min(bx0 + size, x1), by1 = std::min(by0 + size, y1);
+    if (bx0 >= bx1 || by0 >= by1) return;
+    if (size <= 2) {
+      for (int y = by0; y < by1; ++y)
+        for (int x = bx0; x < bx1; ++x) {
           const Vec2 q = design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-          const float cov = full ? 1.0f : coverage(shape->Distance(q) * scale_);
-          if (cov <= 0) continue;
-          Blend1(At(x, y), paint.solid() ? solid : paint.At(q), cov, blend);
+          const float cov = coverage(shape->Distance(q) * scale_);
+          if (cov > 0) shade(x, y, cov);
+        }
+      return;
+    }
+    const float cx = 0.5f * static_cast<float>(bx0 + bx1), cy = 0.5f * static_cast<float>(by0 + by1);
+    const float half = 0.5f * Len({static_cast<float>(bx1 - bx0), static_cast<float>(by1 - by0)});
+    const float dc = shape->Distance(design(cx, cy)) * scale_;
+    const float reach = half * slack + widthPx * 0.5f + 0.25f;
+    if (dc > reach) return;
+    if (dc < -reach) {
+      for (int y = by0; y < by1; ++y) {
+        if (opaqueOver) {
+          for (int x = bx0; x < bx1; ++x) {
+            float* d = At(x, y);
+            d[0] = solid.r, d[1] = solid.g, d[2] = solid.b, d[3] = 1.0f;
+          }
+        } else {
+          for (int x = bx0; x < bx1; ++x) shade(x, y, 1.0f);
         }
       }
+      return;
     }
-  }
+    const int h = size / 2;
+    self(self, bx0, by0, h);
+    self(self, bx0 + h, by0, h);
+    self(self, bx0, by0 + h, h);
+    self(self, bx0 + h, by0 + h, h);
+  };
+  constexpr int kBlock = 32;
+  for (int by = y0; by < y1; by += kBlock)
+    for (int bx = x0; bx < x1; bx += kBlock) block(block, bx, by, kBlock);
 }
 
 void Canvas::Stroke(const ShapePtr& shape, float width, const Paint& paint, Blend blend) {
@@ -561,19 +665,38 @@ void Canvas::Shadow(const Canvas& layer, Vec2 offset, float blur, Color color) {
   if (layer.width_ != width_ || layer.height_ != height_) return;
   const int ox = static_cast<int>(std::lround(offset.x * scale_));
   const int oy = static_cast<int>(std::lround(offset.y * scale_));
-  std::vector<float> a(static_cast<size_t>(width_) * height_, 0.0f);
-  for (int y = 0; y < height_; ++y) {
-    const int sy = y - oy;
-    if (sy < 0 || sy >= height_) continue;
-    for (int x = 0; x < width_; ++x) {
-      const int sx = x - ox;
-      if (sx >= 0 && sx < width_) a[static_cast<size_t>(y) * width_ + x] = layer.At(sx, sy)[3];
-    }
-  }
-  BoxBlur(a, width_, height_, 1, static_cast<int>(std::lround(blur * scale_ * 0.6f)));
+  const int radius = static_cast<int>(std::lround(blur * scale_ * 0.6f));
+  // Work only on the box the shadow can reach: the layer's drawn pixels, moved and spread.
+  int cx0 = width_, cy0 = height_, cx1 = -1, cy1 = -1;
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x)
-      Blend1(At(x, y), color, a[static_cast<size_t>(y) * width_ + x], Blend::Over);
+      if (layer.At(x, y)[3] > 0) cx0 = std::min(cx0, x), cx1 = std::max(cx1, x), cy0 = std::min(cy0, y), cy1 = std::max(cy1, y);
+  if (cx1 < 0) return;
+  const int spread = 3 * radius + 1;
+  const int x0 = std::max(0, cx0 + ox - spread), x1 = std::min(width_ - 1, cx1 + ox + spread);
+  const int y0 = std::max(0, cy0 + oy - spread), y1 = std::min(height_ - 1, cy1 + oy + spread);
+  if (x0 > x1 || y0 > y1) return;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  std::vector<float> a = TakeBuffer(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const int sy = y0 + y - oy;
+    if (sy < 0 || sy >= height_) continue;
+    for (int x = 0; x < w; ++x) {
+      const int sx = x0 + x - ox;
+      if (sx >= 0 && sx < width_) a[static_cast<size_t>(y) * w + x] = layer.At(sx, sy)[3];
+    }
+  }
+  BoxBlur(a, w, h, 1, radius);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float sa = color.a * a[static_cast<size_t>(y) * w + x];
+      if (sa <= 0) continue;
+      float* d = At(x0 + x, y0 + y);
+      const float k = 1 - sa;
+      d[0] = color.r * sa + d[0] * k, d[1] = color.g * sa + d[1] * k;
+      d[2] = color.b * sa + d[2] * k, d[3] = sa + d[3] * k;
+    }
+  GiveBack(std::move(a));
 }
 
 void Canvas::Silhouette(const Canvas& layer, float grow, Color color) {
@@ -621,13 +744,14 @@ SpritePtr Canvas::ToSprite(std::string name, Vec4 border) const {
   s->height = height_;
   s->border = border;
   s->rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-  auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      const Color c = Pixel(x, y);
-      uint8_t* d = &s->rgba[(static_cast<size_t>(y) * width_ + x) * 4];
-      d[0] = to8(c.r), d[1] = to8(c.g), d[2] = to8(c.b), d[3] = to8(c.a);
-    }
+  auto to8 = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  for (size_t i = 0; i < px_.size(); i += 4) {
+    const float a = px_[i + 3];
+    if (a <= 0) continue;  // already zero
+    const float k = 1.0f / a;
+    uint8_t* d = &s->rgba[i];
+    d[0] = to8(px_[i] * k), d[1] = to8(px_[i + 1] * k), d[2] = to8(px_[i + 2] * k), d[3] = to8(a);
+  }
   // Give fully transparent pixels next to the shape its colour, so filtering a straight-alpha
   // texture does not pull a dark fringe in from the empty pixels.
   std::vector<uint8_t> src = s->rgba;

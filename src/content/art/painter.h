@@ -20,10 +20,12 @@ struct Box {
 class Shape {
  public:
   virtual ~Shape() = default;
-  // Signed distance to the outline, negative inside. Never larger than the true distance
-  // by much, so whole tiles far from the outline can be skipped or filled at once.
+  // Signed distance to the outline, negative inside. Between two points it changes by at
+  // most Slack() times their distance, so whole blocks far from the outline can be skipped
+  // or filled at once.
   virtual float Distance(Vec2 p) const = 0;
   virtual Box Bounds() const = 0;
+  virtual float Slack() const { return 1.0f; }
 };
 using ShapePtr = std::shared_ptr<const Shape>;
 
@@ -104,6 +106,11 @@ class Canvas {
  public:
   // scale = pixels per design unit; design point q lands on pixel origin + q * scale.
   Canvas(int width, int height, float scale = 1, Vec2 origin = {});
+  ~Canvas();
+  Canvas(const Canvas& other);
+  Canvas& operator=(const Canvas& other);
+  Canvas(Canvas&& other) noexcept = default;
+  Canvas& operator=(Canvas&& other) noexcept = default;
   int width() const { return width_; }
   int height() const { return height_; }
   float scale() const { return scale_; }

@@ -32,10 +32,10 @@ void DrawSandwich(Canvas& out) {
   for (float t : {36.0f, 50.0f, 62.0f, 74.0f})
     l.Fill(Intersect(front, band(t - 0.8f, t + 0.8f)), Hex(0x000000, 0.18f));
   std::vector<Vec2> wave;
-  for (int i = 0; i <= 48; ++i) {
-    const float u = static_cast<float>(i) / 48;
+  for (int i = 0; i <= 30; ++i) {
+    const float u = static_cast<float>(i) / 30;
     const Vec2 p = a + (c - a) * u + Vec2{(u - 0.5f) * 16, 29};
-    wave.push_back(p + Vec2{0, 3.5f * std::sin(u * kPi * 12)});
+    wave.push_back(p + Vec2{0, 3.5f * std::sin(u * kPi * 10)});
   }
   const ShapePtr lettuce = Polyline(wave, 7);
   Part(l, lettuce, Paint::Linear({0, 120}, {0, 180}, Hex(0x9be85a), Hex(0x4caa2a)), Hex(0x236a14), 2);
