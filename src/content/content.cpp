@@ -1,5 +1,11 @@
 #include "content/content.h"
 
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "content/art/art.h"
 #include "content/scenes/scenes.h"
 #include "content/strings/strings.h"
 #include "content/templates/templates.h"
@@ -15,9 +21,28 @@
 
 namespace bistrova::content {
 
+namespace {
+
+// Each picture is drawn once per process; later sessions (tests, benchmarks, a restart
+// of the engine) reuse it.
+void RegisterSharedArt(ResourceStore& store) {
+  static std::mutex lock;
+  static std::map<std::string, SpritePtr, std::less<>> drawn;
+  for (const std::string& path : ArtPaths())
+    store.RegisterSprite(path, std::function<SpritePtr()>([path] {
+                           std::lock_guard<std::mutex> hold(lock);
+                           SpritePtr& sprite = drawn[path];
+                           if (!sprite) sprite = GenerateArt(path);
+                           return sprite;
+                         }));
+}
+
+}  // namespace
+
 void RegisterContent(Engine& engine) {
   engine.scenes().Register(kLoadingSceneName, 0, BuildLoadingScene);
   engine.scenes().Register(kGameSceneName, 1, BuildGameScene);
+  RegisterSharedArt(engine.resources());
   RegisterTemplates(engine.resources());
   if (auto* localization = engine.GetModule<Localization>())
     RegisterStrings(*localization);

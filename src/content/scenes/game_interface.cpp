@@ -130,8 +130,8 @@ void MainScreen(GameObject* menu) {
   AddImage(daily, "UI/panel", kWhite, ImageType::Sliced);
   DaySlots(daily, -30, 96, 26);
   GameObject* day = Rect(daily, "Day", {0, 68}, {500, 60});
-  AddLabel(Rect(day, "Label", {-70, 0}, {220, 60}), "day", 44, kInk, true)->alignment = TextAnchor::MiddleRight;
-  Text* dayNumber = AddText(Rect(day, "DayText", {80, 0}, {140, 64}), "1", 54, kCoral, true);
+  AddLabel(Rect(day, "Label", {-118, 0}, {220, 60}), "day", 44, kInk, true)->alignment = TextAnchor::MiddleRight;
+  Text* dayNumber = AddText(Rect(day, "DayText", {78, 0}, {140, 64}), "1", 54, kCoral, true);
   dayNumber->alignment = TextAnchor::MiddleLeft;
 
   GameObject* settings = Pinned(panel, "SetBtn", {1, 1}, {-90, -90}, {120, 120});
@@ -208,7 +208,7 @@ void CutPanel(GameObject* menu) {
 
 void BuildPanel(GameObject* menu) {
   GameObject* panel = Fill(menu, "BuildPanel");
-  Ribbon(Pinned(panel, "Top", {0.5f, 1}, {0, -230}, {10, 10}), {0, 0}, "build_title");
+  Ribbon(Pinned(panel, "Top", {0.5f, 1}, {0, -300}, {10, 10}), {0, 0}, "build_title");
   GameObject* reward = Pinned(panel, "TimeReward", {0.5f, 0}, {0, 230}, {820, 210});
   AddImage(reward, "UI/panel", kWhite, ImageType::Sliced);
   AddLabel(Rect(reward, "IncomeLabel", {-200, 45}, {360, 56}), "income", 40, kInk, true);
@@ -216,7 +216,7 @@ void BuildPanel(GameObject* menu) {
   AddText(Rect(reward, "levelCoin", {-170, -35}, {200, 70}), "+2", 52, kCoral, true);
   AddLabel(Rect(reward, "LevelLabel", {200, 45}, {360, 56}), "total_level", 40, kInk, true);
   AddText(Rect(reward, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
-  GameObject* close = Pinned(panel, "Close", {0, 1}, {90, -90}, {120, 120});
+  GameObject* close = Pinned(panel, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(close);
   AddImage(Rect(close, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
@@ -236,7 +236,7 @@ void ShopPanel(GameObject* menu) {
   AddImage(Rect(ad, "Icon", {-140, 0}, {80, 80}), "UI/video")->raycastTarget = false;
   Outlined(AddLabel(Rect(ad, "Text", {40, 0}, {280, 110}), "free_coins", 44, kWhite, true));
   CoinBling(ad, {0, 140});
-  GameObject* close = Pinned(plane, "Close", {0, 1}, {90, -90}, {120, 120});
+  GameObject* close = Pinned(plane, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(close);
   AddImage(Rect(close, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
@@ -315,7 +315,8 @@ void SettlePanel(GameObject* menu) {
   GameObject* faces = Rect(panel, "settleImage", {0, 300}, {900, 260});
   for (int i = 0; i < 3; ++i) {
     GameObject* stage = Rect(faces, "Stage" + std::to_string(i), {-280.0f + 280.0f * i, 0}, {230, 230});
-    AddImage(Rect(stage, "Emoji", {0, 0}, {190, 190}), "")->preserveAspect = true;
+    // Blank until the stage's face is put in.
+    AddImage(Rect(stage, "Emoji", {0, 0}, {190, 190}), "UI/plate_slot")->preserveAspect = true;
     AddImage(stage, "UI/plate_slot")->raycastTarget = false;
   }
   GameObject* reward = Rect(panel, "RewardBtn", {0, -180}, {600, 180});
@@ -336,8 +337,8 @@ void SettleDayPanel(GameObject* menu) {
   DaySlots(back, -40, 150, 40);
   Ribbon(back, {0, 290}, "day_complete");
   GameObject* day = Rect(back, "Day", {0, 150}, {600, 80});
-  AddLabel(Rect(day, "Label", {-70, 0}, {240, 80}), "day", 56, kInk, true)->alignment = TextAnchor::MiddleRight;
-  AddText(Rect(day, "DayText", {90, 0}, {160, 90}), "1", 72, kCoral, true)->alignment = TextAnchor::MiddleLeft;
+  AddLabel(Rect(day, "Label", {-130, 0}, {240, 80}), "day", 56, kInk, true)->alignment = TextAnchor::MiddleRight;
+  AddText(Rect(day, "DayText", {100, 0}, {180, 90}), "1", 72, kCoral, true)->alignment = TextAnchor::MiddleLeft;
 }
 
 void Pointer(GameObject* menu) {

@@ -29,7 +29,7 @@ constexpr Pose kStations[] = {
     {"BoardView", {0, 2.83f, -0.89f}, {62, 0, 0}},   // 1 stage two, plate and board
     {"CutView", {0, 2.18f, -1.43f}, {55, 0, 0}},     // 2 stage three, board above the slider
     {"BuildView", {0, 6.2f, -2.2f}, {52, 0, 0}},     // 3 the shop floor from above
-    {"MainView", {0, 2.25f, -1.55f}, {17, 0, 0}},    // 4 counter, queue and menu
+    {"MainView", {0, 1.75f, -1.25f}, {10, 0, 0}},    // 4 counter, queue and menu
     {"SkinView", {0, 2.6f, -2.0f}, {9, 0, 0}},       // 5 the whole shop for the skin shop
     {"ServeView", {0, 2.05f, -1.05f}, {18, 0, 0}},   // 6 the front customer and the board
     {"HandOver", {0, 0, 0}, {0, 0, 0}},              // 7 holder of the plate's path
@@ -70,7 +70,7 @@ GameObject* MainCamera() {
   const Pose& main = kStations[4];
   GameObject* o = Node(nullptr, "Main Camera", main.position, main.euler);
   auto* camera = o->AddComponent<Camera>();
-  camera->fieldOfView = 52;
+  camera->fieldOfView = 56;
   camera->nearClipPlane = 0.05f;
   camera->farClipPlane = 60;
   camera->backgroundColor = Color::Hex(0xFFE9C9);
@@ -210,7 +210,7 @@ void WinEffect(GameObject* allModel) {
 void CustomerHolders(GameSet& set) {
   set.customer = Node(nullptr, "Customer", {}, {0, 180, 0});
   set.customerPos = Node(nullptr, "CustomerPos", {}, {0, 180, 0});
-  const Vec3 spots[] = {{0, 0, -1.8f}, {0.6f, 0, -2.65f}, {1.2f, 0, -3.5f}, {1.8f, 0, -4.35f}};
+  const Vec3 spots[] = {{0, 0, -1.8f}, {0.55f, 0, -2.6f}, {1.0f, 0, -3.4f}, {1.45f, 0, -4.2f}};
   for (int i = 0; i < 4; ++i) Node(set.customerPos, "Pos" + std::to_string(i), spots[i]);
 }
 

@@ -27,8 +27,8 @@ void Label(GameObject& dish) {
   label->SetLocalScale({0.0023f, 0.0023f, 0.0023f});
   auto* canvas = label->AddComponent<Canvas>();
   canvas->renderMode = CanvasMode::WorldSpace;
-  AddImage(label, "UI/circle", kWhite);
-  Image* icon = AddImage(Rect(label, "Icon", {0, 0}, {86, 86}), "");
+  // A blank badge until the dish shows what it asks for.
+  Image* icon = AddImage(Rect(label, "Icon", {0, 0}, {100, 100}), "UI/plate_slot");
   icon->preserveAspect = true;
   icon->raycastTarget = false;
   GameObject* right = Rect(label, "Currect", {34, -34}, {46, 46});
