@@ -42,9 +42,6 @@ void CanvasOnClick::GuideShow(int) {}
 Routine CanvasOnClick::GuideFinger() { co_return; }
 Routine CanvasOnClick::GuideFinger1() { co_return; }
 void CanvasOnClick::CloseFinger() {}
-void CanvasOnClick::SetLanguage(int) {}
-void CanvasOnClick::OpenCloseSetting(bool) {}
-void CanvasOnClick::PlaySound() {}
 void CanvasOnClick::RefreshCoinText() {}
 
 }  // namespace bistrova

@@ -1,22 +1,87 @@
 #include "hud/sound_manager.h"
 
+#include "order/game_manager.h"
+
 namespace bistrova {
 
 Ref<SoundManager> SoundManager::SoundInhere;
 Ref<BGMManager> BGMManager::bgmManager;
 
+namespace {
+GameData* DirectorRecord() { return GameManager::gmInstence->gameData; }
+}  // namespace
+
+// ---------------------------------------------------------------- sound effects
+
 void SoundManager::Awake() {
   if (!SoundInhere) SoundInhere = this;
+  _audioSource = gameObject()->GetComponent<AudioSource>();
 }
-void SoundManager::Start() {}
-void SoundManager::PlaySound(const AudioClipPtr&) {}
-void SoundManager::AudioManager() {}
-void SoundManager::StopSound() {}
 
-void BGMManager::Awake() { bgmManager = this; }
-void BGMManager::Start() {}
-void BGMManager::AudioManagement(const AudioClipPtr&) {}
-void BGMManager::AudioManager() {}
-void BGMManager::BgmStop() {}
+void SoundManager::Start() {
+  _gameData = DirectorRecord();
+  AudioManager();
+}
+
+void SoundManager::PlaySound(const AudioClipPtr& audioClip) {
+  _audioSource = gameObject()->GetComponent<AudioSource>();
+  _audioSource->clip = audioClip;
+  AudioManager();
+}
+
+void SoundManager::AudioManager() {
+  // Another controller's first frame may ask for a sound before this player's own.
+  if (!_gameData) _gameData = DirectorRecord();
+  switch (_gameData->sound) {
+    case 1:
+      _audioSource->Stop();
+      break;
+    case 0:
+      _audioSource->SetVolume(1.0f);
+      _audioSource->SetLoop(false);
+      _audioSource->Play();
+      break;
+    default:
+      break;
+  }
+}
+
+void SoundManager::StopSound() { _audioSource->Stop(); }
+
+// ---------------------------------------------------------------- music
+
+void BGMManager::Awake() {
+  bgmManager = this;
+  _audioSource = gameObject()->GetComponent<AudioSource>();
+}
+
+void BGMManager::Start() {
+  _gameData = DirectorRecord();
+  AudioManagement(audioClips.empty() ? nullptr : audioClips[0]);
+}
+
+void BGMManager::AudioManagement(const AudioClipPtr& audioClip) {
+  _audioSource = gameObject()->GetComponent<AudioSource>();
+  _audioSource->clip = audioClip;
+  AudioManager();
+}
+
+void BGMManager::AudioManager() {
+  if (!_gameData) _gameData = DirectorRecord();
+  switch (_gameData->music) {
+    case 1:
+      _audioSource->Stop();
+      break;
+    case 0:
+      _audioSource->Play();
+      _audioSource->SetLoop(true);
+      _audioSource->SetVolume(0.8f);
+      break;
+    default:
+      break;
+  }
+}
+
+void BGMManager::BgmStop() { _audioSource->Stop(); }
 
 }  // namespace bistrova

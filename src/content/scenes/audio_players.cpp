@@ -1,0 +1,138 @@
+#include "content/scenes/audio_players.h"
+
+#include <string>
+#include <string_view>
+
+#include "content/scenes/kit.h"
+#include "content/sounds/sound_synth.h"
+#include "hud/canvas_on_click.h"
+#include "hud/setting.h"
+#include "hud/sound_manager.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova::content {
+
+namespace {
+
+using namespace kit;
+using namespace kit::palette;
+
+constexpr Color kOnFace = Color::Hex(0xE4F4FF);
+constexpr Color kOffFace = Color::Hex(0xE3DFD9);
+constexpr Color kOutline = Color::Hex(0x7A3E1B);
+constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
+
+AudioClipPtr Clip(std::string_view name) { return Resources::LoadClip("Sounds/" + std::string(name)); }
+
+// The HUD controller of the scene; one missing is logged, the press does nothing.
+template <class F>
+void OnHud(F fn) {
+  if (CanvasOnClick* hud = CanvasOnClick::instence.get()) fn(*hud);
+  else Log::Error("settings: no HUD controller");
+}
+
+Button* PlainButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite) {
+  GameObject* b = Rect(parent, std::move(name), at, size);
+  AddImage(b, sprite, kWhite, ImageType::Sliced);
+  return b->AddComponent<Button>();
+}
+
+// A labelled round toggle: its icon shows the setting on; its first child, the off mark,
+// covers it with the crossed-out icon while the setting is off.
+Toggle* SettingToggle(GameObject* window, std::string name, float y, const char* key, const char* on,
+                      const char* off) {
+  GameObject* row = Rect(window, name + "Row", {0, y}, {640, 140});
+  AddLabel(Rect(row, "Label", {-140, 0}, {320, 80}), key, 52, kInk, true)->alignment = TextAnchor::MiddleLeft;
+  AddImage(Rect(row, "Face", {200, 0}, {136, 136}), "UI/circle", kOnFace)->raycastTarget = false;
+  GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {96, 96});
+  AddImage(toggleObject, on);
+  auto* toggle = toggleObject->AddComponent<Toggle>();
+  GameObject* mark = Rect(toggleObject, "Off", {0, 0}, {136, 136});
+  AddImage(mark, "UI/circle", kOffFace)->raycastTarget = false;
+  AddImage(Rect(mark, "Icon", {0, 0}, {96, 96}), off)->raycastTarget = false;
+  mark->SetActive(false);
+  return toggle;
+}
+
+}  // namespace
+
+void RegisterSoundClips(ResourceStore& store) {
+  for (const std::string& name : SoundClipNames())
+    store.RegisterClip("Sounds/" + name, [name] { return SynthesizeClip(name); });
+}
+
+void BuildAudioPlayers() {
+  GameObject* effects = GameObject::Create("SoundManager");
+  effects->AddComponent<AudioSource>();
+  auto* sound = effects->AddComponent<SoundManager>();
+  sound->coinAdClip = Clip("coinAdClip");
+  sound->coinGetClip = Clip("coinGetClip");
+  sound->randomClip = Clip("randomClip");
+  sound->shopGetClip = Clip("shopGetClip");
+  sound->winClip = Clip("winClip");
+  sound->pointClip = Clip("pointClip");
+  sound->buildAdClip = Clip("buildAdClip");
+  sound->buildClip = Clip("buildClip");
+  sound->correctClip = Clip("correctClip");
+  sound->btnCut = Clip("btnCut");
+  sound->foldFood = Clip("foldFood");
+  sound->cutFood = Clip("cutFood");
+  sound->warnClip = Clip("warnClip");
+  sound->destroyClip = Clip("destroyClip");
+
+  GameObject* music = GameObject::Create("BGMManager");
+  auto* player = music->AddComponent<AudioSource>();
+  // What the music plays with when it is switched back on in the settings.
+  player->SetLoop(true);
+  player->SetVolume(0.8f);
+  music->AddComponent<BGMManager>()->audioClips = {Clip("bgm")};
+}
+
+void BuildSettingsPanel(GameObject* menu) {
+  GameObject* panel = menu->FindChild("SetPanel");
+  if (!panel) {
+    panel = Fill(menu, "SetPanel");
+    AddImage(panel, "", kDim);
+    panel->SetActive(false);
+  }
+  auto* setting = panel->AddComponent<Setting>();
+
+  GameObject* window = Rect(panel, "GlobalSet", {0, 0}, {800, 900});
+  AddImage(window, "UI/panel", kWhite, ImageType::Sliced);
+  GameObject* ribbon = Rect(window, "Ribbon", {0, 430}, {700, 150});
+  AddImage(ribbon, "UI/ribbon", kCoral, ImageType::Sliced)->raycastTarget = false;
+  AddLabel(Fill(ribbon, "Text", 24), "settings", 58, kWhite, true)->outlineColor = kOutline;
+
+  Toggle* music = SettingToggle(window, "Music", 210, "music", "UI/music_on", "UI/music_off");
+  Toggle* sound = SettingToggle(window, "Sound", 50, "sound", "UI/sound_on", "UI/sound_off");
+  setting->musicButton = music->gameObject();
+  setting->soundButton = sound->gameObject();
+  Ref<Setting> handler = setting;
+  music->onValueChanged.AddListener([handler](bool) { handler->ChangeMusicPicture(); });
+  sound->onValueChanged.AddListener([handler](bool) { handler->ChangeSoundPicture(); });
+
+  AddLabel(Rect(window, "LanguageLabel", {0, -100}, {640, 70}), "language", 48, kInk, true);
+  GameObject* language = Rect(window, "bg", {0, -210}, {520, 120});
+  AddImage(language, "UI/panel_dark", kWhite, ImageType::Sliced);
+  AddText(Fill(language, "Text", 10), "English", 52, kWhite, true);
+  Button* previous = PlainButton(window, "Left", {-330, -210}, {110, 110}, "UI/arrow_left");
+  Button* next = PlainButton(window, "Right", {330, -210}, {110, 110}, "UI/arrow_right");
+  previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
+  next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
+
+  Button* close = PlainButton(window, "Close", {0, -365}, {360, 130}, "UI/button_orange");
+  AddLabel(Fill(close->gameObject(), "Text", 12), "close", 52, kWhite, true)->outlineColor = kOutline;
+  close->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
+
+  if (GameObject* open = menu->Find("MenuPanel/SetBtn")) {
+    if (auto* button = open->GetComponent<Button>())
+      button->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(true); }); });
+  } else {
+    Log::Error("settings: the main screen has no \"MenuPanel/SetBtn\" to open the panel");
+  }
+}
+
+}  // namespace bistrova::content

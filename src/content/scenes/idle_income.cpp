@@ -1,0 +1,13 @@
+#include "content/scenes/idle_income.h"
+
+#include "build/offline_time.h"
+#include "platform/object.h"
+
+namespace bistrova::content {
+
+void BuildIdleIncome() {
+  GameObject::Create("OfflineTimeManager")->AddComponent<OfflineTimeManager>();
+  GameObject::Create("OnHookIncome")->AddComponent<OnHookIncome>();
+}
+
+}  // namespace bistrova::content
