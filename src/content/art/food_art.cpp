@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -133,23 +134,28 @@ void Blueberry(Canvas& out) {
   Place(out, l);
 }
 
+// A round head with two outer leaves wrapped around its lower half.
 void CabbageLike(Canvas& out, Color base, Color vein, Color line) {
   Canvas l = out.Layer();
-  ShapePtr outer = Circle({64, 68}, 40);
-  for (int i = 0; i < 9; ++i) {
-    const float a = (static_cast<float>(i) / 9 * 360 + 10) * kDeg2Rad;
-    outer = SmoothUnion(outer, Circle(Vec2{64, 68} + Vec2{std::cos(a), std::sin(a)} * 34, 14), 8);
+  const ShapePtr head = Circle({64, 58}, 40);
+  Part(l, head, Paint::Radial({52, 42}, 60, Tint(base, 0.5f), Tint(base, 0.05f)), line, 3);
+  for (auto [c, r, a0, a1] : std::array<std::tuple<Vec2, float, float, float>, 3>{
+           {{{64, 96}, 52, 235, 305}, {{40, 70}, 30, 250, 330}, {{88, 70}, 30, 210, 290}}})
+    l.Fill(Intersect(Grow(head, -3), Arc(c, r, 1.6f, a0, a1)), WithAlpha(Tint(base, -0.35f), 0.7f));
+  Shine(l, head, Ellipse({48, 36}, 12, 6, -30), 0.55f);
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec2 c{64 + side * 24, 82};
+    const ShapePtr leaf = SmoothUnion(Ellipse(c, 30, 38, side * 28), Circle({64, 104}, 16), 10);
+    Part(l, leaf, Paint::Linear({64, 50}, {64, 122}, Tint(base, 0.15f), Tint(base, -0.3f)), line, 3);
+    // Midrib from the stem up the leaf, with side veins.
+    const Vec2 stem{64, 112}, tip = c + Vec2{side * 14, -30};
+    const ShapePtr rib = Intersect(Grow(leaf, -3), Polyline(Path(stem).QuadTo(c + Vec2{side * 4, 0}, tip).points(), 1.6f));
+    l.Fill(rib, vein);
+    for (float t : {0.35f, 0.6f, 0.8f}) {
+      const Vec2 p = stem + (tip - stem) * t + Vec2{side * 2, 0};
+      l.Fill(Intersect(Grow(leaf, -4), Capsule(p, p + Vec2{side * 16, 4 - 10 * t}, 1.1f)), vein);
+    }
   }
-  Part(l, outer, Paint::Radial({56, 58}, 64, Tint(base, 0.2f), Tint(base, -0.25f)), line, 3);
-  const ShapePtr head = Circle({64, 64}, 30);
-  Part(l, head, Paint::Radial({56, 54}, 40, Tint(base, 0.45f), base), Tint(line, 0.2f), 2);
-  for (auto [a0, a1, r] : std::array<std::array<float, 3>, 3>{
-           {{200, 290, 20}, {-40, 40, 22}, {110, 170, 24}}})
-    l.Fill(Arc({64, 64}, r, 1.8f, a0, a1), vein);
-  l.Fill(Capsule({64, 96}, {64, 70}, 2.6f), vein);
-  for (float s : {-1.0f, 1.0f}) l.Fill(Capsule({64, 88}, {64 + s * 20, 102}, 1.6f), vein);
-  Shade(l, outer, WithAlpha(line, 0.3f), {-5, -6}, 6);
-  Shine(l, head, Ellipse({52, 50}, 10, 6, -30), 0.5f);
   Place(out, l);
 }
 
@@ -433,14 +439,18 @@ void Sauce(Canvas& out, const SauceLook& s) {
   Shine(l, bottle,
         s.shape == 4 ? Ellipse(Vec2{56, 52} + sh, 26, 3.5f, -11) : Ellipse(Vec2{48, 72} + sh, 4, 20),
         0.5f);
-  // A swirl of the sauce beside the bottle.
-  const Vec2 p = s.shape == 4 ? Vec2{96, 104} : Vec2{96, 106};
-  const float w = 17;
-  const ShapePtr dollop = Union({Ellipse(p, w, w * 0.38f), Ellipse(p - Vec2{0, w * 0.42f}, w * 0.74f, w * 0.32f),
-                                 Ellipse(p - Vec2{0, w * 0.8f}, w * 0.46f, w * 0.26f),
-                                 Circle(p - Vec2{-w * 0.1f, w * 1.05f}, w * 0.16f)});
-  Part(l, dollop, Paint::Linear(p - Vec2{0, w}, p + Vec2{0, w * 0.4f}, light, s.color), s.line, 2);
-  l.Fill(Intersect(dollop, Ellipse(p - Vec2{w * 0.35f, w * 0.5f}, w * 0.25f, w * 0.1f)), Hex(0xffffff, 0.6f), 1);
+  // A drop of the sauce falling into a little puddle beside the bottle.
+  const Vec2 p = s.shape == 4 ? Vec2{98, 108} : Vec2{98, 110};
+  const ShapePtr puddle = SmoothUnion(Ellipse(p, 17, 6.5f), Circle(p + Vec2{-7, -3}, 5), 4);
+  const Vec2 dp = p + Vec2{5, -22};
+  const ShapePtr drop = SmoothUnion(Circle(dp, 5.5f), Polygon({dp + Vec2{-3.5f, -2}, dp + Vec2{0, -12}, dp + Vec2{3.5f, -2}}), 2.5f);
+  for (const ShapePtr& blob : {puddle, drop}) {
+    Part(l, blob, Paint::Linear(p - Vec2{0, 8}, p + Vec2{0, 6}, light, s.color), s.line, 2);
+    const Box bb = blob->Bounds();
+    l.Fill(Intersect(blob, Ellipse({bb.x0 + (bb.x1 - bb.x0) * 0.35f, bb.y0 + (bb.y1 - bb.y0) * 0.35f},
+                                   (bb.x1 - bb.x0) * 0.15f, (bb.y1 - bb.y0) * 0.12f)),
+           Hex(0xffffff, 0.7f), 1);
+  }
   Place(out, l);
 }
 
