@@ -161,6 +161,14 @@ TEST_F(GameSceneContent, ChildOrdersMatchTheirReaders) {
   EXPECT_NE(engine().scenes().activeScene()->FindRoot("MenuUI")->Find("MenuPanel/StartBtn")->localPosition().y, -516);
 }
 
+TEST_F(BootTest, BothScenesFindEveryResourceTheyName) {
+  LogCapture log;
+  Boot(Options());
+  RunToGame();
+  for (const auto& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
 TEST_F(GameSceneContent, TheDishTemplate) {
   const Prefab* prefab = engine().resources().LoadPrefab("dish");
   ASSERT_NE(prefab, nullptr);

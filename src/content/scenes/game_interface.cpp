@@ -261,14 +261,12 @@ void AdPanel(GameObject* menu) {
   AddImage(Rect(close, "Icon", {0, 0}, {64, 64}), "UI/cross")->raycastTarget = false;
 }
 
-GameObject* SettingToggle(GameObject* parent, std::string name, float y, const char* key, const char* on,
-                          const char* off) {
+GameObject* SettingToggle(GameObject* parent, std::string name, float y, const char* key, const char* on) {
   GameObject* row = Rect(parent, name + "Row", {0, y}, {640, 130});
   AddLabel(Rect(row, "Label", {-140, 0}, {320, 80}), key, 52, kInk, true)->alignment = TextAnchor::MiddleLeft;
   GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {130, 130});
   AddImage(toggleObject, "UI/circle", Color::Hex(0x5BA8E6));
   auto* toggle = toggleObject->AddComponent<Toggle>();
-  AddImage(Rect(toggleObject, "Off", {0, 0}, {86, 86}), off)->raycastTarget = false;
   Image* onIcon = AddImage(Rect(toggleObject, "On", {0, 0}, {86, 86}), on);
   onIcon->raycastTarget = false;
   toggle->graphic = onIcon;
@@ -280,8 +278,8 @@ void SettingsPanel(GameObject* menu) {
   GameObject* panel = Modal(menu, "SetPanel");
   GameObject* window = Window(panel, "GlobalSet", {0, 0}, {800, 900});
   Ribbon(window, {0, 430}, "settings");
-  SettingToggle(window, "Music", 200, "music", "UI/music_on", "UI/music_off");
-  SettingToggle(window, "Sound", 40, "sound", "UI/sound_on", "UI/sound_off");
+  SettingToggle(window, "Music", 200, "music", "UI/music_on");
+  SettingToggle(window, "Sound", 40, "sound", "UI/sound_on");
   AddLabel(Rect(window, "LanguageLabel", {0, -110}, {640, 70}), "language", 48, kInk, true);
   GameObject* language = Rect(window, "bg", {0, -220}, {620, 120});
   AddImage(language, "UI/panel_dark", kWhite, ImageType::Sliced);
