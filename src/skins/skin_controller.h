@@ -17,8 +17,12 @@ class ScrollRect;
 struct SkinData {
   std::vector<int> unLockData;
   std::string ToJson() const;
-  // A missing member leaves the list empty; text that is not a valid page is logged and
-  // read as an empty page.
+  // A missing member leaves the list empty. False (out untouched) when the text is not a
+  // page at all: not JSON, not an object, or a list that is not of integers. Items outside
+  // the page or listed twice are dropped with an error line, so a damaged list can never
+  // count as full while items are still locked.
+  static bool TryFromJson(const std::string& json, SkinData& out);
+  // As TryFromJson; text that is not a page is logged and read as an empty page.
   static SkinData FromJson(const std::string& json);
 };
 
@@ -32,6 +36,13 @@ class SaveData {
 
 class SkinController : public Behaviour {
  public:
+  static constexpr int kItemsPerPage = 9;
+  static constexpr int kUnlockPrice = 3000;
+  // Pages with fewer unlocked items than this after a draw get the flashing show.
+  static constexpr int kShowBelowCount = 6;
+  static constexpr float kFlashSeconds = 0.15f;
+  static constexpr float kRevealSeconds = 0.1f;
+
   Ref<GameObject> _drawMask;
   Ref<ScrollRect> _curRect;
   SkinData defaultSkinData;
@@ -48,6 +59,8 @@ class SkinController : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  // Keeps the shop's coin figure on the coins held while the shop shows.
+  void LateUpdate() override;
 
   void RefreshCoinButton();
   void SelectStairSkin(bool isOn);
@@ -58,6 +71,17 @@ class SkinController : public Behaviour {
   int RandomResult(const std::vector<int>& list);
   void SaveUnlockSkin(int index, int result);
   int RandomNumber(const std::vector<int>& list);
+
+  // The preference key of a page's unlock list.
+  static std::string PageKey(int page);
+
+ private:
+  GameObject* Page(int page) const;
+  GameObject* RandomPage() const;
+  GameObject* Item(int page, int item) const;
+  bool PageFull(int page) const;
+  void SetBling(int item, bool on);
+  void SetUnlockInteractable(bool on);
 };
 
 }  // namespace bistrova

@@ -3,6 +3,7 @@
 #include "build/camera_move.h"
 #include "content/scenes/game_parts.h"
 #include "content/scenes/scenes.h"
+#include "content/scenes/skin_shop.h"
 #include "hud/canvas_on_click.h"
 #include "order/game_manager.h"
 #include "order/part_three_slider.h"
@@ -40,6 +41,8 @@ void BuildGameScene() {
   cut->blowParticle = set.cutBlow->GetComponent<ParticleSystem>();
 
   menu->Find("Shop")->AddComponent<SkinController>();
+  BuildSkinShop(menu->Find("Shop"), BuildSkinPlane());
+  DressServingBoards(set.allModel->Find("SettlePallet"));
 
   // Switched on while the build view is open.
   set.mainCamera->AddComponent<CameraMove>()->SetEnabled(false);
