@@ -89,15 +89,16 @@ TEST_F(BootTest, SaveAndLoadLinesComeAtTheirMoments) {
     EXPECT_EQ(SaveLoadLines(log), Lines{}) << "no file: the loading scene reads nothing";
     EXPECT_FALSE(fs::exists(saveFile())) << "the loading scene writes nothing";
     RunToGame();
-    // Initialisation saves, then the drawn order is saved.
-    EXPECT_EQ(SaveLoadLines(log), (Lines{"存档成功", "存档成功"}));
+    // Initialisation saves, the offline keeper's measurement saves twice, then the drawn
+    // order is saved.
+    EXPECT_EQ(SaveLoadLines(log), (Lines{"存档成功", "存档成功", "存档成功", "存档成功"}));
   }
   {
     LogCapture log;
     Boot(Options());
     EXPECT_EQ(SaveLoadLines(log), Lines{"读档成功"});
     RunToGame();
-    EXPECT_EQ(SaveLoadLines(log), (Lines{"读档成功", "读档成功", "存档成功", "存档成功"}));
+    EXPECT_EQ(SaveLoadLines(log), (Lines{"读档成功", "读档成功", "存档成功", "存档成功", "存档成功", "存档成功"}));
   }
 }
 

@@ -261,36 +261,8 @@ void AdPanel(GameObject* menu) {
   AddImage(Rect(close, "Icon", {0, 0}, {64, 64}), "UI/cross")->raycastTarget = false;
 }
 
-GameObject* SettingToggle(GameObject* parent, std::string name, float y, const char* key, const char* on) {
-  GameObject* row = Rect(parent, name + "Row", {0, y}, {640, 130});
-  AddLabel(Rect(row, "Label", {-140, 0}, {320, 80}), key, 52, kInk, true)->alignment = TextAnchor::MiddleLeft;
-  GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {130, 130});
-  AddImage(toggleObject, "UI/circle", Color::Hex(0x5BA8E6));
-  auto* toggle = toggleObject->AddComponent<Toggle>();
-  Image* onIcon = AddImage(Rect(toggleObject, "On", {0, 0}, {86, 86}), on);
-  onIcon->raycastTarget = false;
-  toggle->graphic = onIcon;
-  toggle->SetIsOnWithoutNotify(true);
-  return toggleObject;
-}
-
-void SettingsPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "SetPanel");
-  GameObject* window = Window(panel, "GlobalSet", {0, 0}, {800, 900});
-  Ribbon(window, {0, 430}, "settings");
-  SettingToggle(window, "Music", 200, "music", "UI/music_on");
-  SettingToggle(window, "Sound", 40, "sound", "UI/sound_on");
-  AddLabel(Rect(window, "LanguageLabel", {0, -110}, {640, 70}), "language", 48, kInk, true);
-  GameObject* language = Rect(window, "bg", {0, -220}, {620, 120});
-  AddImage(language, "UI/panel_dark", kWhite, ImageType::Sliced);
-  AddText(Fill(language, "Text", 10), "English", 52, kWhite, true);
-  for (int side = 0; side < 2; ++side) {
-    GameObject* arrow = Rect(window, side == 0 ? "Left" : "Right", {side == 0 ? -370.0f : 370.0f, -220}, {110, 110});
-    AddImage(arrow, side == 0 ? "UI/arrow_left" : "UI/arrow_right");
-    AddButton(arrow);
-  }
-  CaptionButton(window, "Close", {0, -370}, {360, 130}, "UI/button_orange", "close", 52);
-}
+// The settings builder fills it with the toggles and the language switch it wires.
+void SettingsPanel(GameObject* menu) { Modal(menu, "SetPanel"); }
 
 void TimeRewardPanel(GameObject* menu) {
   GameObject* panel = Modal(menu, "TimeRewardPanel");

@@ -1,7 +1,9 @@
 // Scene 1 "Game": the shop, the working set, the interface and the controllers that
 // drive them.
 #include "build/camera_move.h"
+#include "content/scenes/audio_players.h"
 #include "content/scenes/game_parts.h"
+#include "content/scenes/idle_income.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/skin_shop.h"
 #include "hud/canvas_on_click.h"
@@ -30,6 +32,9 @@ void BuildGameScene() {
 
   auto* hud = menu->AddComponent<CanvasOnClick>();
   hud->plateModel = set.plate;
+  BuildSettingsPanel(menu);
+  BuildAudioPlayers();
+  BuildIdleIncome();
 
   auto* chop = set.board->AddComponent<PartTwoChopOnTrigger>();
   chop->cutModel = set.cutModel;
