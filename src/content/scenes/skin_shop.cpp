@@ -65,15 +65,16 @@ constexpr float kWallZ = 5.2f;
 constexpr float kWallWidth = 7.4f;
 constexpr float kWainscotTop = 0.8f;
 constexpr float kSignY = 3.22f;
-// The awning hangs from the wall over the window and slopes down towards the counter,
-// hiding the valance.
-constexpr Vec3 kAwningAt{0, 2.86f, kWallZ - 0.205f};
+// The awning hangs from the wall over the window and slopes down towards the counter; its
+// flap hangs in front of the window's own valance, which it hides from both views.
+constexpr Vec3 kAwningAt{0, 2.9f, kWallZ - 0.26f};
 constexpr float kAwningDepth = 0.5f;
 constexpr float kAwningTilt = -34;
 constexpr float kAwningWidth = 1.92f;
 constexpr int kAwningStripes = 8;
-// Front edge of the awning, where scallops and pennants hang.
-constexpr Vec3 kAwningLip{0, 2.72f, kWallZ - 0.41f};
+// Front edge of the awning, and the flap hanging from it.
+constexpr Vec3 kAwningLip{0, 2.76f, kWallZ - 0.467f};
+constexpr float kFlapHeight = 0.18f;
 // Garlands along the wall either side of the sign, under the beams.
 constexpr float kGarlandY = 3.34f;
 constexpr float kGarlandInner = 1.0f;
@@ -98,23 +99,30 @@ GameObject* Pennant(GameObject* parent, Vec3 at, float size, Color color) {
 void AwningPiece(GameObject* look, const SkinLook& s) {
   GameObject* awning = Node(look, "Awning", kAwningAt, {kAwningTilt, 0, 0});
   const float w = kAwningWidth / kAwningStripes;
+  auto stripeX = [w](int i) { return -kAwningWidth / 2 + w * (i + 0.5f); };
   for (int i = 0; i < kAwningStripes; ++i) {
     const bool coloured = s.awning == Awning::Fringed || i % 2 == 0;
-    Solid(awning, "Stripe", MeshShape::Box, {-kAwningWidth / 2 + w * (i + 0.5f), 0, 0}, {w, 0.025f, kAwningDepth},
-          coloured ? s.stripe : kWhite);
+    Solid(awning, "Stripe", MeshShape::Box, {stripeX(i), 0, 0}, {w, 0.025f, kAwningDepth}, coloured ? s.stripe : kWhite);
+  }
+  GameObject* flap = Node(look, "Flap", kAwningLip);
+  const float mid = -kFlapHeight / 2;
+  if (s.awning == Awning::Striped) {
+    for (int i = 0; i < kAwningStripes; ++i)
+      Solid(flap, "Stripe", MeshShape::Box, {stripeX(i), mid, 0}, {w, kFlapHeight, 0.02f}, i % 2 == 0 ? s.stripe : kWhite);
+    return;
   }
   if (s.awning == Awning::Fringed) {
-    Solid(awning, "Band", MeshShape::Box, {0, -0.015f, -kAwningDepth / 2}, {kAwningWidth, 0.03f, 0.05f}, s.trim);
-    GameObject* lip = Node(look, "Pennants", kAwningLip);
+    Solid(flap, "Band", MeshShape::Box, {0, mid, 0}, {kAwningWidth, kFlapHeight, 0.02f}, s.trim);
     const int flags = 9;
     for (int i = 0; i < flags; ++i)
-      Pennant(lip, {-kAwningWidth / 2 + kAwningWidth * (i + 0.5f) / flags, -0.1f, 0}, 0.2f, i % 2 ? kWhite : s.sign);
-  } else if (s.awning == Awning::Scalloped) {
-    GameObject* lip = Node(look, "Scallops", kAwningLip);
-    for (int i = 0; i < kAwningStripes; ++i)
-      FacingCamera(lip, "Scallop", MeshShape::Disc, {-kAwningWidth / 2 + w * (i + 0.5f), 0, 0}, w,
-                   i % 2 == 0 ? s.stripe : kWhite);
+      Pennant(flap, {-kAwningWidth / 2 + kAwningWidth * (i + 0.5f) / flags, -kFlapHeight - 0.09f, -0.005f}, 0.18f,
+              i % 2 ? kWhite : s.sign);
+    return;
   }
+  Solid(flap, "Band", MeshShape::Box, {0, mid + 0.03f, 0}, {kAwningWidth, kFlapHeight - 0.06f, 0.02f}, kWhite);
+  for (int i = 0; i < kAwningStripes; ++i)
+    FacingCamera(flap, "Scallop", MeshShape::Disc, {stripeX(i), -kFlapHeight + 0.06f, -0.012f}, w,
+                 i % 2 == 0 ? s.stripe : s.sign);
 }
 
 void SignPiece(GameObject* look, const SkinLook& s) {
