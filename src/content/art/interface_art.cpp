@@ -403,8 +403,9 @@ void Sparkle(Canvas& out) {
 void LogoBg(Canvas& out) {
   Canvas l = out.Layer();
   const Vec2 c{128, 128};
-  l.Fill(Circle(c, 118), Hex(0x8a3a00));
-  l.Fill(Circle(c, 115), Hex(0xffffff));
+  // Rims as overlapping bands rather than stacked discs: the face hides their inner edges.
+  l.Fill(Ring(c, 116, 2), Hex(0x8a3a00));
+  l.Fill(Ring(c, 110, 5.5f), Hex(0xffffff));
   const ShapePtr face = Circle(c, 106);
   l.Fill(face, Paint::Radial(c, 106, Hex(0xffd36a), Hex(0xff9a1a)));
   // Sun rays: twelve soft-edged wedges from one sweep.
@@ -418,9 +419,9 @@ void LogoBg(Canvas& out) {
   }
   l.Fill(face, Paint::Sweep(c, 0, rays));
   l.Fill(Subtract(face, Move(face, {0, 8})), Hex(0xc45a00, 0.4f), 8);
-  Canvas s(out.width(), out.height(), 0.68f, {128 - 128 * 0.68f, 128 - 128 * 0.64f});
-  DrawSandwich(s);
-  l.Draw(s);
+  l.SetView(0.68f, {128 - 128 * 0.68f, 128 - 128 * 0.64f});
+  DrawSandwich(l);
+  l.SetView(1);
   Lift(out, l, 4, 6, 0.3f);
 }
 

@@ -480,6 +480,14 @@ Paint Paint::Sweep(Vec2 centre, float fromDegrees, std::vector<Stop> stops) {
   return p;
 }
 
+Paint::Paint(Kind k, std::vector<Stop> stops) : kind_(k), stops_(std::move(stops)) {
+  if (stops_.empty()) stops_.push_back({0, Color::Clear()});
+  for (Stop& st : stops_) {
+    const float a = st.color.a;
+    st.color = {st.color.r * a, st.color.g * a, st.color.b * a, a};
+  }
+}
+
 Color Paint::Sample(float t) const {
   if (t <= stops_.front().t) return stops_.front().color;
   if (t >= stops_.back().t) return stops_.back().color;
@@ -489,14 +497,10 @@ Color Paint::Sample(float t) const {
   const Stop& s1 = *it;
   const Stop& s0 = *(it - 1);
   const float u = s1.t > s0.t ? (t - s0.t) / (s1.t - s0.t) : 1.0f;
-  // Mix premultiplied so a fade to a transparent stop does not darken.
-  const float a = LerpF(s0.color.a, s1.color.a, u);
-  if (a <= 0) return {s1.color.r, s1.color.g, s1.color.b, 0};
-  auto ch = [&](float c0, float c1) { return LerpF(c0 * s0.color.a, c1 * s1.color.a, u) / a; };
-  return {ch(s0.color.r, s1.color.r), ch(s0.color.g, s1.color.g), ch(s0.color.b, s1.color.b), a};
+  return LerpColor(s0.color, s1.color, u);
 }
 
-Color Paint::At(Vec2 p) const {
+Color Paint::Premultiplied(Vec2 p) const {
   switch (kind_) {
     case Kind::Solid:
       return stops_.front().color;
@@ -512,6 +516,12 @@ Color Paint::At(Vec2 p) const {
     }
   }
   return stops_.front().color;
+}
+
+Color Paint::At(Vec2 p) const {
+  const Color c = Premultiplied(p);
+  if (c.a <= 0) return Color::Clear();
+  return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
 }
 
 Canvas::Canvas(int width, int height, float scale, Vec2 origin)
@@ -547,24 +557,22 @@ void Canvas::SetView(float scale, Vec2 origin) {
 
 Canvas Canvas::Layer() const { return Canvas(width_, height_, scale_, origin_); }
 
-void Canvas::Blend1(float* d, const Color& c, float coverage, Blend blend) const {
+void Canvas::Blend1(float* d, const Color& c, float coverage, Blend blend) {
   const float sa = c.a * coverage;
   if (sa <= 0) return;
+  const float k = 1 - sa;
   switch (blend) {
-    case Blend::Over: {
-      const float k = 1 - sa;
-      d[0] = c.r * sa + d[0] * k, d[1] = c.g * sa + d[1] * k, d[2] = c.b * sa + d[2] * k;
-      d[3] = sa + d[3] * k;
+    case Blend::Over:
+      d[0] = c.r * coverage + d[0] * k, d[1] = c.g * coverage + d[1] * k;
+      d[2] = c.b * coverage + d[2] * k, d[3] = sa + d[3] * k;
       break;
-    }
     case Blend::Atop: {
-      const float k = 1 - sa, da = d[3];
-      d[0] = c.r * sa * da + d[0] * k, d[1] = c.g * sa * da + d[1] * k;
-      d[2] = c.b * sa * da + d[2] * k;
+      const float da = d[3] * coverage;
+      d[0] = c.r * da + d[0] * k, d[1] = c.g * da + d[1] * k, d[2] = c.b * da + d[2] * k;
       break;
     }
     case Blend::Erase:
-      for (int i = 0; i < 4; ++i) d[i] *= 1 - sa;
+      for (int i = 0; i < 4; ++i) d[i] *= k;
       break;
   }
 }
@@ -585,10 +593,10 @@ void Canvas::Fill(const ShapePtr& shape, const Paint& paint, float feather, Blen
     float t = Clamp01(0.5f - dpx / widthPx);
     return soft ? t * t * (3 - 2 * t) : t;
   };
-  const Color solid = paint.solid() ? paint.At({}) : Color{};
+  const Color solid = paint.Premultiplied({});
   auto shade = [&](int x, int y, float cov) {
     const Vec2 q = design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-    Blend1(At(x, y), paint.solid() ? solid : paint.At(q), cov, blend);
+    Blend1(At(x, y), paint.solid() ? solid : paint.Premultiplied(q), cov, blend);
   };
   const bool opaqueOver = paint.solid() && solid.a >= 1.0f && blend == Blend::Over;
   const float slack = shape->Slack();
@@ -707,6 +715,7 @@ void Canvas::Silhouette(const Canvas& layer, float grow, Color color) {
     int dx, dy;
     float w;
   };
+  const Color pm{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
   std::vector<Tap> taps;
   for (int dy = -ri; dy <= ri; ++dy)
     for (int dx = -ri; dx <= ri; ++dx) {
@@ -722,7 +731,7 @@ void Canvas::Silhouette(const Canvas& layer, float grow, Color color) {
         m = std::max(m, layer.At(sx, sy)[3] * t.w);
         if (m >= 1) break;
       }
-      Blend1(At(x, y), color, m, Blend::Over);
+      Blend1(At(x, y), pm, m, Blend::Over);
     }
 }
 
@@ -755,22 +764,27 @@ SpritePtr Canvas::ToSprite(std::string name, Vec4 border) const {
   // Give fully transparent pixels next to the shape its colour, so filtering a straight-alpha
   // texture does not pull a dark fringe in from the empty pixels.
   std::vector<uint8_t> src = s->rgba;
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      uint8_t* d = &s->rgba[(static_cast<size_t>(y) * width_ + x) * 4];
+  const int w = width_, h = height_;
+  auto alphaAt = [&](int x, int y) { return src[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* d = &s->rgba[(static_cast<size_t>(y) * w + x) * 4];
       if (d[3] != 0) continue;
+      const int xa = std::max(x - 1, 0), xb = std::min(x + 1, w - 1);
+      const int ya = std::max(y - 1, 0), yb = std::min(y + 1, h - 1);
+      // Most clear pixels are far from the shape: a quick look at the row above and below.
+      if (!alphaAt(xa, ya) && !alphaAt(xb, ya) && !alphaAt(xa, yb) && !alphaAt(xb, yb) &&
+          !alphaAt(x, ya) && !alphaAt(x, yb) && !alphaAt(xa, y) && !alphaAt(xb, y))
+        continue;
       int sum[3] = {0, 0, 0}, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int sx = x + dx, sy = y + dy;
-          if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
-          const uint8_t* o = &src[(static_cast<size_t>(sy) * width_ + sx) * 4];
+      for (int sy = ya; sy <= yb; ++sy)
+        for (int sx = xa; sx <= xb; ++sx) {
+          const uint8_t* o = &src[(static_cast<size_t>(sy) * w + sx) * 4];
           if (o[3] == 0) continue;
           for (int c = 0; c < 3; ++c) sum[c] += o[c];
           ++n;
         }
-      if (n > 0)
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
     }
   return s;
 }

@@ -79,7 +79,7 @@ class Paint {
     float t;
     Color color;
   };
-  Paint(Color c) : kind_(Kind::Solid), stops_{{0, c}} {}  // NOLINT: a colour is a paint
+  Paint(Color c) : Paint(Kind::Solid, {{0, c}}) {}  // NOLINT: a colour is a paint
   static Paint Linear(Vec2 from, Vec2 to, Color a, Color b);
   static Paint Linear(Vec2 from, Vec2 to, std::vector<Stop> stops);
   static Paint Radial(Vec2 centre, float radius, Color inner, Color outer);
@@ -87,14 +87,16 @@ class Paint {
   // Around a centre, clockwise from an angle: t runs 0..1 over a full turn.
   static Paint Sweep(Vec2 centre, float fromDegrees, std::vector<Stop> stops);
   Color At(Vec2 p) const;
+  // The same colour with its channels multiplied by its alpha, as the canvas stores it.
+  Color Premultiplied(Vec2 p) const;
   bool solid() const { return kind_ == Kind::Solid; }
 
  private:
   enum class Kind { Solid, Linear, Radial, Sweep };
-  Paint(Kind k, std::vector<Stop> stops) : kind_(k), stops_(std::move(stops)) {}
+  Paint(Kind k, std::vector<Stop> stops);
   Color Sample(float t) const;
   Kind kind_;
-  std::vector<Stop> stops_;
+  std::vector<Stop> stops_;  // premultiplied, so stops mix without darkening
   Vec2 a_{}, d_{};  // linear: start, direction / length^2; radial: centre, (1/r, 0); sweep: centre, (from, 0)
 };
 
@@ -138,7 +140,7 @@ class Canvas {
  private:
   float* At(int x, int y) { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
   const float* At(int x, int y) const { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-  void Blend1(float* d, const Color& straight, float coverage, Blend blend) const;
+  static void Blend1(float* d, const Color& premultiplied, float coverage, Blend blend);
 
   int width_, height_;
   float scale_;
