@@ -1,11 +1,17 @@
 #pragma once
 // The AdMob network's controller: loads and shows rewarded, interstitial and banner
 // adverts, keeps the reward buttons in step with the rewarded advert's availability.
+//
+// Every SDK event arrives on the ad thread and is handed to the main loop before the
+// controller acts on it.
 #include <array>
+#include <memory>
 #include <string>
 
+#include "platform/ads/admob.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/routine.h"
 
 namespace bistrova {
 
@@ -14,6 +20,10 @@ class AdManager : public Behaviour {
   static Ref<AdManager> adInHere;
   std::string adTag;
   std::array<Ref<GameObject>, 3> allAdButton;
+
+  // The reward buttons under "MenuUI", in array order.
+  static constexpr std::array<const char*, 3> kRewardButtonPaths = {
+      "Shop/Plane/GameObject/Btn/AdBtn", "Settle/RewardBtn", "AdPanel/AdBtn"};
 
   void Awake() override;
   void Init();
@@ -29,6 +39,27 @@ class AdManager : public Behaviour {
   void ShowBanner();
   void HideBanner();
   bool IsAllRewardLoaded();
+
+  // Read by tests and the autoplay bot.
+  bool isRewardReady() const { return isLoadedNow; }
+  int rewardRetries() const { return num; }
+  const admob::BannerView* banner() const { return bannerView.get(); }
+
+ private:
+  void HandleInitCompleteAction(admob::InitializationStatus initstatus);
+  void RequestBanner();
+  void LoadAd();
+  void HasAd();
+  void FailedRewardRequest();
+  Routine RewardIsLoad();
+
+  std::unique_ptr<admob::BannerView> bannerView;
+  std::shared_ptr<admob::RewardedAd> rewardedAd;
+  std::unique_ptr<admob::InterstitialAd> interstitialAd;
+  Ref<GameObject> canvasGameObject;
+  int num = 0;
+  bool isLoadedNow = false;
+  RoutineId polling_;
 };
 
 // The turning loading spinner on a reward button.

@@ -1,6 +1,7 @@
 #include "app/runner/game_session.h"
 
 #include "content/content.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/scene.h"
@@ -21,6 +22,10 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
   config.screenHeight = options.screenHeight;
   config.asyncLoadSeconds = options.asyncLoadSeconds;
   engine_ = std::make_unique<Engine>(config);
+  AdNetworkConfig ads = AdNetworkConfig::FromEnvironment();
+  ads.fill = options.ads == AdMode::NoFill ? AdFill::NoFill : options.ads == AdMode::Flaky ? AdFill::Flaky : AdFill::Fill;
+  ads.seed = options.seed;
+  AdNetworks::Install(*engine_, std::move(ads));
   content::RegisterContent(*engine_);
   if (options.loadFirstScene) {
     engine_->scenes().LoadScene(0);

@@ -1,4 +1,5 @@
 // Scene 0: the backdrop, the game's logo and the progress bar while "Game" loads.
+#include "content/ads/ad_root.h"
 #include "content/scenes/kit.h"
 #include "content/scenes/scenes.h"
 #include "core/loading.h"
@@ -79,6 +80,8 @@ void BuildLoadingScene() {
   auto* loading = controller->AddComponent<Loading>();
   loading->loadingSlider = slider;
   loading->loadingPercentageText = percent;
+
+  BuildAdRoot();
 }
 
 }  // namespace bistrova::content
