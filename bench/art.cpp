@@ -1,11 +1,11 @@
 // Drawing the procedural pictures: all of them (total, and the slowest one with its path),
 // and each one alone. Pictures are drawn lazily on first load, so these are load hitches.
+#include "content/art/art.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
-
-#include "content/art/art.h"
 
 namespace {
 

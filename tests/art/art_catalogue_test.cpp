@@ -1,5 +1,3 @@
-#include "content/art/art.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "content/art/art.h"
 #include "core/foods_type.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -73,8 +72,8 @@ TEST_F(ArtCatalogue, EveryPictureIsAWellFormedAntialiasedShapeWithClearCorners) 
       }
     EXPECT_GT(drawn, s->width * s->height / 10) << "nearly empty";
     EXPECT_GT(soft, (s->width + s->height) / 2) << "hard, aliased edges";
-    for (auto [x, y] : {std::pair{0, 0}, {s->width - 1, 0}, {0, s->height - 1},
-                        {s->width - 1, s->height - 1}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {s->width - 1, 0}, {0, s->height - 1}, {s->width - 1, s->height - 1}})
       EXPECT_EQ(Alpha(*s, x, y), 0) << "corner " << x << "," << y;
   }
 }
@@ -85,7 +84,8 @@ std::vector<double> Histogram(const Sprite& s) {
   double total = 0;
   for (size_t i = 0; i < s.rgba.size(); i += 4) {
     const double a = s.rgba[i + 3] / 255.0;
-    const int bin = (s.rgba[i] * 5 / 256) * 25 + (s.rgba[i + 1] * 5 / 256) * 5 + s.rgba[i + 2] * 5 / 256;
+    const int bin =
+        (s.rgba[i] * 5 / 256) * 25 + (s.rgba[i + 1] * 5 / 256) * 5 + s.rgba[i + 2] * 5 / 256;
     h[static_cast<size_t>(bin)] += a;
     total += a;
   }
@@ -104,16 +104,17 @@ TEST_F(ArtCatalogue, IngredientIconsArePairwiseDistinct) {
       double d = 0;
       for (size_t k = 0; k < hist[i].second.size(); ++k)
         d += std::fabs(hist[i].second[k] - hist[j].second[k]);
-      if (d < closest) closest = d, pair = std::string(hist[i].first) + " / " + std::string(hist[j].first);
+      if (d < closest)
+        closest = d, pair = std::string(hist[i].first) + " / " + std::string(hist[j].first);
     }
   EXPECT_GT(closest, 0.4) << "closest pair: " << pair;
 }
 
 TEST_F(ArtCatalogue, NineSliceBordersFitAndTheStretchedMiddleIsEven) {
-  const std::set<std::string> sliced = {"UI/panel", "UI/panel_dark", "UI/button_green",
+  const std::set<std::string> sliced = {"UI/panel",         "UI/panel_dark",  "UI/button_green",
                                         "UI/button_orange", "UI/button_blue", "UI/button_red",
-                                        "UI/button_grey", "UI/bar_bg", "UI/bar_fill",
-                                        "UI/request_card", "UI/ribbon", "UI/day_slot"};
+                                        "UI/button_grey",   "UI/bar_bg",      "UI/bar_fill",
+                                        "UI/request_card",  "UI/ribbon",      "UI/day_slot"};
   for (const auto& [path, s] : sprites_) {
     SCOPED_TRACE(path);
     const Vec4 b = s->border;  // left, bottom, right, top
@@ -133,7 +134,8 @@ TEST_F(ArtCatalogue, NineSliceBordersFitAndTheStretchedMiddleIsEven) {
     int worst = 0;
     for (int y = 0; y < s->height; ++y)
       for (int x = x0 + 1; x < x1; ++x)
-        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(premul(x, y, c) - premul(x0, y, c)));
+        for (int c = 0; c < 4; ++c)
+          worst = std::max(worst, std::abs(premul(x, y, c) - premul(x0, y, c)));
     EXPECT_LE(worst, 2);
   }
 }

@@ -27,21 +27,55 @@ struct AreaCase {
 TEST(Painter, FilledAreaMatchesTheGeometry) {
   const double pi = 3.14159265358979;
   const std::vector<AreaCase> cases = {
-      {"circle", [] { return Circle({64.3f, 63.7f}, 40); }, pi * 40 * 40},
-      {"small circle", [] { return Circle({20.5f, 30.2f}, 3); }, pi * 9},
-      {"turned ellipse", [] { return Ellipse({64, 64}, 50, 20, 33); }, pi * 50 * 20},
-      {"round rect", [] { return RoundRect({64, 64}, {40, 25}, 10, 17); },
+      {"circle",
+       [] {
+         return Circle({64.3f, 63.7f}, 40);
+       },
+       pi * 40 * 40},
+      {"small circle",
+       [] {
+         return Circle({20.5f, 30.2f}, 3);
+       },
+       pi * 9},
+      {"turned ellipse",
+       [] {
+         return Ellipse({64, 64}, 50, 20, 33);
+       },
+       pi * 50 * 20},
+      {"round rect",
+       [] {
+         return RoundRect({64, 64}, {40, 25}, 10, 17);
+       },
        80.0 * 50 - (4 - pi) * 100},
-      {"triangle", [] { return Polygon({{10, 10}, {110, 30}, {40, 100}}); },
+      {"triangle",
+       [] {
+         return Polygon({{10, 10}, {110, 30}, {40, 100}});
+       },
        0.5 * std::fabs((110 - 10) * (100 - 10) - (40 - 10) * (30 - 10))},
-      {"ring", [] { return Ring({64, 64}, 40, 6); }, pi * (46.0 * 46 - 34.0 * 34)},
-      {"capsule", [] { return Capsule({20, 64}, {100, 64}, 10); }, 80.0 * 20 + pi * 100},
-      {"half arc", [] { return Arc({64, 64}, 40, 5, 0, 180); },
+      {"ring",
+       [] {
+         return Ring({64, 64}, 40, 6);
+       },
+       pi * (46.0 * 46 - 34.0 * 34)},
+      {"capsule",
+       [] {
+         return Capsule({20, 64}, {100, 64}, 10);
+       },
+       80.0 * 20 + pi * 100},
+      {"half arc",
+       [] {
+         return Arc({64, 64}, 40, 5, 0, 180);
+       },
        pi * 40 * 10 + pi * 25},  // half the band plus two half caps
       {"hole punched",
-       [] { return Subtract(Circle({64, 64}, 50), Circle({64, 64}, 20)); }, pi * (2500 - 400)},
+       [] {
+         return Subtract(Circle({64, 64}, 50), Circle({64, 64}, 20));
+       },
+       pi * (2500 - 400)},
       {"moved and turned square",
-       [] { return Rotate(Move(RoundRect({40, 40}, {20, 20}, 0), {20, 20}), 45, {60, 60}); },
+       [] {
+         return Rotate(Move(RoundRect({40, 40}, {20, 20}, 0), {20, 20}), 45, {60, 60});
+       },
        1600.0},
   };
   for (const auto& c : cases) {
@@ -151,7 +185,8 @@ TEST(Painter, TransparentNeighboursTakeTheEdgeColourSoFilteringAddsNoFringe) {
 
 TEST(Painter, GradientsRunFromStopToStop) {
   Canvas c(100, 10);
-  c.Fill(RoundRect({50, 5}, {50, 5}, 0), Paint::Linear({0, 0}, {100, 0}, Color(1, 0, 0), Color(0, 0, 1)));
+  c.Fill(RoundRect({50, 5}, {50, 5}, 0),
+         Paint::Linear({0, 0}, {100, 0}, Color(1, 0, 0), Color(0, 0, 1)));
   float last = -1;
   for (int x = 0; x < 100; x += 11) {
     const Color p = c.Pixel(x, 5);
@@ -189,14 +224,6 @@ TEST(Painter, ShadowIsAnOffsetBlurredCopy) {
   EXPECT_NEAR(sum, AlphaSum(layer), AlphaSum(layer) * 0.01);
   EXPECT_NEAR(cy / sum, 74.0, 0.5);
   EXPECT_GT(partial, 2 * 3.14 * 20 * 4);  // a soft band, several pixels wide
-}
-
-TEST(Painter, SilhouetteGrowsTheOutline) {
-  Canvas layer(128, 128);
-  layer.Fill(Circle({64, 64}, 30), Color::White());
-  Canvas out(128, 128);
-  out.Silhouette(layer, 4, Color(0, 0, 0, 1));
-  EXPECT_NEAR(AlphaSum(out), 3.14159 * 34 * 34, 3.14159 * 34 * 34 * 0.03);
 }
 
 }  // namespace

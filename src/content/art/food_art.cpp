@@ -60,8 +60,7 @@ void Avocado(Canvas& out) {
   Shade(l, flesh, Hex(0x6fa83a, 0.35f), {-4, -5}, 6);
   const Vec2 pc = Turned({64, 82}, 28);
   const ShapePtr pit = Circle(pc, 17);
-  Part(l, pit, Paint::Radial(pc - Vec2{5, 6}, 24, Hex(0xc98545), Hex(0x7a4318)), Hex(0x4e2a0f),
-       2);
+  Part(l, pit, Paint::Radial(pc - Vec2{5, 6}, 24, Hex(0xc98545), Hex(0x7a4318)), Hex(0x4e2a0f), 2);
   Shine(l, pit, Ellipse(pc - Vec2{6, 7}, 5, 3.5f, -40), 0.6f);
   Place(out, l);
 }
@@ -105,13 +104,13 @@ void Beef(Canvas& out) {
   const ShapePtr side = Ellipse({64, 78}, 52, 30);
   const ShapePtr top = Ellipse({64, 66}, 52, 30);
   Part(l, Union({side, top}), Hex(0x4c2412), Hex(0x2a1208), 3);
-  l.Fill(Intersect(side, Subtract(Grow(side, 0), top)),
-         Paint::Linear({64, 70}, {64, 108}, Hex(0x6b3218), Hex(0x40190a)));
+  l.Fill(Subtract(side, top), Paint::Linear({64, 70}, {64, 108}, Hex(0x6b3218), Hex(0x40190a)));
   l.Fill(top, Paint::Radial({52, 56}, 60, Hex(0xa5603a), Hex(0x6d3519)));
   for (float x : {-24.0f, 0.0f, 24.0f})
     l.Fill(Intersect(Grow(top, -5), Capsule({64 + x - 14, 50}, {64 + x + 10, 84}, 3.5f)),
            Hex(0x3c1a0a, 0.85f));
-  const std::array<Vec2, 7> specks{{{40, 60}, {58, 50}, {84, 58}, {72, 76}, {46, 76}, {92, 70}, {66, 62}}};
+  const std::array<Vec2, 7> specks{
+      {{40, 60}, {58, 50}, {84, 58}, {72, 76}, {46, 76}, {92, 70}, {66, 62}}};
   for (Vec2 p : specks) l.Fill(Circle(p, 2.2f), Hex(0xc98a62, 0.8f));
   Shine(l, top, Ellipse({46, 52}, 14, 5, -10), 0.35f);
   Place(out, l);
@@ -121,7 +120,8 @@ void Blueberry(Canvas& out) {
   Canvas l = out.Layer();
   Leaf(l, {50, 30}, 13, 6, -150, Hex(0x4cae3a));
   Leaf(l, {76, 28}, 13, 6, -30, Hex(0x4cae3a));
-  const std::array<std::pair<Vec2, float>, 3> berries{{{{64, 50}, 23}, {{41, 80}, 25}, {{86, 80}, 25}}};
+  const std::array<std::pair<Vec2, float>, 3> berries{
+      {{{64, 50}, 23}, {{41, 80}, 25}, {{86, 80}, 25}}};
   for (auto [c, r] : berries) {
     const ShapePtr b = Circle(c, r);
     Part(l, b, Paint::Radial(c - Vec2{r * 0.35f, r * 0.4f}, r * 1.5f, Hex(0x7d8cf0), Hex(0x2a3590)),
@@ -146,10 +146,12 @@ void CabbageLike(Canvas& out, Color base, Color vein, Color line) {
   for (float side : {-1.0f, 1.0f}) {
     const Vec2 c{64 + side * 24, 82};
     const ShapePtr leaf = SmoothUnion(Ellipse(c, 30, 38, side * 28), Circle({64, 104}, 16), 10);
-    Part(l, leaf, Paint::Linear({64, 50}, {64, 122}, Tint(base, 0.15f), Tint(base, -0.3f)), line, 3);
+    Part(l, leaf, Paint::Linear({64, 50}, {64, 122}, Tint(base, 0.15f), Tint(base, -0.3f)), line,
+         3);
     // Midrib from the stem up the leaf, with side veins.
     const Vec2 stem{64, 112}, tip = c + Vec2{side * 14, -30};
-    const ShapePtr rib = Intersect(Grow(leaf, -3), Polyline(Path(stem).QuadTo(c + Vec2{side * 4, 0}, tip).points(), 1.6f));
+    const ShapePtr rib = Intersect(
+        Grow(leaf, -3), Polyline(Path(stem).QuadTo(c + Vec2{side * 4, 0}, tip).points(), 1.6f));
     l.Fill(rib, vein);
     for (float t : {0.35f, 0.6f, 0.8f}) {
       const Vec2 p = stem + (tip - stem) * t + Vec2{side * 2, 0};
@@ -175,15 +177,16 @@ void Carrot(Canvas& out) {
     l.Fill(R(Ellipse(base + Vec2{std::cos(r), std::sin(r)} * 12, 11, 3.8f, deg)), Hex(0x5cc44a));
   }
   const ShapePtr body = R(Grow(Polygon(Path({46, 30})
-                                          .LineTo({82, 30})
-                                          .QuadTo({82, 70}, {66, 114})
-                                          .LineTo({62, 114})
-                                          .QuadTo({46, 70}, {46, 30})
-                                          .points()),
+                                           .LineTo({82, 30})
+                                           .QuadTo({82, 70}, {66, 114})
+                                           .LineTo({62, 114})
+                                           .QuadTo({46, 70}, {46, 30})
+                                           .points()),
                                5));
-  Part(l, body, Paint::Linear(Turned({40, 60}, kTurn), Turned({88, 60}, kTurn), Hex(0xffb347),
-                              Hex(0xe8621a)),
-       Hex(0x9a3a08), 2.5f);
+  Part(
+      l, body,
+      Paint::Linear(Turned({40, 60}, kTurn), Turned({88, 60}, kTurn), Hex(0xffb347), Hex(0xe8621a)),
+      Hex(0x9a3a08), 2.5f);
   for (auto [y, x0, x1] : std::array<std::array<float, 3>, 4>{
            {{46, 44, 56}, {62, 70, 84}, {78, 50, 60}, {94, 64, 72}}})
     l.Fill(Intersect(body, R(Capsule({x0, y}, {x1, y}, 1.5f))), Hex(0xc4500e, 0.85f));
@@ -215,14 +218,16 @@ void Cheese(Canvas& out) {
 
 void Chicken(Canvas& out) {
   Canvas l = out.Layer();
-  const ShapePtr bone = Union({Capsule({66, 70}, {98, 100}, 7), Circle({96, 108}, 8.5f),
-                               Circle({106, 96}, 8.5f)});
+  const ShapePtr bone =
+      Union({Capsule({66, 70}, {98, 100}, 7), Circle({96, 108}, 8.5f), Circle({106, 96}, 8.5f)});
   Part(l, bone, Paint::Linear({80, 80}, {108, 108}, Hex(0xfffaf0), Hex(0xe8d9b8)), Hex(0x9c8560),
        2.5f);
-  const ShapePtr meat = SmoothUnion(Ellipse({52, 54}, 38, 31, 40), Ellipse({72, 76}, 14, 10, 40), 14);
+  const ShapePtr meat =
+      SmoothUnion(Ellipse({52, 54}, 38, 31, 40), Ellipse({72, 76}, 14, 10, 40), 14);
   Part(l, meat, Paint::Radial({44, 42}, 64, Hex(0xf6b25a), Hex(0xb85a1a)), Hex(0x6e300c), 3);
   Shade(l, meat, Hex(0x8a3e0c, 0.4f), {-6, -7}, 7);
-  for (auto [p, deg] : std::array<std::pair<Vec2, float>, 3>{{{{40, 58}, 40}, {{58, 44}, 40}, {{60, 66}, 40}}})
+  for (auto [p, deg] :
+       std::array<std::pair<Vec2, float>, 3>{{{{40, 58}, 40}, {{58, 44}, 40}, {{60, 66}, 40}}})
     l.Fill(Ellipse(p, 6, 2, deg), Hex(0xa8511a, 0.6f));
   Shine(l, meat, Ellipse({38, 38}, 12, 6, -40), 0.5f);
   Place(out, l);
@@ -272,7 +277,8 @@ void Fish(Canvas& out) {
   const ShapePtr top = Grow(Polygon({{40, 42}, {62, 28}, {78, 42}}), 3);
   const ShapePtr body = Ellipse({56, 64}, 42, 27);
   const Color fin = Hex(0xff9f43), finLine = Hex(0xa8500e);
-  Part(l, Union({tail, top}), Paint::Linear({64, 28}, {118, 88}, Hex(0xffc16a), fin), finLine, 2.5f);
+  Part(l, Union({tail, top}), Paint::Linear({64, 28}, {118, 88}, Hex(0xffc16a), fin), finLine,
+       2.5f);
   Part(l, body, Paint::Linear({56, 38}, {56, 92}, Hex(0x7fd3f7), Hex(0x2878b8)), Hex(0x153f6a), 3);
   l.Fill(Intersect(body, Ellipse({52, 84}, 40, 14)), Hex(0xe9f7ff, 0.85f), 2);
   for (float x : {70.0f, 82.0f})
@@ -300,8 +306,8 @@ void GreenPepper(Canvas& out) {
   Shine(l, body, Ellipse({86, 68}, 3, 9, -10), 0.35f);
   const ShapePtr cap = Ellipse({64, 34}, 16, 7);
   Part(l, cap, Hex(0x3a8c2a), Hex(0x1c4d14), 2);
-  Part(l, Capsule({64, 32}, {70, 14}, 4), Paint::Linear({64, 14}, {64, 32}, Hex(0x7ab648), Hex(0x3d7a26)),
-       Hex(0x1c4d14), 2);
+  Part(l, Capsule({64, 32}, {70, 14}, 4),
+       Paint::Linear({64, 14}, {64, 32}, Hex(0x7ab648), Hex(0x3d7a26)), Hex(0x1c4d14), 2);
   Place(out, l);
 }
 
@@ -420,14 +426,16 @@ void Sauce(Canvas& out, const SauceLook& s) {
       mark = Grow(Star(label, 9, 4.5f, 3), 1.5f);
       break;
     case 2:  // a drop
-      mark = SmoothUnion(Circle(label + Vec2{0, 3}, 7), Polygon({{label.x - 3, label.y - 2},
-                                                               {label.x, label.y - 11},
-                                                               {label.x + 3, label.y - 2}}),
-                         3);
+      mark = SmoothUnion(
+          Circle(label + Vec2{0, 3}, 7),
+          Polygon(
+              {{label.x - 3, label.y - 2}, {label.x, label.y - 11}, {label.x + 3, label.y - 2}}),
+          3);
       break;
     case 3:  // a flame
       mark = SmoothUnion(Circle(label + Vec2{0, 4}, 7),
-                         Polygon({{label.x - 6, label.y + 1}, {label.x + 2, label.y - 12},
+                         Polygon({{label.x - 6, label.y + 1},
+                                  {label.x + 2, label.y - 12},
                                   {label.x + 6, label.y + 1}}),
                          4);
       break;
@@ -436,20 +444,24 @@ void Sauce(Canvas& out, const SauceLook& s) {
       break;
   }
   l.Fill(mark, s.shape == 2 ? Hex(0xf2c14e) : dark);
-  Shine(l, bottle,
-        s.shape == 4 ? Ellipse(Vec2{56, 52} + sh, 26, 3.5f, -11) : Ellipse(Vec2{48, 72} + sh, 4, 20),
-        0.5f);
+  Shine(
+      l, bottle,
+      s.shape == 4 ? Ellipse(Vec2{56, 52} + sh, 26, 3.5f, -11) : Ellipse(Vec2{48, 72} + sh, 4, 20),
+      0.5f);
   // A drop of the sauce falling into a little puddle beside the bottle.
   const Vec2 p = s.shape == 4 ? Vec2{98, 108} : Vec2{98, 110};
   const ShapePtr puddle = SmoothUnion(Ellipse(p, 17, 6.5f), Circle(p + Vec2{-7, -3}, 5), 4);
   const Vec2 dp = p + Vec2{5, -22};
-  const ShapePtr drop = SmoothUnion(Circle(dp, 5.5f), Polygon({dp + Vec2{-3.5f, -2}, dp + Vec2{0, -12}, dp + Vec2{3.5f, -2}}), 2.5f);
+  const ShapePtr drop =
+      SmoothUnion(Circle(dp, 5.5f),
+                  Polygon({dp + Vec2{-3.5f, -2}, dp + Vec2{0, -12}, dp + Vec2{3.5f, -2}}), 2.5f);
   for (const ShapePtr& blob : {puddle, drop}) {
     Part(l, blob, Paint::Linear(p - Vec2{0, 8}, p + Vec2{0, 6}, light, s.color), s.line, 2);
     const Box bb = blob->Bounds();
-    l.Fill(Intersect(blob, Ellipse({bb.x0 + (bb.x1 - bb.x0) * 0.35f, bb.y0 + (bb.y1 - bb.y0) * 0.35f},
-                                   (bb.x1 - bb.x0) * 0.15f, (bb.y1 - bb.y0) * 0.12f)),
-           Hex(0xffffff, 0.7f), 1);
+    l.Fill(
+        Intersect(blob, Ellipse({bb.x0 + (bb.x1 - bb.x0) * 0.35f, bb.y0 + (bb.y1 - bb.y0) * 0.35f},
+                                (bb.x1 - bb.x0) * 0.15f, (bb.y1 - bb.y0) * 0.12f)),
+        Hex(0xffffff, 0.7f), 1);
   }
   Place(out, l);
 }
@@ -483,8 +495,10 @@ void Shrimp(Canvas& out) {
   // Tail fan at the thin end.
   const float ta = 100 * kDeg2Rad;
   const Vec2 tp = c + Vec2{std::cos(ta), std::sin(ta)} * 30;
-  const ShapePtr tail = Union({Ellipse(tp + Vec2{-10, 6}, 11, 6, 30), Ellipse(tp + Vec2{-12, -4}, 11, 6, -20)});
-  Part(l, tail, Paint::Linear(tp, tp - Vec2{20, 0}, Hex(0xff8a5c), Hex(0xe0452a)), Hex(0x8e2412), 2);
+  const ShapePtr tail =
+      Union({Ellipse(tp + Vec2{-10, 6}, 11, 6, 30), Ellipse(tp + Vec2{-12, -4}, 11, 6, -20)});
+  Part(l, tail, Paint::Linear(tp, tp - Vec2{20, 0}, Hex(0xff8a5c), Hex(0xe0452a)), Hex(0x8e2412),
+       2);
   l.Fill(Polyline({{34, 36}, {30, 20}, {42, 8}}, 1.3f), Hex(0xb8341c));
   l.Fill(Polyline({{40, 34}, {46, 18}, {62, 10}}, 1.3f), Hex(0xb8341c));
   Part(l, body, Paint::Radial({48, 44}, 70, Hex(0xffb08a), Hex(0xf0603c)), Hex(0x8e2412), 3);
@@ -523,8 +537,8 @@ void Strawberry(Canvas& out) {
       }
     }
   const ShapePtr sepal = Grow(Star({64, 38}, 30, 8, 6, 90 + 30), 2);
-  Part(l, Intersect(sepal, Ellipse({64, 42}, 40, 18)), Paint::Linear({64, 24}, {64, 52}, Hex(0x6fd04f), Hex(0x2e8a28)),
-       Hex(0x1b5a17), 2);
+  Part(l, Intersect(sepal, Ellipse({64, 42}, 40, 18)),
+       Paint::Linear({64, 24}, {64, 52}, Hex(0x6fd04f), Hex(0x2e8a28)), Hex(0x1b5a17), 2);
   Part(l, Capsule({64, 36}, {68, 18}, 3), Hex(0x4aa83a), Hex(0x1b5a17), 2);
   Shine(l, berry, Ellipse({42, 58}, 5, 10, 25), 0.55f);
   Place(out, l);
@@ -544,7 +558,8 @@ void Tomato(Canvas& out) {
     l.Fill(chamber, Paint::Radial(p, 14, Hex(0xffb0a0), Hex(0xff7a66)));
     for (int k = -1; k <= 1; ++k) {
       const float sa = ar + static_cast<float>(k) * 0.45f;
-      l.Fill(Ellipse(c + Vec2{std::cos(sa), std::sin(sa)} * 24, 2.6f, 1.6f, a + k * 26.0f), Hex(0xfff1b8));
+      l.Fill(Ellipse(c + Vec2{std::cos(sa), std::sin(sa)} * 24, 2.6f, 1.6f, a + k * 26.0f),
+             Hex(0xfff1b8));
     }
   }
   l.Fill(Circle(c, 8), Hex(0xffc0b0));
@@ -572,11 +587,26 @@ const std::array<std::pair<std::string_view, std::function<void(Canvas&)>>, 27>&
       {"potato", Potato},
       {"purple_cabbage", PurpleCabbage},
       {"purple_potato", PurplePotato},
-      {"sauce1", [](Canvas& c) { Sauce(c, {Hex(0xe8322b), Hex(0x7a0c08), 0}); }},
-      {"sauce2", [](Canvas& c) { Sauce(c, {Hex(0xffc61a), Hex(0x9a6a00), 1}); }},
-      {"sauce3", [](Canvas& c) { Sauce(c, {Hex(0xfff3d2), Hex(0xa8905a), 2}); }},
-      {"sauce5", [](Canvas& c) { Sauce(c, {Hex(0x8a4520), Hex(0x3e1a08), 3}); }},
-      {"sauce6", [](Canvas& c) { Sauce(c, {Hex(0x8fd13c), Hex(0x3e6e10), 4}); }},
+      {"sauce1",
+       [](Canvas& c) {
+         Sauce(c, {Hex(0xe8322b), Hex(0x7a0c08), 0});
+       }},
+      {"sauce2",
+       [](Canvas& c) {
+         Sauce(c, {Hex(0xffc61a), Hex(0x9a6a00), 1});
+       }},
+      {"sauce3",
+       [](Canvas& c) {
+         Sauce(c, {Hex(0xfff3d2), Hex(0xa8905a), 2});
+       }},
+      {"sauce5",
+       [](Canvas& c) {
+         Sauce(c, {Hex(0x8a4520), Hex(0x3e1a08), 3});
+       }},
+      {"sauce6",
+       [](Canvas& c) {
+         Sauce(c, {Hex(0x8fd13c), Hex(0x3e6e10), 4});
+       }},
       {"sausage", Sausage},
       {"shrimp", Shrimp},
       {"strawberry", Strawberry},

@@ -245,9 +245,9 @@ class SmoothUnionShape final : public Shape {
   }
   Box Bounds() const override {
     const Box a = a_->Bounds(), b = b_->Bounds();
-    return Grown({std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                  std::max(a.y1, b.y1)},
-                 k_ * 0.25f);
+    return Grown(
+        {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)},
+        k_ * 0.25f);
   }
   // The quadratic blend is a convex mix of the two gradients, so it is no steeper than they are.
   float Slack() const override { return std::max(a_->Slack(), b_->Slack()); }
@@ -269,8 +269,7 @@ class IntersectShape final : public Shape {
     const Box a = a_->Bounds();
     if (subtract_) return a;
     const Box b = b_->Bounds();
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
-            std::min(a.y1, b.y1)};
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
   }
   float Slack() const override { return std::max(a_->Slack(), b_->Slack()); }
 
@@ -392,7 +391,8 @@ ShapePtr Polygon(std::vector<std::vector<Vec2>> contours, FillRule rule) {
 ShapePtr Star(Vec2 c, float outer, float inner, int points, float degrees) {
   std::vector<Vec2> pts;
   for (int i = 0; i < points * 2; ++i) {
-    const float a = (degrees + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * kDeg2Rad;
+    const float a =
+        (degrees + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * kDeg2Rad;
     const float r = (i % 2 == 0) ? outer : inner;
     pts.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
   }
@@ -491,9 +491,10 @@ Paint::Paint(Kind k, std::vector<Stop> stops) : kind_(k), stops_(std::move(stops
 Color Paint::Sample(float t) const {
   if (t <= stops_.front().t) return stops_.front().color;
   if (t >= stops_.back().t) return stops_.back().color;
-  const auto it = stops_.size() == 2 ? stops_.begin() + 1
-                                     : std::upper_bound(stops_.begin(), stops_.end(), t,
-                                                        [](float v, const Stop& s) { return v < s.t; });
+  const auto it = stops_.size() == 2
+                      ? stops_.begin() + 1
+                      : std::upper_bound(stops_.begin(), stops_.end(), t,
+                                         [](float v, const Stop& s) { return v < s.t; });
   const Stop& s1 = *it;
   const Stop& s0 = *(it - 1);
   const float u = s1.t > s0.t ? (t - s0.t) / (s1.t - s0.t) : 1.0f;
@@ -588,7 +589,9 @@ void Canvas::Fill(const ShapePtr& shape, const Paint& paint, float feather, Blen
   const int x1 = std::min(width_, static_cast<int>(std::ceil(origin_.x + b.x1 * scale_ + pad)));
   const int y1 = std::min(height_, static_cast<int>(std::ceil(origin_.y + b.y1 * scale_ + pad)));
   const float inv = 1.0f / scale_;
-  auto design = [&](float x, float y) { return Vec2{(x - origin_.x) * inv, (y - origin_.y) * inv}; };
+  auto design = [&](float x, float y) {
+    return Vec2{(x - origin_.x) * inv, (y - origin_.y) * inv};
+  };
   auto coverage = [&](float dpx) {
     float t = Clamp01(0.5f - dpx / widthPx);
     return soft ? t * t * (3 - 2 * t) : t;
@@ -614,7 +617,8 @@ void Canvas::Fill(const ShapePtr& shape, const Paint& paint, float feather, Blen
         }
       return;
     }
-    const float cx = 0.5f * static_cast<float>(bx0 + bx1), cy = 0.5f * static_cast<float>(by0 + by1);
+    const float cx = 0.5f * static_cast<float>(bx0 + bx1),
+                cy = 0.5f * static_cast<float>(by0 + by1);
     const float half = 0.5f * Len({static_cast<float>(bx1 - bx0), static_cast<float>(by1 - by0)});
     const float dc = shape->Distance(design(cx, cy)) * scale_;
     const float reach = half * slack + widthPx * 0.5f + 0.25f;
@@ -678,7 +682,9 @@ void Canvas::Shadow(const Canvas& layer, Vec2 offset, float blur, Color color) {
   int cx0 = width_, cy0 = height_, cx1 = -1, cy1 = -1;
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x)
-      if (layer.At(x, y)[3] > 0) cx0 = std::min(cx0, x), cx1 = std::max(cx1, x), cy0 = std::min(cy0, y), cy1 = std::max(cy1, y);
+      if (layer.At(x, y)[3] > 0)
+        cx0 = std::min(cx0, x), cx1 = std::max(cx1, x), cy0 = std::min(cy0, y),
+        cy1 = std::max(cy1, y);
   if (cx1 < 0) return;
   const int spread = 3 * radius + 1;
   const int x0 = std::max(0, cx0 + ox - spread), x1 = std::min(width_ - 1, cx1 + ox + spread);
@@ -705,38 +711,6 @@ void Canvas::Shadow(const Canvas& layer, Vec2 offset, float blur, Color color) {
       d[2] = color.b * sa + d[2] * k, d[3] = sa + d[3] * k;
     }
   GiveBack(std::move(a));
-}
-
-void Canvas::Silhouette(const Canvas& layer, float grow, Color color) {
-  if (layer.width_ != width_ || layer.height_ != height_) return;
-  const float r = std::max(grow * scale_, 0.0f);
-  const int ri = static_cast<int>(std::ceil(r + 0.5f));
-  struct Tap {
-    int dx, dy;
-    float w;
-  };
-  const Color pm{color.r * color.a, color.g * color.a, color.b * color.a, color.a};
-  std::vector<Tap> taps;
-  for (int dy = -ri; dy <= ri; ++dy)
-    for (int dx = -ri; dx <= ri; ++dx) {
-      const float w = Clamp01(r + 0.5f - Len({static_cast<float>(dx), static_cast<float>(dy)}));
-      if (w > 0) taps.push_back({dx, dy, w});
-    }
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      float m = 0;
-      for (const Tap& t : taps) {
-        const int sx = x + t.dx, sy = y + t.dy;
-        if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
-        m = std::max(m, layer.At(sx, sy)[3] * t.w);
-        if (m >= 1) break;
-      }
-      Blend1(At(x, y), pm, m, Blend::Over);
-    }
-}
-
-void Canvas::Blur(float radiusPixels) {
-  BoxBlur(px_, width_, height_, 4, static_cast<int>(std::lround(radiusPixels)));
 }
 
 Color Canvas::Pixel(int x, int y) const {
