@@ -8,6 +8,8 @@
 #include "core/game_data.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 
 namespace bistrova {
@@ -26,6 +28,11 @@ class BuildPlus : public Behaviour {
 
 class BuildManager : public Behaviour {
  public:
+  // Raising an item from level L costs kBasePrice + kPriceStep * L.
+  static constexpr int kBasePrice = 1500;
+  static constexpr int kPriceStep = 500;
+  static int Price(int level) { return kBasePrice + kPriceStep * level; }
+
   Ref<GameObject> currentBtn;
   int currentLevel = 0;
   Ref<GameObject> allBuildHuman;
@@ -37,8 +44,12 @@ class BuildManager : public Behaviour {
   int rewardNum = 0;
   Ref<Text> buildCoinText;
   Ref<GameObject> coinAd;
+  // The engine's event system (it lives as long as the engine).
+  EventSystem* _mEventSystem = nullptr;
+  // The build view's canvas: the hit test reports only its elements.
+  Ref<Canvas> gra;
   static Ref<BuildManager> instence;
-  std::vector<GameObject*> list;
+  std::vector<Ref<GameObject>> list;
   std::string buildName;
 
   void Awake() override;
@@ -50,7 +61,13 @@ class BuildManager : public Behaviour {
   void CountBuildLevelNum();
   void BuildTimeRewardUiShow();
   void AdMove();
-  std::vector<GameObject*> GraphicRaycaster(Vec2 pos);
+  // Elements of the build view's canvas under a screen point, front first.
+  std::vector<Ref<GameObject>> GraphicRaycaster(Vec2 pos);
+
+ private:
+  void CloseBubbles();
+  // The stored level of an item, kept within what its object can show.
+  int StoredLevel(const std::string& key, const GameObject& item);
 };
 
 }  // namespace bistrova

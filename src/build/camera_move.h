@@ -17,12 +17,14 @@ class CameraMove : public Behaviour {
   float minDistance = 5;
   Vec2 lastSingleTouchPosition{};
   Vec3 m_CameraOffset{};
-  Camera* m_Camera = nullptr;
+  // None set: the camera on this object.
+  Ref<Camera> m_Camera;
   bool useMouse = true;
   float xMin = -50, xMax = 50;
   float zMin = -5, zMax = 60;
   bool m_IsSingleFinger = false;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;

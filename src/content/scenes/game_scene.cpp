@@ -2,8 +2,10 @@
 // drive them.
 #include "build/camera_move.h"
 #include "content/scenes/audio_players.h"
+#include "content/scenes/build_panel.h"
 #include "content/scenes/game_parts.h"
 #include "content/scenes/idle_income.h"
+#include "content/scenes/restaurant.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/skin_shop.h"
 #include "hud/canvas_on_click.h"
@@ -51,6 +53,8 @@ void BuildGameScene() {
 
   // Switched on while the build view is open.
   set.mainCamera->AddComponent<CameraMove>()->SetEnabled(false);
+  BuildBuildPanel(menu);
+  hud->build = BuildRestaurant(menu, set.mainCamera).buildOpen;
 }
 
 }  // namespace bistrova::content

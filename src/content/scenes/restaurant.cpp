@@ -1,0 +1,313 @@
+// Where the restaurant's items stand and how the build view is wired: items and their
+// looks, guests, upgrade buttons with price bubbles, movers, grounds and the camera pan.
+#include "content/scenes/restaurant.h"
+
+#include <string>
+#include <vector>
+
+#include "build/build_manager.h"
+#include "build/build_types.h"
+#include "build/camera_move.h"
+#include "content/scenes/kit.h"
+#include "content/scenes/restaurant_looks.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova::content {
+
+namespace {
+
+using namespace kit;
+using namespace kit::palette;
+namespace looks = restaurant;
+
+enum class Kind { Table, Clock, Machine, Sign, PatioTable, Bar, LeafyTree, Pine };
+
+struct Item {
+  BuildTypes type;
+  Kind kind;
+  Vec3 at;       // world position of the item's origin
+  Vec3 button;   // where its upgrade button floats, from the item's origin
+  Color accent;  // tables, parasols and blossoms
+};
+
+constexpr Vec3 kTableButton{0, 1.55f, 0.85f};
+constexpr Vec3 kTreeButton{0, 3.4f, 0};
+
+// In BuildTypes order: button i and item object i belong together. Tables and the bar
+// stand on the shop floor (the back wall's inner face is at z 5.2, the side walls at
+// x 3.7), the clock and sign on the back wall, the machine on the counter top (y 1.04),
+// the patio tables and trees outside.
+const Item kItems[kBuildTypeCount] = {
+    {BuildTypes::table0, Kind::Table, {1.6f, 0, 2.0f}, kTableButton, kCoral},
+    {BuildTypes::table1, Kind::Table, {3.05f, 0, 2.0f}, kTableButton, kTeal},
+    {BuildTypes::table2, Kind::Table, {-2.75f, 0, 1.8f}, kTableButton, kSunny},
+    {BuildTypes::table3, Kind::Table, {2.35f, 0, 3.85f}, kTableButton, Color::Hex(0x9A7BE0)},
+    {BuildTypes::clock, Kind::Clock, {-2.7f, 2.65f, 5.18f}, {0, 0.72f, -0.15f}, {}},
+    {BuildTypes::machine, Kind::Machine, {-2.0f, 1.04f, 0.42f}, {0, 1.05f, 0.1f}, {}},
+    {BuildTypes::sign, Kind::Sign, {0, 4.0f, 5.3f}, {0, -0.55f, -0.3f}, {}},
+    {BuildTypes::outsideTable0, Kind::PatioTable, {-1.7f, 0.02f, 7.1f}, {0, 3.0f, 0.3f}, kCoral},
+    {BuildTypes::outsideTable1, Kind::PatioTable, {1.7f, 0.02f, 7.1f}, {0, 3.0f, 0.3f}, kTeal},
+    {BuildTypes::bar, Kind::Bar, {-3.2f, 0, 3.75f}, {0.45f, 1.85f, 0.45f}, {}},
+    {BuildTypes::tree1, Kind::LeafyTree, {-4.85f, 0, -1.6f}, kTreeButton, Color::Hex(0xFF8FB1)},
+    {BuildTypes::tree2, Kind::Pine, {-4.85f, 0, 4.6f}, kTreeButton, {}},
+    {BuildTypes::tree3, Kind::LeafyTree, {-3.9f, 0, 8.9f}, kTreeButton, Color::Hex(0xFFA23A)},
+    {BuildTypes::tree4, Kind::Pine, {0, 0, 9.3f}, kTreeButton, {}},
+    {BuildTypes::tree5, Kind::LeafyTree, {3.9f, 0, 8.9f}, kTreeButton, kWhite},
+    {BuildTypes::tree6, Kind::Pine, {4.85f, 0, 4.6f}, kTreeButton, {}},
+    {BuildTypes::tree7, Kind::LeafyTree, {4.85f, 0, -1.6f}, kTreeButton, Color::Hex(0xE8413C)},
+};
+
+int Levels(Kind kind) { return kind == Kind::Pine ? 2 : 3; }
+
+void AddLook(GameObject* look, const Item& item, int level) {
+  switch (item.kind) {
+    case Kind::Table: looks::TableLook(look, level, item.accent); break;
+    case Kind::Clock: looks::ClockLook(look, level); break;
+    case Kind::Machine: looks::MachineLook(look, level); break;
+    case Kind::Sign: looks::SignLook(look, level); break;
+    case Kind::PatioTable: looks::PatioTableLook(look, level, item.accent); break;
+    case Kind::Bar: looks::BarLook(look, level); break;
+    case Kind::LeafyTree: looks::LeafyTreeLook(look, level, item.accent); break;
+    case Kind::Pine: looks::PineLook(look, level); break;
+  }
+}
+
+// Item objects named as their preference keys, each with one hidden look per level.
+GameObject* Items(GameObject* restaurantRoot) {
+  GameObject* upBuild = Node(restaurantRoot, "upBuild");
+  for (const Item& item : kItems) {
+    GameObject* object = Node(upBuild, std::string(BuildTypeName(item.type)), item.at);
+    for (int level = 1; level <= Levels(item.kind); ++level) {
+      GameObject* look = Node(object, "Level" + std::to_string(level));
+      AddLook(look, item, level);
+      look->SetActive(false);
+    }
+  }
+  return upBuild;
+}
+
+GameObject* Guests(GameObject* restaurantRoot) {
+  GameObject* guests = Node(restaurantRoot, "allBuildHuman");
+  const Color shirts[] = {Color::Hex(0x5BA8E6), Color::Hex(0xFF8FB1), Color::Hex(0x7ED957), Color::Hex(0xFFC94A)};
+  const Color hair[] = {Color::Hex(0x5A3A2A), Color::Hex(0x2B2B2B), Color::Hex(0xE8C15A), Color::Hex(0xB5472E)};
+  constexpr float kSeatHeight = 0.48f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 seat = kItems[i].at + looks::kGuestSeat + Vec3{0, kSeatHeight, 0};
+    looks::SeatedFigure(guests, std::string(BuildTypeName(kItems[i].type)), seat, shirts[i], hair[i])->SetActive(false);
+  }
+  return guests;
+}
+
+// ---------------------------------------------------------------- grounds and movers
+
+constexpr float kRoadX = 6.3f;
+constexpr float kRoadNear = -4.6f;
+constexpr float kRoadFar = 11.0f;
+constexpr float kRoadWidth = 1.4f;
+
+void Grounds() {
+  GameObject* grounds = GameObject::Create("Grounds");
+  Solid(grounds, "Grass", MeshShape::Box, {0, -0.065f, 10.0f}, {44, 0.1f, 60}, Color::Hex(0x9FD98A));
+  Solid(grounds, "Patio", MeshShape::Box, {0, 0, 6.9f}, {6.4f, 0.04f, 2.8f}, Color::Hex(0xE3D3C0));
+  const Color asphalt = Color::Hex(0x5C5F66);
+  const float midZ = (kRoadNear + kRoadFar) * 0.5f, lengthZ = kRoadFar - kRoadNear + kRoadWidth;
+  for (float x : {-kRoadX, kRoadX})
+    Solid(grounds, "Road", MeshShape::Box, {x, 0, midZ}, {kRoadWidth, 0.02f, lengthZ}, asphalt);
+  for (float z : {kRoadNear, kRoadFar})
+    Solid(grounds, "Road", MeshShape::Box, {0, 0, z}, {2 * kRoadX - kRoadWidth, 0.02f, kRoadWidth}, asphalt);
+  for (float z = kRoadNear + 1.0f; z < kRoadFar - 0.5f; z += 1.5f)
+    for (float x : {-kRoadX, kRoadX})
+      Solid(grounds, "Dash", MeshShape::Box, {x, 0.012f, z}, {0.1f, 0.005f, 0.6f}, kCream);
+  for (float x = -kRoadX + 1.2f; x < kRoadX - 0.8f; x += 1.5f)
+    for (float z : {kRoadNear, kRoadFar})
+      Solid(grounds, "Dash", MeshShape::Box, {x, 0.012f, z}, {0.6f, 0.005f, 0.1f}, kCream);
+  for (float x : {-5.2f, 5.2f})
+    for (float z : {-3.5f, 9.9f}) {
+      GameObject* lamp = Node(grounds, "StreetLamp", {x, 0, z});
+      Solid(lamp, "Post", MeshShape::Cylinder, {0, 1.2f, 0}, {0.08f, 2.4f, 0.08f}, kInk);
+      Solid(lamp, "Lamp", MeshShape::Sphere, {0, 2.5f, 0}, {0.28f, 0.28f, 0.28f}, Color::Hex(0xFFF3B0))
+          ->GetComponent<MeshRenderer>()
+          ->emission = 0.9f;
+    }
+}
+
+// The car's loop round the shop (the ninth point is where it starts, so the loop is
+// seamless) and the cloud's drift; waypoints share the movers' frame.
+void Movers() {
+  GameObject* movers = GameObject::Create("Movers");
+  const float y = 0.01f;
+  const Vec3 start{-kRoadX, y, 3.0f};
+  const float corner = 0.9f;
+  const Vec3 carRoute[9] = {{-kRoadX, y, kRoadFar - corner}, {-kRoadX + corner, y, kRoadFar},
+                            {kRoadX - corner, y, kRoadFar},  {kRoadX, y, kRoadFar - corner},
+                            {kRoadX, y, kRoadNear + corner}, {kRoadX - corner, y, kRoadNear},
+                            {-kRoadX + corner, y, kRoadNear}, {-kRoadX, y, kRoadNear + corner},
+                            start};
+  GameObject* car = looks::Car(movers, start);
+  GameObject* carPoints = Node(movers, "CarRoute");
+  for (int i = 0; i < 9; ++i) Node(carPoints, "Point" + std::to_string(i), carRoute[i]);
+
+  const Vec3 cloudStart{-7.5f, 6.8f, 1.0f};
+  const Vec3 cloudRoute[] = {{-3, 7.2f, 7.5f}, {3, 6.8f, 8.0f}, {7.5f, 7.2f, 2.0f}, {4, 6.6f, -4.0f}, {-3, 7.0f, -4.5f},
+                             cloudStart};
+  GameObject* cloud = looks::Cloud(movers, cloudStart);
+  GameObject* cloudPoints = Node(movers, "CloudRoute");
+  int n = 0;
+  for (Vec3 p : cloudRoute) Node(cloudPoints, "Point" + std::to_string(n++), p);
+
+  auto* control = movers->AddComponent<BuildMoveControll>();
+  control->moveGameObject = {car, cloud};
+  control->pos = {carPoints, cloudPoints};
+}
+
+// ---------------------------------------------------------------- upgrade buttons
+
+constexpr float kUiUnit = 0.006f;  // metres per canvas unit of the build view's canvas
+
+GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildManager>& manager) {
+  GameObject* button = Rect(canvas, std::string(BuildTypeName(item.type)), {}, {130, 130});
+  button->SetLocalPosition((item.at + item.button) / kUiUnit);
+  AddImage(button, "UI/circle", kSunny);
+  button->AddComponent<BuildType>()->buildType = item.type;
+  button->AddComponent<BuildPlus>();
+  button->AddComponent<Button>()->onClick.AddListener([manager] {
+    if (manager) manager->ShowPriceOnClick();
+  });
+
+  // Child 0: the price bubble, itself the buy button; its child 0 the price.
+  GameObject* bubble = Rect(button, "Price", {0, 150}, {300, 112});
+  AddImage(bubble, "UI/button_green", kWhite, ImageType::Sliced);
+  bubble->AddComponent<Button>()->onClick.AddListener([manager] {
+    if (manager) manager->UpgradeOnClick();
+  });
+  Text* price = AddText(Rect(bubble, "Text", {28, 2}, {200, 90}), "1500", 62, kWhite, true);
+  price->outlineColor = Color::Hex(0x2F7A1F);
+  AddImage(Rect(bubble, "Coin", {-100, 2}, {70, 70}), "UI/coin")->raycastTarget = false;
+  bubble->SetLocalScale({0, 0, 0});
+  bubble->SetActive(false);
+
+  AddImage(Rect(button, "Icon", {0, 4}, {84, 84}), "UI/hammer")->raycastTarget = false;
+  return button;
+}
+
+GameObject* UpgradeButtons(GameObject* buildOpen, const Ref<BuildManager>& manager) {
+  GameObject* canvasObject = GameObject::Create("BuildUi", buildOpen);
+  canvasObject->rect().sizeDelta = {0, 0};  // buttons are placed in the world, not by anchors
+  canvasObject->SetLocalScale({kUiUnit, kUiUnit, kUiUnit});
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->renderMode = CanvasMode::WorldSpace;
+  for (const Item& item : kItems) UpgradeButton(canvasObject, item, manager);
+  return canvasObject;
+}
+
+// ---------------------------------------------------------------- the roof
+
+// Lifts the shop's ceiling while the build view is open, so that the view looks in.
+class Cutaway : public Behaviour {
+ public:
+  std::vector<Ref<GameObject>> roof;
+  void OnEnable() override { Show(false); }
+  void OnDisable() override { Show(true); }
+
+ private:
+  void Show(bool shown) {
+    for (const Ref<GameObject>& part : roof)
+      if (part) part->SetActive(shown);
+  }
+};
+
+void LiftRoof(GameObject* buildOpen) {
+  Scene* scene = Engine::Current().scenes().sceneForNewObjects();
+  GameObject* room = scene ? scene->FindRoot("ShopRoom") : nullptr;
+  auto* cutaway = buildOpen->AddComponent<Cutaway>();
+  if (room)
+    for (int i = 0; i < room->childCount(); ++i)
+      if (GameObject* part = room->GetChild(i); part->name == "Ceiling" || part->name == "Beam")
+        cutaway->roof.emplace_back(part);
+  if (cutaway->roof.empty()) Log::Info("restaurant: the shop has no ceiling to lift in the build view");
+}
+
+// ---------------------------------------------------------------- camera
+
+void BuildViewPan(GameObject* mainCamera) {
+  auto* pan = mainCamera->GetComponent<CameraMove>();
+  if (!pan) {
+    pan = mainCamera->AddComponent<CameraMove>();
+    pan->SetEnabled(false);  // until the build view opens
+  }
+  pan->m_Camera = mainCamera->GetComponent<Camera>();
+  // The focus point starts near (0, 5.6, -2.1); these keep the shop, its garden and the
+  // road in view.
+  pan->xMin = -6;
+  pan->xMax = 6;
+  pan->zMin = -6;
+  pan->zMax = 4.5f;
+}
+
+}  // namespace
+
+void RegisterBuildEffect(ResourceStore& store) {
+  store.RegisterPrefab(kBuildEffectTemplate, Prefab{kBuildEffectTemplate, [](GameObject& root) {
+                                                      // Gold sparkles showering onto the new look.
+                                                      auto* sparkle = root.AddComponent<ParticleSystem>();
+                                                      sparkle->count = 36;
+                                                      sparkle->lifetime = 1.2f;
+                                                      sparkle->speed = 1.6f;
+                                                      sparkle->spread = 180;
+                                                      sparkle->gravity = 3.0f;
+                                                      sparkle->size = 0.1f;
+                                                      sparkle->startColor = Color::Hex(0xFFD45C);
+                                                      sparkle->endColor = Color(1, 1, 1, 0);
+                                                      sparkle->Play();
+                                                      GameObject* dust = GameObject::Create("Dust", &root);
+                                                      dust->SetLocalPosition({0, -2.6f, 0});
+                                                      auto* puff = dust->AddComponent<ParticleSystem>();
+                                                      puff->count = 20;
+                                                      puff->lifetime = 0.8f;
+                                                      puff->speed = 1.2f;
+                                                      puff->spread = 80;
+                                                      puff->gravity = -0.5f;
+                                                      puff->size = 0.16f;
+                                                      puff->startColor = Color(1, 0.97f, 0.9f, 0.9f);
+                                                      puff->endColor = Color(1, 1, 1, 0);
+                                                      puff->Play();
+                                                    }});
+}
+
+Restaurant BuildRestaurant(GameObject* menu, GameObject* mainCamera) {
+  Engine& engine = Engine::Current();
+  if (!engine.resources().HasPrefab(kBuildEffectTemplate)) RegisterBuildEffect(engine.resources());
+
+  GameObject* root = GameObject::Create("Restaurant");
+  GameObject* upBuild = Items(root);
+  GameObject* guests = Guests(root);
+  Grounds();
+  Movers();
+
+  GameObject* holder = GameObject::Create("BuildManager");
+  auto* manager = holder->AddComponent<BuildManager>();
+  GameObject* buildOpen = GameObject::Create("BuildOpen", holder);
+  buildOpen->SetActive(false);
+  GameObject* buttons = UpgradeButtons(buildOpen, Ref<BuildManager>(manager));
+  LiftRoof(buildOpen);
+
+  manager->upBuild = upBuild;
+  manager->allBuildHuman = guests;
+  manager->buildUi = buttons;
+  manager->gra = buttons->GetComponent<Canvas>();
+  manager->buildTimeUi = menu->Find("BuildPanel/TimeReward");
+  if (!manager->buildTimeUi) Log::Error("restaurant: the interface has no \"BuildPanel/TimeReward\"");
+
+  BuildViewPan(mainCamera);
+  return {buildOpen, manager};
+}
+
+}  // namespace bistrova::content
