@@ -1,5 +1,5 @@
 // Writes the procedural pictures into one PNG grid, on a checker that shows transparency.
-//   art_sheet [out.png] [path prefix] [row width in pixels]
+//   art_sheet [out.png] [path prefix] [row width in pixels] [zoom]
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "art_sheet.png";
   const std::string prefix = argc > 2 ? argv[2] : "";
   const int rowWidth = argc > 3 ? std::max(256, std::atoi(argv[3])) : 1360;
+  const int zoom = argc > 4 ? std::clamp(std::atoi(argv[4]), 1, 8) : 1;
   constexpr int kGap = 8;
   std::vector<bistrova::SpritePtr> sprites;
   for (const std::string& path : bistrova::content::ArtPaths())
@@ -30,11 +31,12 @@ int main(int argc, char** argv) {
   std::vector<Spot> spots;
   int x = kGap, y = kGap, rowHeight = 0, width = 0;
   for (const auto& s : sprites) {
-    if (x + s->width + kGap > rowWidth && x > kGap) x = kGap, y += rowHeight + kGap, rowHeight = 0;
+    const int sw = s->width * zoom, sh = s->height * zoom;
+    if (x + sw + kGap > rowWidth && x > kGap) x = kGap, y += rowHeight + kGap, rowHeight = 0;
     spots.push_back({x, y});
-    x += s->width + kGap;
+    x += sw + kGap;
     width = std::max(width, x);
-    rowHeight = std::max(rowHeight, s->height);
+    rowHeight = std::max(rowHeight, sh);
   }
   const int height = y + rowHeight + kGap;
   std::vector<unsigned char> img(static_cast<size_t>(width) * height * 4);
@@ -46,11 +48,13 @@ int main(int argc, char** argv) {
     }
   for (size_t i = 0; i < sprites.size(); ++i) {
     const auto& s = *sprites[i];
-    for (int sy = 0; sy < s.height; ++sy)
-      for (int sx = 0; sx < s.width; ++sx) {
+    // Zoomed pixels stay square, to judge the edges.
+    for (int py = 0; py < s.height * zoom; ++py)
+      for (int px = 0; px < s.width * zoom; ++px) {
+        const int sx = px / zoom, sy = py / zoom;
         const unsigned char* sp = &s.rgba[(static_cast<size_t>(sy) * s.width + sx) * 4];
         unsigned char* dp =
-            &img[(static_cast<size_t>(spots[i].y + sy) * width + spots[i].x + sx) * 4];
+            &img[(static_cast<size_t>(spots[i].y + py) * width + spots[i].x + px) * 4];
         const int a = sp[3];
         for (int c = 0; c < 3; ++c)
           dp[c] = static_cast<unsigned char>((sp[c] * a + dp[c] * (255 - a) + 127) / 255);

@@ -141,12 +141,13 @@ void Finger(Canvas& out) {
   const Color skinLine = Hex(0x94532a);
   const Paint skin = Paint::Linear({40, 0}, {96, 0}, Hex(0xffe2c4), Hex(0xf2ad78));
   const ShapePtr cuff = R(RoundRect({68, 118}, {23, 8}, 5));
-  ShapePtr fist = RoundRect({66, 86}, {24, 22}, 15);
+  ShapePtr fist = SmoothUnion(RoundRect({66, 86}, {24, 22}, 15), RoundRect({68, 108}, {17, 9}, 6), 6);
   for (Vec2 k : {Vec2{86, 72}, Vec2{88, 86}, Vec2{84, 100}})
     fist = SmoothUnion(fist, Circle(k, 9), 4);
   fist = R(fist);
   const ShapePtr index = R(Capsule({54, 74}, {54, 16}, 10));
-  const ShapePtr thumb = R(Capsule({46, 98}, {72, 84}, 8));
+  // The thumb lies folded across the curled fingers.
+  const ShapePtr thumb = R(Capsule({50, 90}, {68, 82}, 8));
   Part(l, cuff, Paint::Linear({0, 108}, {0, 124}, Hex(0x6ab8ff), Hex(0x2a7ae0)), Hex(0x17417a),
        2.5f);
   Part(l, Union({fist, index}), skin, skinLine, 3);
