@@ -25,9 +25,11 @@ TEST_P(RewardedAdvert, PaysItsTagOnceWhenWatchedToTheEndAndNothingWhenClosedEarl
   ASSERT_NE(AdWorld::Overlay(), nullptr);
   EXPECT_EQ(world.audioStops, 1);
   EXPECT_EQ(world.musicRestores, 0);
-  // The overlay swallows taps meant for the game behind it.
+  // The overlay swallows taps meant for the game behind it, and outlives a scene load.
   world.PressReward(c.button);
   EXPECT_EQ(world.audioStops, 1);
+  world.EnterGame();
+  ASSERT_NE(AdWorld::Overlay(), nullptr);
 
   world.Run(c.closeAfter);
   world.TapOn(AdWorld::Find("AdOverlay/Close"));
