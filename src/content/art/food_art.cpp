@@ -69,8 +69,9 @@ void Bacon(Canvas& out) {
   Canvas l = out.Layer();
   auto wave = [](float off, float amp) {
     std::vector<Vec2> pts;
-    for (int i = 0; i <= 40; ++i) {
-      const float x = 14 + 100.0f * static_cast<float>(i) / 40;
+    // Enough points for a smooth wave; each one costs time at every pixel near the strip.
+    for (int i = 0; i <= 24; ++i) {
+      const float x = 14 + 100.0f * static_cast<float>(i) / 24;
       pts.push_back({x, 64 + off + amp * std::sin((x - 14) / 100 * 2 * kPi * 1.5f)});
     }
     return Transformed(pts, -28);
