@@ -444,15 +444,16 @@ enum class TriggerEvent { Enter, Stay, Exit };
 using ListenerCache = std::unordered_map<uint64_t, std::vector<Ref<Behaviour>>>;  // by collider id
 
 const std::vector<Ref<Behaviour>>& Listeners(PhysicsModule& m, ListenerCache& cache, uint64_t id, const Collider& c) {
-  auto [it, fresh] = cache.try_emplace(id);
-  if (!fresh) return it->second;
-  auto add = [&](const GameObject* o) {
+  auto inserted = cache.try_emplace(id);
+  auto& list = inserted.first->second;
+  if (!inserted.second) return list;
+  auto add = [&list](const GameObject* o) {
     for (auto& comp : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) it->second.emplace_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) list.emplace_back(b);
   };
   add(c.gameObject());
   if (Rigidbody* body = m.BodyOf(c); body && body->gameObject() != c.gameObject()) add(body->gameObject());
-  return it->second;
+  return list;
 }
 
 void Tell(Engine& engine, const std::vector<Ref<Behaviour>>& listeners, Collider& other, TriggerEvent ev) {
