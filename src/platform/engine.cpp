@@ -319,16 +319,18 @@ void Engine::DestroyTree(GameObject* o) {
   // Callbacks first (parents before children), while everything still exists.
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-      StopRoutines(b);
-      if (b->enableNotified_) {
-        b->enableNotified_ = false;
-        SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
-      }
-      if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) EndBehaviour(b);
   }
   for (size_t i = 0; i < o->children_.size(); ++i) DestroyTree(o->children_[i].get());
+}
+
+void Engine::EndBehaviour(Behaviour* b) {
+  StopRoutines(b);
+  if (b->enableNotified_) {
+    b->enableNotified_ = false;
+    SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+  }
+  if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
 }
 
 void Engine::Unregister(Component* c) {
@@ -367,12 +369,7 @@ void Engine::DestroyImmediate(GameObject* o) {
 void Engine::DestroyImmediate(Component* c) {
   GameObject* o = c->gameObject_;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    StopRoutines(b);
-    if (b->enableNotified_) {
-      b->enableNotified_ = false;
-      SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
-    }
-    if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+    EndBehaviour(b);
     CancelTimers(b, nullptr);
   }
   SafeCall(c, "OnDetached", [c] { c->OnDetached(); });

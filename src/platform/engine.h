@@ -171,6 +171,8 @@ class Engine {
   void Compact();
   void ResumeRoutine(RoutineEntry& entry);
   void DestroyTree(GameObject* o);
+  // OnDisable and OnDestroy of a behaviour that is going away; its routines stop.
+  void EndBehaviour(Behaviour* b);
   void Unregister(Component* c);
 
   EngineConfig config_;
