@@ -46,8 +46,8 @@ constexpr Vec3 kTreeButton{0, 3.4f, 0};
 // x 3.7), the clock and sign on the back wall, the machine on the counter top (y 1.04),
 // the patio tables and trees outside.
 const Item kItems[kBuildTypeCount] = {
-    {BuildTypes::table0, Kind::Table, {1.6f, 0, 2.0f}, kTableButton, kCoral},
-    {BuildTypes::table1, Kind::Table, {3.05f, 0, 2.0f}, kTableButton, kTeal},
+    {BuildTypes::table0, Kind::Table, {1.5f, 0, 2.0f}, kTableButton, kCoral},
+    {BuildTypes::table1, Kind::Table, {2.9f, 0, 2.0f}, kTableButton, kTeal},
     {BuildTypes::table2, Kind::Table, {-2.75f, 0, 1.8f}, kTableButton, kSunny},
     {BuildTypes::table3, Kind::Table, {2.35f, 0, 3.85f}, kTableButton, Color::Hex(0x9A7BE0)},
     {BuildTypes::clock, Kind::Clock, {-2.7f, 2.65f, 5.18f}, {0, 0.72f, -0.15f}, {}},
@@ -183,14 +183,15 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   });
 
   // Child 0: the price bubble, itself the buy button; its child 0 the price.
-  GameObject* bubble = Rect(button, "Price", {0, 150}, {300, 112});
+  // Narrow enough to stay clear of the walls next to the tables by them.
+  GameObject* bubble = Rect(button, "Price", {0, 140}, {236, 100});
   AddImage(bubble, "UI/button_green", kWhite, ImageType::Sliced);
   bubble->AddComponent<Button>()->onClick.AddListener([manager] {
     if (manager) manager->UpgradeOnClick();
   });
-  Text* price = AddText(Rect(bubble, "Text", {28, 2}, {200, 90}), "1500", 62, kWhite, true);
+  Text* price = AddText(Rect(bubble, "Text", {26, 2}, {160, 80}), "1500", 56, kWhite, true);
   price->outlineColor = Color::Hex(0x2F7A1F);
-  AddImage(Rect(bubble, "Coin", {-100, 2}, {70, 70}), "UI/coin")->raycastTarget = false;
+  AddImage(Rect(bubble, "Coin", {-76, 2}, {62, 62}), "UI/coin")->raycastTarget = false;
   bubble->SetLocalScale({0, 0, 0});
   bubble->SetActive(false);
 
