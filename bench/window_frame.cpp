@@ -1,0 +1,136 @@
+// The window's frame on the machine's GL (llvmpipe under Xvfb in CI): CPU time of the
+// game step plus draw submission, and of the whole frame up to the finished picture;
+// start-up to the first presented frame; peak memory. Needs a display: run it as
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_window_frame
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "../tests/window/demo_scene.h"
+#include "app/window/gl_window.h"
+#include "app/window/renderer.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace bistrova::window {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 300;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+// One window of width x height pixels showing the demo scene.
+struct Setup {
+  std::unique_ptr<GlWindow> window;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Engine> engine;
+  std::string error;
+  int w = 0, h = 0;
+
+  bool Open(int width, int height) {
+    std::string reason;
+    if (InitVideo(&reason) != VideoStatus::Ok) {
+      error = "no display (" + reason + "); run under xvfb-run";
+      return false;
+    }
+    window = GlWindow::Open("bench", width, height, SDL_WINDOW_HIDDEN, &error);
+    if (!window) return false;
+    renderer = std::make_unique<Renderer>(window->api(), window->es());
+    if (!renderer->Init(&error)) return false;
+    window->DrawableSize(&w, &h);
+    EngineConfig config;
+    config.screenWidth = w;
+    config.screenHeight = h;
+    engine = std::make_unique<Engine>(config);
+    demo::Scene scene = demo::Build(*engine);
+    engine->Step(1.0f / 60);
+    demo::Start(scene);
+    return true;
+  }
+  ~Setup() {
+    renderer.reset();
+    window.reset();
+    engine.reset();
+    QuitVideo();
+  }
+};
+
+// From nothing to the first picture on screen: video, window and context, renderer
+// (shaders, fonts), the scene's first step and frame. The first run in the process is the
+// cold one a player waits for; later runs find fonts and driver loaded.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  Log::SetStderr(false);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    Setup s;
+    if (!s.Open(540, 960)) {
+      state.SkipWithError(s.error.c_str());
+      return;
+    }
+    s.renderer->Render(*s.engine, s.w, s.h);
+    s.window->api().Finish();
+    SDL_GL_SwapWindow(s.window->window());
+    times.push_back(Ms(Clock::now() - t0));
+    state.SetIterationTime(times.back() / 1000.0);
+  }
+  state.counters["cold_ms"] = times.front();
+  state.counters["warm_ms"] = Median({times.begin() + 1, times.end()});
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  Log::SetStderr(true);
+}
+// Registered first so that its first run is cold.
+BENCHMARK(BM_StartupToFirstFrame)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WindowFrame(benchmark::State& state) {
+  Log::SetStderr(false);
+  Setup s;
+  if (!s.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+    state.SkipWithError(s.error.c_str());
+    return;
+  }
+  std::vector<double> submit, frame;
+  for (auto _ : state) {
+    submit.clear();
+    frame.clear();
+    for (int i = 0; i < kFrames; ++i) {
+      const auto t0 = Clock::now();
+      s.engine->Step(1.0f / 60);
+      s.renderer->Render(*s.engine, s.w, s.h);
+      const auto t1 = Clock::now();
+      // The software renderer draws on its own threads: wait for the picture.
+      s.window->api().Finish();
+      SDL_GL_SwapWindow(s.window->window());
+      const auto t2 = Clock::now();
+      submit.push_back(Ms(t1 - t0));
+      frame.push_back(Ms(t2 - t0));
+    }
+  }
+  state.counters["step_submit_ms"] = Median(submit);
+  state.counters["whole_frame_ms"] = Median(frame);
+  state.counters["draws"] = s.renderer->stats().meshDraws + s.renderer->stats().uiBatches;
+  state.counters["glyphs"] = s.renderer->stats().glyphs;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  Log::SetStderr(true);
+}
+// Medians of 300 frames: the portrait window and its high-DPI double.
+BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bistrova::window
