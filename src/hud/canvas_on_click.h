@@ -100,6 +100,10 @@ class CanvasOnClick : public Behaviour {
 
   // The HUD coin text shows the record's coins.
   void RefreshCoinText();
+
+ private:
+  bool timeRewardTaken_ = false;  // the timed reward of this HUD has been paid
+  bool settlementPaid_ = false;   // this HUD's order has been paid
 };
 
 }  // namespace bistrova
