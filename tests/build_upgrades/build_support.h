@@ -107,28 +107,20 @@ class GameScene : public ::testing::Test {
     return bits;
   }
 
-  // What the interface's OpenBuild(true) leaves: the camera at the build view with its pan
-  // on, the build panel up, the main screen away and the build view's objects shown.
+  // The interface's build button: the camera swings to the build view and its pan comes on
+  // half a second later.
   void OpenBuildView() {
-    GameObject* menu = GameObject::FindByName("MenuUI");
-    GameManager::gmInstence->CameraMove(3);
-    session_->RunFor(0.5f);
-    Camera::main()->gameObject()->GetComponent<CameraMove>()->SetEnabled(true);
-    menu->Find("BuildPanel")->SetActive(true);
-    menu->Find("MenuPanel")->SetActive(false);
-    CanvasOnClick::instence->build->SetActive(true);
-    session_->RunFor(0.6f);
+    CanvasOnClick::instence->OpenBuild(true);
+    session_->RunFor(1.2f);
   }
-  // What its OpenBuild(false) leaves.
+  // What the build panel's close button calls.
   void CloseBuildView() {
-    GameObject* menu = GameObject::FindByName("MenuUI");
-    GameManager::gmInstence->CameraMove(4);
-    menu->Find("BuildPanel")->SetActive(false);
-    menu->Find("MenuPanel")->SetActive(true);
-    CanvasOnClick::instence->build->SetActive(false);
+    CanvasOnClick::instence->OpenBuild(false);
     session_->RunFor(1.0f);
   }
 
+  // Interface elements sit at their screen pixels.
+  static Vec2 ScreenOfInterface(GameObject* o) { return {o->position().x, o->position().y}; }
   static Vec2 ScreenOf(Vec3 world) {
     const Vec3 s = Camera::main()->WorldToScreenPoint(world);
     return {s.x, s.y};

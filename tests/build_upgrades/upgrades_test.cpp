@@ -166,6 +166,7 @@ TEST_F(Upgrades, BuyingTheTopLevelHidesTheButtonAtOnceAndAfterAReload) {
   EXPECT_EQ(ShownLooks("sign"), 0b100);
   EXPECT_EQ(prefs().GetInt("sign", 0), 3);
   EXPECT_EQ(record().coinNum, 100);
+  EXPECT_EQ(CanvasOnClick::instence->coinNum->text, "100");
   EXPECT_EQ(log.Count("物品名字：sign记录等级：3"), 1);
   GameObject* effect = Look("sign", 3)->FindChild("BuildEffect(Clone)");
   ASSERT_NE(effect, nullptr);
@@ -241,6 +242,7 @@ TEST_F(Upgrades, APurchaseReachesTheTotalsAndTheIncomeRateBeforeTheSave) {
 TEST_F(Upgrades, TapsOutsideTheButtonsCloseTheBubbleOnlyInTheBuildView) {
   Boot();
   OpenBuildView();
+  EXPECT_TRUE(BuildOpen()->activeInHierarchy());
   // The rug between the queue and the tables: no button over it.
   const Vec2 scenery = ScreenOf({-0.6f, 0, 3.0f});
   ASSERT_TRUE(manager().GraphicRaycaster(scenery).empty());
@@ -257,10 +259,23 @@ TEST_F(Upgrades, TapsOutsideTheButtonsCloseTheBubbleOnlyInTheBuildView) {
   EXPECT_NEAR(Bubble("table2")->localScale().x, 1.0f, 1e-4f);
 
   CloseBuildView();
+  EXPECT_FALSE(BuildOpen()->activeInHierarchy());
   TapAt(scenery);
   session().RunFor(0.2f);
   EXPECT_TRUE(Bubble("table2")->activeSelf());
   EXPECT_NEAR(Bubble("table2")->localScale().x, 1.0f, 1e-4f);
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
+TEST_F(Upgrades, TheCloseButtonLeavesTheBuildViewAndItsTapClosesTheBubble) {
+  Boot();
+  OpenBuildView();
+  OpenBubble("table1");
+  TapAt(ScreenOfInterface(GameObject::FindByName("MenuUI")->Find("BuildPanel/Close")));
+  EXPECT_FALSE(Bubble("table1")->activeSelf());
+  EXPECT_FALSE(BuildOpen()->activeInHierarchy());
+  EXPECT_FALSE(GameObject::FindByName("MenuUI")->Find("BuildPanel")->activeSelf());
+  EXPECT_FALSE(Camera::main()->gameObject()->GetComponent<CameraMove>()->enabled());
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
