@@ -5,6 +5,7 @@
 
 #include "content/scenes/game_parts.h"
 #include "content/scenes/kit.h"
+#include "content/scenes/settle_panels.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova::content {
@@ -279,38 +280,6 @@ void TimeRewardPanel(GameObject* menu) {
   back->SetLocalScale({0, 0, 0});
 }
 
-void SettlePanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "Settle");
-  Ribbon(panel, {0, 560}, "order_complete");
-  GameObject* faces = Rect(panel, "settleImage", {0, 300}, {900, 260});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* stage = Rect(faces, "Stage" + std::to_string(i), {-280.0f + 280.0f * i, 0}, {230, 230});
-    // Blank until the stage's face is put in.
-    AddImage(Rect(stage, "Emoji", {0, 0}, {190, 190}), "UI/plate_slot")->preserveAspect = true;
-    AddImage(stage, "UI/plate_slot")->raycastTarget = false;
-  }
-  GameObject* reward = Rect(panel, "RewardBtn", {0, -180}, {600, 180});
-  AddImage(reward, "UI/button_green", kWhite, ImageType::Sliced);
-  AddButton(reward);
-  AddImage(Rect(reward, "Icon", {-220, 0}, {90, 90}), "UI/video")->raycastTarget = false;
-  AddImage(Rect(reward, "Coin", {-110, 0}, {80, 80}), "UI/coin")->raycastTarget = false;
-  Outlined(AddText(Rect(reward, "CoinText", {20, 0}, {180, 110}), "0", 68, kWhite, true), Color::Hex(0x2F7A1F));
-  Outlined(AddLabel(Rect(reward, "Text", {190, 0}, {200, 100}), "triple", 40, kWhite, true), Color::Hex(0x2F7A1F));
-  GameObject* collect = CaptionButton(panel, "noThanks", {0, -420}, {420, 130}, "UI/button_grey", "no_thanks", 50);
-  collect->SetLocalScale({0, 0, 0});
-}
-
-void SettleDayPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "SettleDayPanel");
-  // Slides in from the right.
-  GameObject* back = Window(panel, "back", {1200, 80}, {860, 620});
-  DaySlots(back, -40, 150, 40);
-  Ribbon(back, {0, 290}, "day_complete");
-  GameObject* day = Rect(back, "Day", {0, 150}, {600, 80});
-  AddLabel(Rect(day, "Label", {-130, 0}, {240, 80}), "day", 56, kInk, true)->alignment = TextAnchor::MiddleRight;
-  AddText(Rect(day, "DayText", {100, 0}, {180, 90}), "1", 72, kCoral, true)->alignment = TextAnchor::MiddleLeft;
-}
-
 void Pointer(GameObject* menu) {
   GameObject* finger = Rect(menu, "finger", {120, -200}, {220, 220});
   AddImage(finger, "UI/finger")->raycastTarget = false;
@@ -331,8 +300,7 @@ GameObject* BuildGameInterface() {
   AdPanel(menu);
   SettingsPanel(menu);
   TimeRewardPanel(menu);
-  SettlePanel(menu);
-  SettleDayPanel(menu);
+  BuildSettlePanels(menu);
   Pointer(menu);
   return menu;
 }

@@ -7,6 +7,7 @@
 #include "content/scenes/idle_income.h"
 #include "content/scenes/restaurant.h"
 #include "content/scenes/scenes.h"
+#include "content/scenes/settle_panels.h"
 #include "content/scenes/skin_shop.h"
 #include "hud/canvas_on_click.h"
 #include "order/game_manager.h"
@@ -33,6 +34,7 @@ void BuildGameScene() {
   manager->customerPos = set.customerPos;
 
   auto* hud = menu->AddComponent<CanvasOnClick>();
+  WireSettlePanels(*hud, menu);
   hud->plateModel = set.plate;
   BuildSettingsPanel(menu);
   BuildAudioPlayers();
