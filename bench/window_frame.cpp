@@ -1,5 +1,5 @@
-// The window's frame on the machine's GL (llvmpipe under Xvfb in CI): CPU time of the
-// game step plus draw submission, and of the whole frame up to the finished picture;
+// The window's frame on the machine's GL (llvmpipe under Xvfb in CI): time of the game
+// step, of the draw submission, and of the whole frame up to the finished picture;
 // start-up to the first presented frame; peak memory. Needs a display: run it as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_window_frame
 #include <benchmark/benchmark.h>
@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../tests/window/demo_scene.h"
+#include "app/runner/game_session.h"
 #include "app/window/gl_window.h"
 #include "app/window/renderer.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 
 namespace bistrova::window {
 namespace {
@@ -43,10 +46,13 @@ struct Setup {
   std::string error;
   int w = 0, h = 0;
 
-  bool Open(int width, int height) {
+  std::unique_ptr<GameSession> session;
+  std::filesystem::path dataDir;
+
+  bool OpenWindow(int width, int height) {
     std::string reason;
     if (InitVideo(&reason) != VideoStatus::Ok) {
-      error = "no display (" + reason + "); run under xvfb-run";
+      error = "no display" + (reason.empty() ? std::string() : " (" + reason + ")") + "; run under xvfb-run";
       return false;
     }
     window = GlWindow::Open("bench", width, height, SDL_WINDOW_HIDDEN, &error);
@@ -54,6 +60,11 @@ struct Setup {
     renderer = std::make_unique<Renderer>(window->api(), window->es());
     if (!renderer->Init(&error)) return false;
     window->DrawableSize(&w, &h);
+    return true;
+  }
+
+  bool Open(int width, int height) {
+    if (!OpenWindow(width, height)) return false;
     EngineConfig config;
     config.screenWidth = w;
     config.screenHeight = h;
@@ -63,10 +74,30 @@ struct Setup {
     demo::Start(scene);
     return true;
   }
+  // The real game: its main screen after the loading scene, with a fresh save.
+  bool OpenGame(int width, int height) {
+    if (!OpenWindow(width, height)) return false;
+    dataDir = std::filesystem::temp_directory_path() / ("bistrova_bench_" + std::to_string(::getpid()));
+    SessionOptions options;
+    options.dataDir = dataDir;
+    options.locale = "en_US";
+    options.screenWidth = w;
+    options.screenHeight = h;
+    session = std::make_unique<GameSession>(options);
+    const bool inGame = session->RunUntil(
+        [&] { return session->engine().scenes().activeScene()->name() == "Game"; }, 10.0f);
+    session->RunFor(2.0f);  // past the entrance animations
+    if (!inGame) error = "the game scene did not load";
+    return inGame;
+  }
+  Engine& engineRef() { return session ? session->engine() : *engine; }
+
   ~Setup() {
     renderer.reset();
     window.reset();
     engine.reset();
+    session.reset();
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
     QuitVideo();
   }
 };
@@ -98,39 +129,56 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 // Registered first so that its first run is cold.
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_WindowFrame(benchmark::State& state) {
-  Log::SetStderr(false);
-  Setup s;
-  if (!s.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
-    state.SkipWithError(s.error.c_str());
-    return;
-  }
-  std::vector<double> submit, frame;
+void Frames(benchmark::State& state, Setup& s) {
+  std::vector<double> step, submit, frame;
   for (auto _ : state) {
+    step.clear();
     submit.clear();
     frame.clear();
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = Clock::now();
-      s.engine->Step(1.0f / 60);
-      s.renderer->Render(*s.engine, s.w, s.h);
+      s.engineRef().Step(1.0f / 60);
+      const auto ts = Clock::now();
+      s.renderer->Render(s.engineRef(), s.w, s.h);
       const auto t1 = Clock::now();
       // The software renderer draws on its own threads: wait for the picture.
       s.window->api().Finish();
       SDL_GL_SwapWindow(s.window->window());
       const auto t2 = Clock::now();
-      submit.push_back(Ms(t1 - t0));
+      step.push_back(Ms(ts - t0));
+      submit.push_back(Ms(t1 - ts));
       frame.push_back(Ms(t2 - t0));
     }
   }
-  state.counters["step_submit_ms"] = Median(submit);
+  state.counters["step_ms"] = Median(step);
+  state.counters["submit_ms"] = Median(submit);
   state.counters["whole_frame_ms"] = Median(frame);
   state.counters["draws"] = s.renderer->stats().meshDraws + s.renderer->stats().uiBatches;
   state.counters["glyphs"] = s.renderer->stats().glyphs;
+  state.counters["triangles"] = s.renderer->stats().meshTriangles;
+  state.counters["pixels_w"] = s.w;
+  state.counters["pixels_h"] = s.h;
   state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+void BM_DemoSceneFrame(benchmark::State& state) {
+  Log::SetStderr(false);
+  Setup s;
+  if (s.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) Frames(state, s);
+  else state.SkipWithError(s.error.c_str());
   Log::SetStderr(true);
 }
 // Medians of 300 frames: the portrait window and its high-DPI double.
-BENCHMARK(BM_WindowFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoSceneFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GameSceneFrame(benchmark::State& state) {
+  Log::SetStderr(false);
+  Setup s;
+  if (s.OpenGame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) Frames(state, s);
+  else state.SkipWithError(s.error.c_str());
+  Log::SetStderr(true);
+}
+BENCHMARK(BM_GameSceneFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bistrova::window

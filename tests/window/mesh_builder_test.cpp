@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace bistrova::window {
@@ -29,6 +30,8 @@ struct ShapeCase {
   double tolerance;  // relative; facets cut a little off curved solids
   Vec3 bounds;       // extents the mesh must reach
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 const double kPiD = 3.14159265358979323846;
 

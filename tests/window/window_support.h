@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ inline DisplayCheck NeedDisplay(std::string* why) {
   }
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string cmd = "BISTROVA_WINDOW_TEST_CHILD=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
+  // Parallel test runs would race for the same free display number: start the search at
+  // one of our own.
+  const std::string server = std::to_string(100 + ::getpid() % 800);
+  const std::string cmd = "BISTROVA_WINDOW_TEST_CHILD=1 xvfb-run -a -n " + server +
+                          " -s '-screen 0 1280x1024x24' '" + self +
                           "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";
   std::string output;
   if (FILE* p = popen(cmd.c_str(), "r")) {

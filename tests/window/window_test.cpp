@@ -13,10 +13,12 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "app/audio/sdl_audio_device.h"
 #include "app/window/gl_api.h"
 #include "app/window/renderer.h"
 #include "app/window/window_app.h"
 #include "demo_scene.h"
+#include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
 #include "window_support.h"
@@ -174,6 +176,43 @@ TEST(Window, PausesWhileAwayAndQuitsOnceWhenClosed) {
   EXPECT_EQ(notes->quits, 1);
   EXPECT_EQ(frames, 6) << "no frame after the close";
   EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST(Window, AudioPlayersSoundThroughTheMixerWhileTheWindowRuns) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  // SDL's silent driver opens like a sound card anywhere.
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Engine engine;
+  AudioSource* source = nullptr;
+  {
+    Engine::BuildScope scope(engine);
+    source = GameObject::Create("Music")->AddComponent<AudioSource>();
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "tone";
+    clip->samples.assign(44100, 0.25f);
+    source->clip = clip;
+    source->SetLoop(true);
+  }
+  bool heardOnDevice = false;
+  int frames = 0;
+  const WindowResult result = RunWindow(engine, {}, [&](float dt) {
+    engine.Step(dt);
+    if (++frames == 2) source->Play();
+    if (frames == 4) {
+      auto* device = dynamic_cast<SdlAudioDevice*>(&AudioModule::Get()->backend());
+      heardOnDevice = device && device->mixer().IsPlaying(source->voice());
+      engine.Quit();
+    }
+  });
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(result, WindowResult::Ok);
+  EXPECT_TRUE(heardOnDevice);
+  // The device closes with the window; the engine keeps a silent stand-in.
+  EXPECT_EQ(dynamic_cast<SdlAudioDevice*>(&engine.GetModule<AudioModule>()->backend()), nullptr);
 }
 
 TEST(Window, ResizingMovesTheEngineScreenAndTheScreenshot) {

@@ -21,10 +21,8 @@ bool HeadlessDriver(const char* name) {
 
 VideoStatus InitVideo(std::string* reason) {
   const bool asked = EnvSet("SDL_VIDEODRIVER");
-  if (!asked && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-    *reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return VideoStatus::NoDisplay;
-  }
+  reason->clear();
+  if (!asked && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return VideoStatus::NoDisplay;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *reason = SDL_GetError();
     return VideoStatus::NoDisplay;

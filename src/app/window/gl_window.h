@@ -13,7 +13,8 @@ enum class VideoStatus { Ok, NoDisplay };
 
 // Starts SDL's video. NoDisplay when there is no X11 or Wayland display to show a window on
 // (SDL would quietly fall back to its offscreen driver); a driver named in SDL_VIDEODRIVER
-// is taken as asked. The reason goes to *reason.
+// is taken as asked. When a display was named but could not be used, *reason says why
+// (empty when no display was named at all).
 VideoStatus InitVideo(std::string* reason);
 void QuitVideo();
 

@@ -223,6 +223,11 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshRenderer& r) {
     if (!r.mesh) return nullptr;
     key = {static_cast<int>(r.shape), 0, 0, 0, 0, 0, r.mesh.get()};
   } else {
+    // NaN would break the cache's ordering; such a size has nothing to draw anyway.
+    if (!std::isfinite(r.size.x) || !std::isfinite(r.size.y) || !std::isfinite(r.size.z) ||
+        !std::isfinite(r.cornerRadius)) {
+      return nullptr;
+    }
     const bool round = r.shape != MeshShape::Box && r.shape != MeshShape::Quad;
     key = {static_cast<int>(r.shape), r.size.x, r.size.y, r.size.z,
            r.shape == MeshShape::RoundedBox ? r.cornerRadius : 0.0f, round ? ClampSegments(r.segments) : 0,
@@ -260,8 +265,15 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshRenderer& r) {
 }
 
 GLuint Renderer::TextureFor(const SpritePtr& sprite) {
-  if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+  if (!sprite) return whiteTexture_;
+  if (sprite->width <= 0 || sprite->height <= 0 ||
       sprite->rgba.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) {
+    if (!loggedBadSprite_) {
+      Log::Error("renderer: sprite \"" + sprite->name + "\" has " + std::to_string(sprite->rgba.size()) +
+                 " bytes for " + std::to_string(sprite->width) + "x" + std::to_string(sprite->height) +
+                 " pixels; drawn as a plain rectangle");
+      loggedBadSprite_ = true;
+    }
     return whiteTexture_;
   }
   auto it = textures_.find(sprite->id);
@@ -358,6 +370,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.BindVertexArray(mesh->vao);
     gl_.DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;
+    stats_.meshTriangles += mesh->indexCount / 3;
   };
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
@@ -377,6 +390,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
     for (auto& [d, item] : transparent) draw(*item);
     gl_.DepthMask(GL_TRUE);

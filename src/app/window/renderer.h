@@ -22,6 +22,7 @@ namespace bistrova::window {
 
 struct RenderStats {
   int meshDraws = 0;
+  int meshTriangles = 0;
   int uiBatches = 0;
   int glyphs = 0;
   int missingGlyphs = 0;   // glyphs of this frame's texts no font could supply
@@ -99,7 +100,7 @@ class Renderer {
   std::vector<UiQuad> quadScratch_;
   std::vector<Particle> particleScratch_;
   RenderStats stats_;
-  bool loggedNoCamera_ = false, loggedBadMesh_ = false, loggedMissing_ = false;
+  bool loggedNoCamera_ = false, loggedBadMesh_ = false, loggedMissing_ = false, loggedBadSprite_ = false;
 };
 
 }  // namespace bistrova::window

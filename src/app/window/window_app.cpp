@@ -116,7 +116,8 @@ bool Window::Capture() {
 WindowResult Window::Run() {
   std::string reason;
   if (window::InitVideo(&reason) != window::VideoStatus::Ok) {
-    Log::Info("window: no display: " + reason);
+    // The caller tells the player; only a named display that failed needs explaining.
+    if (!reason.empty()) Log::Info("window: the display cannot be used: " + reason);
     return WindowResult::NoDisplay;
   }
   video_.on = true;
