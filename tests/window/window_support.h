@@ -37,9 +37,9 @@ inline DisplayCheck NeedDisplay(std::string* why) {
   }
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  // Parallel test runs would race for the same free display number: start the search at
-  // one of our own.
-  const std::string server = std::to_string(100 + ::getpid() % 800);
+  // Parallel runs of xvfb-run -a race for the same free display number (and one may end up
+  // on another's server): start the search at a number of our own, away from the usual 99.
+  const std::string server = std::to_string(1000 + ::getpid() % 20000);
   const std::string cmd = "BISTROVA_WINDOW_TEST_CHILD=1 xvfb-run -a -n " + server +
                           " -s '-screen 0 1280x1024x24' '" + self +
                           "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";

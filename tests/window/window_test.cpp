@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/log.h"
+#include "platform/ui/widgets.h"
 #include "window_support.h"
 
 namespace bistrova::window::testing {
@@ -213,6 +214,72 @@ TEST(Window, AudioPlayersSoundThroughTheMixerWhileTheWindowRuns) {
   EXPECT_TRUE(heardOnDevice);
   // The device closes with the window; the engine keeps a silent stand-in.
   EXPECT_EQ(dynamic_cast<SdlAudioDevice*>(&engine.GetModule<AudioModule>()->backend()), nullptr);
+}
+
+// A press and release pushed into SDL's queue the way the window system delivers them.
+struct Pointer {
+  const char* name;
+  void (*push)(float x, float y, bool down, int w, int h);  // x, y: window points, y down
+};
+
+const Pointer kPointers[] = {
+    {"mouse",
+     [](float x, float y, bool down, int, int) {
+       SDL_Event e{};
+       e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+       e.button.button = SDL_BUTTON_LEFT;
+       e.button.x = static_cast<int>(x);
+       e.button.y = static_cast<int>(y);
+       SDL_PushEvent(&e);
+     }},
+    {"touch",
+     [](float x, float y, bool down, int w, int h) {
+       SDL_Event e{};
+       e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+       e.tfinger.touchId = 3;
+       e.tfinger.fingerId = 77;
+       e.tfinger.x = x / static_cast<float>(w);
+       e.tfinger.y = y / static_cast<float>(h);
+       SDL_PushEvent(&e);
+     }},
+};
+
+TEST(Window, ClicksAndTapsInTheWindowPressInterfaceButtons) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  for (const Pointer& pointer : kPointers) {
+    LogCapture log;
+    Engine engine;
+    GameObject* buttonObject = nullptr;
+    int clicks = 0;
+    {
+      Engine::BuildScope scope(engine);
+      GameObject* canvas = GameObject::Create("UI");
+      canvas->AddComponent<Canvas>();
+      buttonObject = demo::Ui("Button", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 120}, {100, -200, 0});
+      buttonObject->AddComponent<Image>();
+      buttonObject->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    }
+    int frames = 0;
+    const WindowResult result = RunWindow(engine, {}, [&](float dt) {
+      engine.Step(dt);
+      ++frames;
+      int w = 0, h = 0;
+      SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+      // Window points of the button's centre: the canvas works in drawable pixels from the
+      // bottom, the window in points from the top.
+      const Vec3 centre = buttonObject->position();
+      const float px = centre.x * w / engine.screenWidth();
+      const float py = (engine.screenHeight() - centre.y) * h / engine.screenHeight();
+      if (frames == 2) pointer.push(px, py, true, w, h);
+      if (frames == 4) pointer.push(px, py, false, w, h);
+      if (frames == 8) engine.Quit();
+    });
+    std::string lines;
+    for (const auto& l : log.lines()) lines += l.text + "\n";
+    EXPECT_EQ(result, WindowResult::Ok) << pointer.name << "\n" << lines;
+    EXPECT_EQ(clicks, 1) << pointer.name;
+  }
 }
 
 TEST(Window, ResizingMovesTheEngineScreenAndTheScreenshot) {
