@@ -71,21 +71,22 @@ AnimatorControllerPtr StartPressMotion() {
   return Gestures("StartButton", {{"Start", squash}}, breathe);
 }
 
+std::span<const CloudPart> CloudParts() {
+  static constexpr CloudPart parts[] = {
+      {"CloudLeft", {0, 0.5f}, {-760, 640}, {420, 640}},
+      {"CloudLeft2", {0, 0.5f}, {-760, -340}, {380, -340}},
+      {"CloudRight", {1, 0.5f}, {760, 240}, {-380, 240}},
+      {"CloudRight2", {1, 0.5f}, {760, -720}, {-420, -720}},
+  };
+  return parts;
+}
+
 AnimatorControllerPtr CloudMotion() {
-  // Parked just past the edges (their authored offsets) and drawn in to cover the screen.
-  struct Cloud {
-    const char* name;
-    Vec3 parked, in;
-  };
-  const Cloud clouds[] = {
-      {"CloudLeft", {-760, 560, 0}, {420, 560, 0}},
-      {"CloudLeft2", {-760, -360, 0}, {380, -360, 0}},
-      {"CloudRight", {760, 200, 0}, {-380, 200, 0}},
-      {"CloudRight2", {760, -720, 0}, {-420, -720, 0}},
-  };
   std::vector<AnimationTrack> tracks;
-  for (const Cloud& c : clouds)
-    tracks.push_back(Track(c.name, {{0, c.parked}, {0.45f, c.in}, {0.85f, c.in}, {1.4f, c.parked}}));
+  for (const CloudPart& c : CloudParts()) {
+    const Vec3 parked{c.parked.x, c.parked.y, 0}, in{c.in.x, c.in.y, 0};
+    tracks.push_back(Track(c.name, {{0, parked}, {0.45f, in}, {0.85f, in}, {1.4f, parked}}));
+  }
   return Gestures("CloudMove", {{"MoveIn", Clip("MoveIn", 1.4f, false, std::move(tracks))}});
 }
 
@@ -95,7 +96,7 @@ AnimatorControllerPtr HudPointerMotion() {
   // them, and the two ends of the stage-three slider.
   auto fold = Carry("Fold", {-145, 1132, 0}, {55, 555, 0}, 1.5f);
   auto cut = Clip("Cut", 1.0f, false,
-                  {Track("", {{0, {-325, 161, 0}}, {0.15f, {-325, 161, 0}}, {0.85f, {435, 161, 0}}},
+                  {Track("", {{0, {-325, 186, 0}}, {0.15f, {-325, 186, 0}}, {0.85f, {435, 186, 0}}},
                          {{0, Uniform(1)}, {0.15f, Uniform(0.85f)}, {0.85f, Uniform(0.85f)}, {1.0f, Uniform(1)}})});
   return Gestures("HudPointer", {{"Fold", fold}, {"Cut", cut}});
 }

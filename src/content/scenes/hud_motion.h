@@ -1,14 +1,26 @@
 #pragma once
 // The interface's authored animations: the start button's press squash, the cloud
 // transition of the build view and the tutorial's pointing hands.
+#include <span>
+
 #include "platform/animator.h"
+#include "platform/math.h"
 
 namespace bistrova::content {
 
 // Trigger "Start": a short squash of the object itself; a slow breath while idle.
 AnimatorControllerPtr StartPressMotion();
-// Trigger "MoveIn": the clouds "CloudLeft", "CloudLeft2", "CloudRight" and "CloudRight2"
-// sweep in from the screen edges, hold while the camera swings, and part again.
+// The clouds of the build view's transition, pinned to a side edge: parked just past it,
+// drawn in to cover the screen.
+struct CloudPart {
+  const char* name;
+  Vec2 anchor;
+  Vec2 parked;
+  Vec2 in;
+};
+std::span<const CloudPart> CloudParts();
+// Trigger "MoveIn": the clouds sweep in from the screen edges, hold while the camera
+// swings, and part again.
 AnimatorControllerPtr CloudMotion();
 // Triggers "Fold" (from the left dish down to the board, looping) and "Cut" (along the
 // stage-three slider, one pass a second), for a hand pinned to the bottom centre.
