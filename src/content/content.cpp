@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/customers/customers.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/scenes.h"
 #include "content/strings/strings.h"
@@ -45,6 +46,7 @@ void RegisterContent(Engine& engine) {
   engine.scenes().Register(kGameSceneName, 1, BuildGameScene);
   RegisterSharedArt(engine.resources());
   RegisterTemplates(engine.resources());
+  RegisterCustomers(engine.resources());
   RegisterSoundClips(engine.resources());
   if (auto* localization = engine.GetModule<Localization>())
     RegisterStrings(*localization);

@@ -48,7 +48,11 @@ void GameManager::Awake() {
   InitData();
 }
 
-void GameManager::Start() { RandomClientRequest(); }
+void GameManager::Start() {
+  RandomClientRequest();
+  SetCustomerLineUp();
+  SetCustomerAnima();
+}
 
 void GameManager::LoadData() { BaseUtils::LoadGameData(*gameData); }
 

@@ -60,6 +60,10 @@ class GameManager : public Behaviour {
   void InvokeNext();
   void EachPartJudge(int part, int score);
   void SettleCustomerEmotion();
+  // The customer queue: built on the first frame, waiting animators, moved on at settlement.
+  void SetCustomerLineUp();
+  void SetCustomerAnima();
+  void SetAnima();
 
  private:
   PartTwoChopOnTrigger* Chop();

@@ -1,6 +1,7 @@
 // Scene 1 "Game": the shop, the working set, the interface and the controllers that
 // drive them.
 #include "build/camera_move.h"
+#include "content/customers/customers.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/build_panel.h"
 #include "content/scenes/game_parts.h"
@@ -32,6 +33,7 @@ void BuildGameScene() {
   manager->menu = menu;
   manager->customer = set.customer;
   manager->customerPos = set.customerPos;
+  manager->allHumanModel = LoadCustomerTemplates();
 
   auto* hud = menu->AddComponent<CanvasOnClick>();
   WireSettlePanels(*hud, menu);
