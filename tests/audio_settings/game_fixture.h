@@ -13,6 +13,7 @@
 #include "build/offline_time.h"
 #include "content/content.h"
 #include "content/scenes/audio_players.h"
+#include "content/scenes/game_parts.h"
 #include "content/scenes/idle_income.h"
 #include "content/scenes/kit.h"
 #include "content/strings/strings.h"
@@ -105,11 +106,9 @@ class MiniGame {
     using namespace content::kit;
     GameObject* director = GameObject::Create("GameManager");
     director->AddComponent<GameManager>()->SetEnabled(false);
-    GameObject* menu = ScreenCanvas("MenuUI", 10);
+    // The game's own interface, so the HUD controller finds what it starts with.
+    GameObject* menu = content::BuildGameInterface();
     menu->AddComponent<CanvasOnClick>();
-    GameObject* open = Rect(Fill(menu, "MenuPanel"), "SetBtn", {420, 840}, {120, 120});
-    AddImage(open, "");
-    open->AddComponent<Button>();
     content::BuildSettingsPanel(menu);
     content::BuildAudioPlayers();
     content::BuildIdleIncome();
