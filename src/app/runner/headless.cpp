@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/runner/autoplay.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -25,21 +26,31 @@ SessionOptions SessionOptionsFrom(const Options& options) {
   return s;
 }
 
+std::unique_ptr<Autoplay> MakeAutoplay(const Options& options, uint64_t seed) {
+  if (!options.autoplay) return nullptr;
+  AutoplayOptions bot;
+  bot.orders = *options.autoplay;
+  bot.seed = seed;
+  return std::make_unique<Autoplay>(bot);
+}
+
 int RunHeadless(const Options& options) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   GameSession session(SessionOptionsFrom(options));
   Engine& engine = session.engine();
   const double limit = options.seconds ? *options.seconds : -1.0;
-  if (options.autoplay) {
-    Log::Error("the autoplay bot is not part of this build yet; playing on the clock instead");
-  }
+  std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
   while (!g_stop && !engine.quitRequested()) {
     if (limit >= 0 && engine.time() >= limit - 1e-9) break;
+    if (bot) {
+      if (bot->done() || bot->stuck()) break;
+      bot->Tick(engine);
+    }
     session.Step();
   }
   session.Quit();
-  return 0;
+  return bot && bot->stuck() ? kAutoplayStuckExit : 0;
 }
 
 }  // namespace bistrova
