@@ -336,10 +336,17 @@ TEST(Window, ShadersStayWithinGlEs30) {
     Engine engine;
     engine.SetScreenSize(270, 480);
     demo::Scene scene = demo::Build(engine);
+    {
+      Engine::BuildScope scope(engine);
+      GameObject* behind = GameObject::Create("Behind the camera");
+      behind->AddComponent<MeshRenderer>()->shape = MeshShape::Sphere;
+      behind->SetPosition(scene.camera->position() - scene.camera->forward() * 5);
+    }
     engine.Step(1.0f / 60);
     renderer.Render(engine, 270, 480);
     EXPECT_EQ(api.GetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_GT(renderer.stats().meshDraws, 5);
+    EXPECT_EQ(renderer.stats().meshesCulled, 1) << "only the sphere behind the camera is out of sight";
     EXPECT_GT(renderer.stats().glyphs, 20);
     EXPECT_EQ(renderer.stats().missingGlyphs, 0);
     std::vector<uint8_t> px(270 * 480 * 4);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/window/frustum.h"
 #include "app/window/shaders.h"
 #include "app/window/text_quads.h"
 #include "platform/localization.h"
@@ -214,6 +215,15 @@ GLuint Renderer::Upload(const MeshData& data, GpuMesh& m) {
   }
   gl_.BindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
+  if (!data.vertices.empty()) {
+    Vec3 lo = data.vertices[0].position, hi = lo;
+    for (const MeshVertex& v : data.vertices) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    }
+    m.centre = (lo + hi) * 0.5f;
+    for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, (v.position - m.centre).Length());
+  }
   return m.vao;
 }
 
@@ -355,6 +365,11 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     const MeshRenderer& r = *item.renderer;
     GpuMesh* mesh = MeshFor(r);
     if (!mesh || mesh->indexCount == 0) return;
+    const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
+    if (!SphereInFrustum(vp, item.model.MultiplyPoint3x4(mesh->centre), mesh->radius * scale)) {
+      ++stats_.meshesCulled;
+      return;
+    }
     float nm[9];
     NormalMatrix(item.model, nm);
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);

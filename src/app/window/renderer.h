@@ -23,6 +23,7 @@ namespace bistrova::window {
 struct RenderStats {
   int meshDraws = 0;
   int meshTriangles = 0;
+  int meshesCulled = 0;    // out of the camera's sight
   int uiBatches = 0;
   int glyphs = 0;
   int missingGlyphs = 0;   // glyphs of this frame's texts no font could supply
@@ -52,6 +53,8 @@ class Renderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    Vec3 centre;  // bounding sphere in the mesh's local space
+    float radius = 0;
     long lastUsed = 0;
     std::weak_ptr<const Mesh> custom;  // Custom meshes: dropped when the mesh is gone
   };
