@@ -1,5 +1,6 @@
 // bistrova: the sandwich-shop game. See --help.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,17 @@ int main(int argc, char** argv) {
   WindowOptions window;
   window.screenshot = options.screenshot;
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
-  WindowResult result = RunWindow(session.engine(), window, [&](float dt) { session.Step(dt); });
+  // The bot touches the window's game through the same input as the mouse.
+  std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
+  WindowResult result = RunWindow(session.engine(), window, [&](float dt) {
+    if (bot && (bot->done() || bot->stuck())) return session.Quit();
+    if (bot) bot->Tick(session.engine());
+    session.Step(dt);
+  });
   if (result == WindowResult::NoDisplay) {
     std::fprintf(stderr, "bistrova: no display to open a window on; run with --headless to play without one\n");
     return 1;
   }
+  if (bot && bot->stuck()) return kAutoplayStuckExit;
   return result == WindowResult::Ok ? 0 : 1;
 }
