@@ -242,9 +242,10 @@ const std::vector<Figure>& Figures() {
   static const std::vector<Figure> figures = [] {
     std::vector<Figure> all(kCustomerCount);
     Figure& kid = all[0];
-    kid.hip = 0.44f, kid.shoulder = 0.86f, kid.shoulderX = 0.16f, kid.armLength = 0.34f;
+    // The children are tall enough to hold the sandwich below the chin.
+    kid.hip = 0.5f, kid.shoulder = 1.0f, kid.shoulderX = 0.16f, kid.armLength = 0.4f;
     kid.armThickness = 0.085f, kid.legThickness = 0.1f, kid.legX = 0.065f, kid.torsoDepth = 0.2f;
-    kid.headRadius = 0.21f, kid.neck = 0.02f, kid.armOut = 6, kid.bounce = 1.3f, kid.tempo = 1.1f;
+    kid.headRadius = 0.2f, kid.neck = 0.02f, kid.armOut = 6, kid.bounce = 1.3f, kid.tempo = 1.1f;
     kid.skin = Color::Hex(0xFFD9B8), kid.top = Color::Hex(0xFFFFFF), kid.bottom = Color::Hex(0x3D6FB6);
     kid.shoes = Color::Hex(0xFF7A5C), kid.hair = Color::Hex(0x7A4A2A);
     kid.dress = ChefKid;
@@ -274,9 +275,9 @@ const std::vector<Figure>& Figures() {
     punk.dress = Punk;
 
     Figure& girl = all[4];
-    girl.hip = 0.42f, girl.shoulder = 0.84f, girl.shoulderX = 0.15f, girl.armLength = 0.33f;
+    girl.hip = 0.48f, girl.shoulder = 0.98f, girl.shoulderX = 0.15f, girl.armLength = 0.39f;
     girl.armThickness = 0.08f, girl.legThickness = 0.095f, girl.legX = 0.06f, girl.torsoDepth = 0.19f;
-    girl.headRadius = 0.205f, girl.neck = 0.02f, girl.armOut = 8, girl.bounce = 1.4f, girl.tempo = 1.15f;
+    girl.headRadius = 0.2f, girl.neck = 0.02f, girl.armOut = 8, girl.bounce = 1.4f, girl.tempo = 1.15f;
     girl.skin = Color::Hex(0xFFE0C7), girl.top = Color::Hex(0xFFC94A), girl.bottom = Color::Hex(0xFFC94A);
     girl.shoes = Color::Hex(0xE23B4A), girl.hair = Color::Hex(0xB5542B), girl.eyes = Color::Hex(0x3A2418);
     girl.dress = PigtailGirl;
