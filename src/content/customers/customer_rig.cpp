@@ -24,12 +24,7 @@ const Color kEyeShine = Color::White();
 
 GameObject* Feature(GameObject* face, const char* name, MeshShape shape, float r, float x, float y, Vec3 size,
                     Color color, float roll = 0) {
-  GameObject* o = Solid(face, name, shape, OnHead(r, x, y, size.z * 0.25f), size, color);
-  // Follow the head's curve, then roll in the face's plane.
-  const float yaw = std::asin(std::clamp(x / r, -1.0f, 1.0f)) / kDegrees;
-  const float pitch = -std::asin(std::clamp(y / r, -1.0f, 1.0f)) / kDegrees;
-  o->SetLocalEulerAngles({pitch, yaw, roll});
-  return o;
+  return OnHeadSolid(face, name, shape, r, x, y, size.z * 0.25f, size, color, roll);
 }
 
 // A stroke along a circle arc on the face: its centre (cx, cy), radius, from..to degrees
@@ -174,6 +169,15 @@ GameObject* Limb(GameObject* parent, const char* name, Vec3 pivot, float length,
 Vec3 OnHead(float radius, float x, float y, float lift) {
   const float z = std::sqrt(std::max(0.0f, radius * radius - x * x - y * y));
   return Vec3{x, y, z}.Normalized() * (radius + lift);
+}
+
+GameObject* OnHeadSolid(GameObject* parent, const char* name, MeshShape shape, float radius, float x, float y,
+                        float lift, Vec3 size, Color color, float roll) {
+  GameObject* o = Solid(parent, name, shape, OnHead(radius, x, y, lift), size, color);
+  const float yaw = std::asin(std::clamp(x / radius, -1.0f, 1.0f)) / kDegrees;
+  const float pitch = -std::asin(std::clamp(y / radius, -1.0f, 1.0f)) / kDegrees;
+  o->SetLocalEulerAngles({pitch, yaw, roll});
+  return o;
 }
 
 Vec2 HoldAngles(const Figure& f) {

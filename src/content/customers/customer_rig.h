@@ -14,6 +14,7 @@
 #include "platform/animator.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 
 namespace bistrova::content {
 
@@ -84,5 +85,9 @@ Vec2 HoldAngles(const Figure& figure);
 
 // A point on the head's surface at (x, y) from its centre, lifted by lift.
 Vec3 OnHead(float radius, float x, float y, float lift = 0);
+// A primitive on the head's surface (head of the given radius centred on parent), turned
+// with the surface and then rolled in its plane.
+GameObject* OnHeadSolid(GameObject* parent, const char* name, MeshShape shape, float radius, float x, float y,
+                        float lift, Vec3 size, Color color, float roll = 0);
 
 }  // namespace bistrova::content

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "content/customers/customer_rig.h"
 #include "content/scenes/kit.h"
@@ -26,15 +28,10 @@ void Recolor(GameObject* part, const char* path, Color color) {
 float TorsoHeight(const Figure& f) { return f.shoulder - f.hip + 0.02f; }
 float Front(const Figure& f) { return f.torsoDepth * 0.5f + 0.004f; }
 
-// Something worn on the face or the scalp, placed on the head's surface and turned to it.
+// Something worn on the face or the scalp.
 GameObject* OnSkull(Rig& rig, const char* name, MeshShape shape, float x, float y, float lift, Vec3 size,
                     Color color, float roll = 0) {
-  const float r = rig.figure->headRadius;
-  GameObject* o = Solid(rig.skull, name, shape, OnHead(r, x, y, lift), size, color);
-  const float yaw = std::asin(std::clamp(x / r, -1.0f, 1.0f)) / kDegrees;
-  const float pitch = -std::asin(std::clamp(y / r, -1.0f, 1.0f)) / kDegrees;
-  o->SetLocalEulerAngles({pitch, yaw, roll});
-  return o;
+  return OnHeadSolid(rig.skull, name, shape, rig.figure->headRadius, x, y, lift, size, color, roll);
 }
 
 void Buttons(Rig& rig, int count, float x, Color color) {
