@@ -1,5 +1,6 @@
 #include "hud/canvas_on_click.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -128,13 +130,15 @@ void CanvasOnClick::Start() {
 
   setLanguageText = &TextOf(Child(root, "SetPanel/GlobalSet/bg/Text"));
   languageSetNum = canvaGameData->setLanguageNum;
-  if (languageSetNum >= 0 && languageSetNum < static_cast<int>(languageTxet.size())) {
-    setLanguageText->text = languageTxet[static_cast<size_t>(languageSetNum)];
-  } else {
-    Log::Error("HUD: language number " + std::to_string(languageSetNum) + " is not one of ours; showing the first");
-    languageSetNum = 0;
-    setLanguageText->text = languageTxet[0];
+  if (languageSetNum < 0 || languageSetNum >= static_cast<int>(languageTxet.size())) {
+    // A save from elsewhere may name no language of ours: show the one the texts use.
+    const auto inUse = std::find(language.begin(), language.end(), Localization::Get().language());
+    const int shown = inUse != language.end() ? static_cast<int>(inUse - language.begin()) : 2;
+    Log::Error("HUD: language number " + std::to_string(languageSetNum) + " is not one of ours; showing " +
+               language[static_cast<size_t>(shown)]);
+    languageSetNum = shown;
   }
+  setLanguageText->text = languageTxet[static_cast<size_t>(languageSetNum)];
 
   menuPanel = &Child(root, "MenuPanel");
   UiEffect();
