@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "app/runner/autoplay.h"
+#include "build/date_stamp.h"
 #include "game_boot/boot_support.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/player_prefs.h"
+#include "platform/wall_clock.h"
+#include "save_file/save_test_support.h"
 
 namespace bistrova::testing_support {
 namespace {
@@ -52,6 +56,23 @@ void ExpectPaymentFits(const Line& l, bool tripled) {
 
 class AutoplayGame : public BootTest {
  public:
+  // Plays until the bot is done or stuck; the printed lines are kept in printed.
+  void PlayOut(Autoplay& player, double maxSeconds) {
+    while (!player.done() && !player.stuck() && engine().time() < maxSeconds) {
+      player.Tick(engine());
+      session().Step();
+    }
+    session().Quit();
+  }
+  AutoplayOptions Bot(int orders) {
+    AutoplayOptions bot;
+    bot.orders = orders;
+    bot.seed = 5;
+    bot.report = [this](const std::string& line) { printed.push_back(line); };
+    return bot;
+  }
+  std::vector<std::string> printed;
+
   long Plays(const char* clip) {
     auto plays = engine().GetModule<AudioModule>()->recording()->Plays();
     return std::count_if(plays.begin(), plays.end(), [&](const AudioCall& c) { return c.clip == clip; });
@@ -72,18 +93,10 @@ TEST_P(ThreeOrders, OfANewGameEndInTheSaveFile) {
   SessionOptions options = Options();
   options.seed = 11;
   Boot(options);
-  std::vector<std::string> printed;
-  AutoplayOptions bot;
-  bot.orders = 3;
-  bot.seed = 5;
+  AutoplayOptions bot = Bot(3);
   bot.mistakeChance = c.mistakeChance;
-  bot.report = [&](const std::string& line) { printed.push_back(line); };
   Autoplay player(bot);
-  while (!player.done() && !player.stuck() && engine().time() < 400) {
-    player.Tick(engine());
-    session().Step();
-  }
-  session().Quit();
+  PlayOut(player, 400);
   ASSERT_TRUE(player.done()) << (player.stuck() ? printed.back() : "out of time");
 
   const std::vector<Line> lines = ParseLines(printed);
@@ -123,15 +136,37 @@ TEST_P(ThreeOrders, OfANewGameEndInTheSaveFile) {
 INSTANTIATE_TEST_SUITE_P(Bot, ThreeOrders,
                          ::testing::Values(Skill{"steady", 0.0, 3, 0}, Skill{"slipping", 1.0, 2, 3}), CaseName{});
 
+TEST_F(AutoplayGame, TheTimeAwayRewardIsCollectedBeforeTheOrder) {
+  using namespace std::chrono_literals;
+  ScopedFakeWallClock clock{std::chrono::sys_days{std::chrono::year{2025} / std::chrono::March / 10} + 12h};
+  // A returning player whose first table earned a coin a minute for the 45 minutes away.
+  GameData saved = FirstRunRecord();
+  saved.orderCount = 1;
+  saved.coinNum = 1000;
+  saved.buildAllLevelNum = 1;
+  saved.lastTime = datestamp::Format(WallClock::NowUtc() - 45min);
+  WriteSave(saved);
+  Boot(Options(), [](Engine&) { PlayerPrefs::SetInt("newIn", 1); });
+  Autoplay player(Bot(1));
+  PlayOut(player, 100);
+  ASSERT_TRUE(player.done()) << (printed.empty() ? "nothing printed" : printed.back());
+
+  const std::vector<Line> lines = ParseLines(printed);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].slot, 2);
+  EXPECT_EQ(lines[0].coins - lines[0].paid, 1000 + 45) << "the time away paid before the order";
+  std::optional<GameData> after = ReadSave();
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->coinNum, lines[0].coins);
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
 TEST_F(AutoplayGame, ABotThatCannotGoOnSaysWhereAndStops) {
   // No scene ever comes up: the bot waits for the game until its patience runs out.
   SessionOptions options = Options();
   options.loadFirstScene = false;
   GameSession idle(options);
-  std::vector<std::string> printed;
-  AutoplayOptions bot;
-  bot.report = [&](const std::string& line) { printed.push_back(line); };
-  Autoplay player(bot);
+  Autoplay player(Bot(1));
   while (!player.stuck() && idle.engine().time() < 60) {
     player.Tick(idle.engine());
     idle.Step();
@@ -155,7 +190,6 @@ TEST_F(AutoplayGame, TheBinaryPlaysTwoOrdersAndPrintsOneLineEach) {
                               "' --seed 7 --autoplay 2 2>/dev/null";
   FILE* out = ::popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
-  std::vector<std::string> printed;
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, out)) {
     std::string line(buffer);

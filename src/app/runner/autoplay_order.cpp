@@ -181,6 +181,7 @@ Task Autoplay::Impl::StageOne(bool slip) {
 
   const GameManager* gm = Director();
   const GameData* data = Record();
+  if (!gm || !data) co_return false;
   Ref<GameObject> plate = gm->plate;
   const int dishes = data->plateNum;
   const std::vector<int> wanted = data->foodCountNum;

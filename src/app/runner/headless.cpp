@@ -3,6 +3,7 @@
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/runner/autoplay.h"
 #include "platform/files.h"
@@ -49,6 +50,9 @@ int RunHeadless(const Options& options) {
     }
     session.Step();
   }
+  if (bot && !bot->done() && !bot->stuck())
+    Log::Info("autoplay: stopped after " + std::to_string(bot->orders().size()) + " of " +
+              std::to_string(*options.autoplay) + " orders");
   session.Quit();
   return bot && bot->stuck() ? kAutoplayStuckExit : 0;
 }

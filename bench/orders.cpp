@@ -1,0 +1,77 @@
+// Headless order throughput: the autoplay bot plays order after order of one game on the
+// virtual clock as fast as the machine allows. One iteration is one order, from the end of
+// the settlement before it to its own (the save file written at every step on the real disk,
+// /var/tmp). Boot, the drawing of the art and the first order happen before the clock starts.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/runner/autoplay.h"
+#include "app/runner/game_session.h"
+#include "platform/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bistrova;
+
+class Folder {
+ public:
+  Folder() {
+    std::string tmpl = "/var/tmp/bistrova-orders-bench-XXXXXX";
+    if (::mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+// Argument: the bot's chance (in per cent) of each slip per order.
+void BM_HeadlessOrders(benchmark::State& state) {
+  Log::SetStderr(false);
+  Folder folder;
+  SessionOptions options;
+  options.dataDir = folder.path / "data";
+  options.locale = "en_US";
+  options.seed = 7;
+  GameSession session(options);
+  Engine& engine = session.engine();
+  AutoplayOptions bot;
+  bot.orders = 1 << 30;
+  bot.seed = 7;
+  bot.mistakeChance = static_cast<double>(state.range(0)) / 100.0;
+  bot.report = [](const std::string&) {};
+  Autoplay player(bot);
+  // The first order, with the boot before it, off the clock.
+  while (player.orders().empty() && !player.stuck()) {
+    player.Tick(engine);
+    session.Step();
+  }
+
+  size_t played = 1;
+  const double gameStart = engine.time();
+  const long framesStart = engine.frameCount();
+  for (auto _ : state) {
+    while (player.orders().size() == played && !player.stuck()) {
+      player.Tick(engine);
+      session.Step();
+    }
+    if (player.stuck()) {
+      state.SkipWithError("the bot got stuck");
+      break;
+    }
+    ++played;
+  }
+  const double n = static_cast<double>(played - 1);
+  if (n <= 0) return;
+  state.counters["orders_per_s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_order"] = (engine.time() - gameStart) / n;
+  state.counters["frames_per_order"] = static_cast<double>(engine.frameCount() - framesStart) / n;
+}
+BENCHMARK(BM_HeadlessOrders)->Arg(15)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
