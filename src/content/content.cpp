@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/food/food_models.h"
 #include "content/customers/customers.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/scenes.h"
@@ -46,6 +47,7 @@ void RegisterContent(Engine& engine) {
   engine.scenes().Register(kGameSceneName, 1, BuildGameScene);
   RegisterSharedArt(engine.resources());
   RegisterTemplates(engine.resources());
+  RegisterFoodModels(engine.resources());
   RegisterCustomers(engine.resources());
   RegisterSoundClips(engine.resources());
   if (auto* localization = engine.GetModule<Localization>())

@@ -159,6 +159,7 @@ void GameManager::CameraMove(int steps) {
 }
 
 void GameManager::PartOneToNext() {
+  AddDragComponent("UnFull");
   GameObject& path = ChildAt(*camAngle, 7);
   const Vec3 first = ChildAt(path, 0).localPosition();
   const Vec3 second = ChildAt(path, 1).localPosition();

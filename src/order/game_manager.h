@@ -54,6 +54,12 @@ class GameManager : public Behaviour {
   void InitData();
   void SaveData();
 
+  // Stage one: every dish holds an ingredient; the check after a placement ("Full") or
+  // the close of the stage ("UnFull"); the stage's score.
+  bool PlateGetChild();
+  void AddDragComponent(const std::string& condition);
+  void PartOneSettleCount();
+
   void RandomClientRequest();
   void CameraMove(int steps);
   void PartOneToNext();

@@ -1,11 +1,15 @@
-// "dish": one bowl on the plate. It takes an ingredient through its trigger and shows the
+// "dish": one saucer on the plate. It takes an ingredient through its trigger and shows the
 // ingredient it asks for on a small label above it.
 //   child 0  the label (world-space canvas): 0 icon, "Currect", "Wrong" (a tap on the
 //            wrong mark removes the ingredient again)
 //   child 1  "blow", the burst for a right placement
 //   child 2  "Puff", the burst for a removal
+// The saucer's well is at the dish's origin, so an ingredient put there rests on it; its
+// foot reaches down to the plate.
+#include "content/food/food_meshes.h"
 #include "content/scenes/kit.h"
 #include "content/templates/templates.h"
+#include "order/part_one_basket.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/resources.h"
@@ -21,7 +25,23 @@ using namespace kit::palette;
 
 constexpr float kDishDiameter = 0.24f;
 
-void Label(GameObject& dish) {
+// Foot on the plate 0.018 below the origin, well at the origin, rim a little above it.
+food::MeshPtr Saucer() {
+  return food::CachedMesh("dish.saucer", [] {
+    const float r = kDishDiameter * 0.5f;
+    food::Sweep round;
+    round.fromDeg = 0;
+    round.toDeg = 360;
+    round.segments = 40;
+    round.ends = false;
+    round.creaseDeg = 50;
+    return food::Lathe({{0, -0.018f}, {r * 0.7f, -0.018f}, {r * 0.74f, -0.012f}, {r, 0.004f}, {r * 1.01f, 0.01f},
+                        {r * 0.95f, 0.012f}, {r * 0.8f, 0.003f}, {r * 0.7f, 0}, {0, 0}},
+                       round);
+  });
+}
+
+void Label(GameObject& dish, PartOneBasket& basket) {
   GameObject* label = Node(&dish, "Label", {0, 0.2f, 0.02f}, {58, 0, 0});
   label->rect().sizeDelta = {100, 100};
   label->SetLocalScale({0.0023f, 0.0023f, 0.0023f});
@@ -36,7 +56,10 @@ void Label(GameObject& dish) {
   right->SetActive(false);
   GameObject* wrong = Rect(label, "Wrong", {34, -34}, {50, 50});
   AddImage(wrong, "UI/cross");
-  wrong->AddComponent<Button>();
+  Ref<PartOneBasket> owner = &basket;
+  wrong->AddComponent<Button>()->onClick.AddListener([owner] {
+    if (owner) owner->FoodDestroy();
+  });
   wrong->SetActive(false);
 }
 
@@ -54,7 +77,10 @@ void Burst(GameObject& dish, const char* name, Color from, Color to, int count, 
 }
 
 void BuildDish(GameObject& dish) {
-  MeshRenderer* bowl = AddMesh(&dish, MeshShape::Cylinder, {kDishDiameter, 0.035f, kDishDiameter}, kWhite);
+  auto* bowl = dish.AddComponent<MeshRenderer>();
+  bowl->shape = MeshShape::Custom;
+  bowl->mesh = Saucer();
+  bowl->color = kWhite;
   bowl->glossiness = 0.7f;
   auto* body = dish.AddComponent<Rigidbody>();
   body->isKinematic = true;
@@ -64,7 +90,7 @@ void BuildDish(GameObject& dish) {
   trigger->height = 0.3f;
   trigger->direction = 1;
   trigger->center = {0, 0.1f, 0};
-  Label(dish);
+  Label(dish, *dish.AddComponent<PartOneBasket>());
   Burst(dish, "blow", Color::Hex(0xFFE066), Color(0.5f, 1.0f, 0.5f, 0), 30, 1.6f);
   Burst(dish, "Puff", Color(0.95f, 0.95f, 0.95f, 0.9f), Color(0.7f, 0.7f, 0.7f, 0), 16, 0.8f);
 }

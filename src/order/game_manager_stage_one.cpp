@@ -1,0 +1,89 @@
+// The director's part in stage one: the full check after each placement, the close of
+// the stage and its score.
+#include <cmath>
+#include <string>
+
+#include "hud/canvas_on_click.h"
+#include "hud/sound_manager.h"
+#include "order/drag_food.h"
+#include "order/game_manager.h"
+#include "order/part_one_basket.h"
+#include "platform/log.h"
+
+namespace bistrova {
+
+namespace {
+
+// The automatic close one second after the last dish is filled.
+constexpr const char* kAutoNext = "InvokeNext";
+constexpr float kAutoNextSeconds = 1.0f;
+
+CanvasOnClick* Hud() {
+  CanvasOnClick* hud = CanvasOnClick::instence.get();
+  if (!hud) Log::Error("GameManager: no interface controller for stage one");
+  return hud;
+}
+
+}  // namespace
+
+bool GameManager::PlateGetChild() {
+  for (int i = 0; i < plate->childCount(); ++i)
+    if (plate->GetChild(i)->childCount() < plateChildNum) return false;
+  return true;
+}
+
+void GameManager::AddDragComponent(const std::string& condition) {
+  if (condition == "Full") {
+    if (PlateGetChild()) {
+      if (CanvasOnClick* hud = Hud()) {
+        hud->OpenCloseNextBtn(false);
+        hud->ProgressShow(1);
+      }
+      // A dish emptied and filled again within the second starts the wait afresh, so the
+      // stage still closes once.
+      CancelInvoke(kAutoNext);
+      Invoke(kAutoNext, [this] { InvokeNext(); }, kAutoNextSeconds);
+    }
+  } else if (condition == "UnFull") {
+    // Closed now (also by the Next button): the automatic close must not follow and close
+    // stage two as well.
+    CancelInvoke(kAutoNext);
+    for (int i = 0; i < plate->childCount(); ++i) {
+      GameObject* dish = plate->GetChild(i);
+      if (GameObject* label = dish->GetChild(0)) label->SetActive(false);
+      if (dish->childCount() != plateChildNum) continue;
+      GameObject* food = dish->GetChild(3);
+      if (!food->GetComponent<DragFood>()) food->AddComponent<DragFood>();
+    }
+    PartOneSettleCount();
+    if (CanvasOnClick* hud = Hud()) {
+      hud->ProgressShow(1);
+      hud->OpenCloseNextBtn(false);
+    }
+  } else {
+    Log::Error("GameManager.AddDragComponent: no check named \"" + condition + "\"");
+  }
+  SaveData();
+}
+
+void GameManager::PartOneSettleCount() {
+  const int dishes = plate->childCount();
+  dotNum = static_cast<float>(dishes);
+  numCount = 0;
+  for (int i = 0; i < dishes; ++i)
+    if (const auto* basket = plate->GetChild(i)->GetComponent<PartOneBasket>(); basket && basket->isRight) ++numCount;
+
+  int score = 0;
+  if (numCount == dishes) {
+    score = 3;
+    if (SoundManager* sounds = SoundManager::SoundInhere.get()) sounds->PlayVictorySound();
+    else Log::Error("GameManager: no sound player for a perfect stage one");
+  } else {
+    // Half the dishes, a half rounding up: 2, 3, 4, 5 dishes need 1, 2, 2, 3.
+    const int half = static_cast<int>(std::lround(dotNum * 0.5f));
+    score = numCount >= half ? 2 : numCount >= 1 ? 1 : 0;
+  }
+  EachPartJudge(0, score);
+}
+
+}  // namespace bistrova

@@ -1,0 +1,162 @@
+#include "order/part_one_basket.h"
+
+#include <string_view>
+
+#include "core/foods_type.h"
+#include "hud/canvas_on_click.h"
+#include "hud/sound_manager.h"
+#include "order/food_type.h"
+#include "order/game_manager.h"
+#include "order/model.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/physics.h"
+#include "platform/resources.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+
+namespace bistrova {
+
+namespace {
+
+constexpr Vec3 kOnDish{0, 0.001f, 0};
+
+GameManager* Director() {
+  GameManager* gm = GameManager::gmInstence.get();
+  if (!gm) Log::Error("PartOneBasket: no order director");
+  return gm;
+}
+
+void Play(AudioClipPtr SoundManager::*clip) {
+  if (SoundManager* sounds = SoundManager::SoundInhere.get()) sounds->PlaySound(sounds->*clip);
+  else Log::Error("PartOneBasket: no sound player");
+}
+
+void PlayEffect(GameObject* effect, std::string_view what) {
+  ParticleSystem* particles = effect ? effect->GetComponent<ParticleSystem>() : nullptr;
+  if (particles) particles->Play();
+  else Log::Error("PartOneBasket: the dish has no " + std::string(what) + " effect");
+}
+
+void ShowMark(GameObject& label, std::string_view mark) {
+  if (GameObject* o = label.FindChild(mark)) o->SetActive(true);
+  else Log::Error("PartOneBasket: the dish label has no \"" + std::string(mark) + "\"");
+}
+
+Image* IconOf(GameObject* label) {
+  GameObject* icon = label ? label->GetChild(0) : nullptr;
+  return icon ? icon->GetComponent<Image>() : nullptr;
+}
+
+}  // namespace
+
+void PartOneBasket::Start() {
+  plateCanvas = gameObject()->GetChild(0);
+  if (plateCanvas)
+    if (auto* canvas = plateCanvas->GetComponent<Canvas>()) canvas->worldCamera = Camera::main();
+  if (GameManager* gm = Director()) basketGameData = gm->gameData;
+  SetFoodPicture();
+}
+
+void PartOneBasket::SetFoodPicture() {
+  if (!basketGameData) return;
+  const int i = gameObject()->GetSiblingIndex();
+  const std::vector<int>& order = basketGameData->foodCountNum;
+  const std::vector<std::string>& names = basketGameData->foodName;
+  if (i < 0 || static_cast<size_t>(i) >= order.size() || order[static_cast<size_t>(i)] < 0 ||
+      static_cast<size_t>(order[static_cast<size_t>(i)]) >= names.size()) {
+    Log::Error("PartOneBasket: dish " + std::to_string(i) + " has no ingredient in the order");
+    return;
+  }
+  foodTypeName = names[static_cast<size_t>(order[static_cast<size_t>(i)])];
+  foodName = "Foodicon/plateFood/" + foodTypeName;
+  if (Image* icon = IconOf(plateCanvas.get())) icon->sprite = Resources::LoadSprite(foodName);
+  else Log::Error("PartOneBasket: the dish label has no icon");
+}
+
+void PartOneBasket::OnTriggerStay(Collider& other) {
+  GameObject* food = other.gameObject();
+  // Only a model still on the finger counts: not a placed one, nor one being taken off.
+  Model* follower = HeldModel(*food);
+  if (!follower) return;
+  GameManager* gm = Director();
+  if (!gm) return;
+  gm->isTrigger = true;
+  if (!gm->isUp) return;
+
+  GameObject& dish = *gameObject();
+  food->SetParent(&dish);
+  food->SetLocalPosition(kOnDish);
+  foodImage = IconOf(plateCanvas.get());
+  if (foodImage) foodImage->color.a = 0;
+  Ref<GameObject> placed = food;
+  DOScale(food, 1.2f, 0.5f).SetEase(Ease::OutBack).SetLoops(2, LoopType::Yoyo).OnComplete([placed] {
+    if (placed) DOScale(placed.get(), 1.0f, 0.5f).SetEase(Ease::InBack);
+  });
+
+  Destroy(follower);
+  if (auto* body = dish.GetComponent<Rigidbody>()) Destroy(body);
+  if (auto* trigger = dish.GetComponent<CapsuleCollider>()) trigger->SetEnabled(false);
+
+  const FoodType* type = food->GetComponent<FoodType>();
+  GameObject* label = plateCanvas.get();
+  if (type && FoodsTypeName(type->foodType) == foodTypeName) {
+    isRight = true;
+    if (label) ShowMark(*label, "Currect");
+    Play(&SoundManager::correctClip);
+    PlayEffect(dish.FindChild("blow"), "\"blow\"");
+  } else {
+    isRight = false;
+    if (label) ShowMark(*label, "Wrong");
+    Play(&SoundManager::warnClip);
+  }
+
+  if (CanvasOnClick* hud = CanvasOnClick::instence.get()) hud->OpenCloseNextBtn(true);
+  else Log::Error("PartOneBasket: no interface controller to show the Next button");
+  gm->AddDragComponent("Full");
+  gm->isUp = false;
+  gm->isTrigger = false;
+}
+
+void PartOneBasket::OnTriggerExit(Collider& other) {
+  if (!HeldModel(*other.gameObject())) return;
+  GameManager* gm = Director();
+  if (!gm) return;
+  // Sliding from this dish straight onto the next one reports both in the same physics
+  // step, in no set order: the model still touches a dish.
+  if (gm->plate)
+    for (int i = 0; i < gm->plate->childCount(); ++i) {
+      const GameObject* dish = gm->plate->GetChild(i);
+      const auto* trigger = dish->GetComponent<CapsuleCollider>();
+      if (dish != gameObject() && trigger && trigger->isActiveAndEnabled() && Physics::Overlap(*trigger, other)) return;
+    }
+  gm->isTrigger = false;
+}
+
+void PartOneBasket::FoodDestroy() {
+  Play(&SoundManager::destroyClip);
+  curBtn = gameObject();
+  curBtn = EventSystem::currentSelectedGameObject();
+  GameObject* dish = curBtn && curBtn->parent() ? curBtn->parent()->parent() : nullptr;
+  GameObject* food = dish ? dish->GetChild(3) : nullptr;
+  if (!food) {
+    Log::Error("PartOneBasket: the removal button found no ingredient to take off");
+    return;
+  }
+  DOScale(food, 0.0f, kRemoveSeconds).SetEase(Ease::Linear);
+  Destroy(food, kRemoveSeconds);
+  PlayEffect(dish->GetChild(2), "removal");
+
+  PartOneBasket* basket = dish->GetComponent<PartOneBasket>();
+  if (Image* icon = basket ? basket->foodImage.get() : nullptr)
+    DOColor(icon, [icon] { return icon->color; }, [icon](Color c) { icon->color = c; }, Color::White(), kRemoveSeconds);
+
+  dish->AddComponent<Rigidbody>()->isKinematic = true;
+  if (auto* trigger = dish->GetComponent<CapsuleCollider>()) trigger->SetEnabled(true);
+  curBtn->SetActive(false);
+}
+
+}  // namespace bistrova
