@@ -3,9 +3,14 @@
 // panels start hidden.
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "content/scenes/game_parts.h"
+#include "content/scenes/hud_motion.h"
 #include "content/scenes/kit.h"
 #include "content/scenes/settle_panels.h"
+#include "hud/canvas_on_click.h"
+#include "platform/animator.h"
+#include "platform/log.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova::content {
@@ -25,6 +30,24 @@ Text* Outlined(Text* text, Color outline = kOutline) {
 }
 
 Button* AddButton(GameObject* o) { return o->AddComponent<Button>(); }
+
+// A press calls the scene's HUD controller; without one the press is logged and does nothing.
+template <class F>
+void OnClick(GameObject* button, const char* what, F handler) {
+  button->GetComponent<Button>()->onClick.AddListener([what, handler] {
+    if (CanvasOnClick* hud = CanvasOnClick::instence.get())
+      handler(*hud);
+    else
+      Log::Error(std::string("interface: no HUD controller for ") + what);
+  });
+}
+
+// The turning spinner the ad controllers show on a reward button while no advert is ready.
+void AdSpinner(GameObject* button) {
+  GameObject* spinner = Pinned(button, "AdLoad", {1, 1}, {-12, -12}, {64, 64});
+  AddImage(spinner, "UI/spinner")->raycastTarget = false;
+  spinner->AddComponent<AdLoad>();
+}
 
 // A sliced button with a localised caption.
 GameObject* CaptionButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite,
@@ -92,16 +115,18 @@ void DaySlots(GameObject* parent, float y, float size, float gap) {
 }
 
 void Clouds(GameObject* menu) {
-  // Parked beyond the screen edges until the build view draws them across.
+  // Parked beyond the screen edges until the build view draws them across; over every
+  // panel, so the swap of the views happens behind them.
   GameObject* clouds = Fill(menu, "CloudMove");
-  AddImage(Pinned(clouds, "CloudLeft", {0, 0.5f}, {-700, 250}, {1300, 900}), "UI/cloud")->raycastTarget = false;
-  AddImage(Pinned(clouds, "CloudRight", {1, 0.5f}, {700, -250}, {1300, 900}), "UI/cloud")->raycastTarget = false;
+  for (const CloudPart& p : CloudParts())
+    AddImage(Pinned(clouds, p.name, p.anchor, p.parked, {1500, 1050}), "UI/cloud")->raycastTarget = false;
+  clouds->AddComponent<Animator>()->runtimeAnimatorController = CloudMotion();
 }
 
 void MainScreen(GameObject* menu) {
   GameObject* panel = Fill(menu, "MenuPanel");
 
-  GameObject* request = Pinned(panel, "Request", {0.5f, 0.5f}, {200, 470}, {560, 250});
+  GameObject* request = Pinned(panel, "Request", {0.5f, 0.5f}, {200, 420}, {560, 250});
   AddImage(request, "UI/request_card", kWhite, ImageType::Sliced);
   AddLabel(Rect(request, "Title", {0, 78}, {480, 56}), "order", 40, kInk, true);
   GameObject* grid = Rect(request, "Grid", {0, -22}, {500, 100});
@@ -116,6 +141,7 @@ void MainScreen(GameObject* menu) {
 
   GameObject* build = IconButton(panel, "Build", {0, 0}, {160, 300}, "UI/hammer", Color::Hex(0x5BA8E6), "build");
   build->SetLocalScale({0, 0, 0});
+  OnClick(build, "the build view", [](CanvasOnClick& hud) { hud.OpenBuild(true); });
 
   // Rises to its place (516 below the centre) when the main screen opens.
   GameObject* start = Rect(panel, "StartBtn", {0, -1300}, {600, 190});
@@ -123,9 +149,12 @@ void MainScreen(GameObject* menu) {
   AddButton(start);
   AddImage(Rect(start, "Icon", {-200, 6}, {140, 112}), "UI/sandwich")->raycastTarget = false;
   Outlined(AddLabel(Rect(start, "Text", {50, 4}, {380, 150}), "start", 84, kWhite, true), Color::Hex(0x2F7A1F));
+  start->AddComponent<Animator>()->runtimeAnimatorController = StartPressMotion();
+  OnClick(start, "the start button", [](CanvasOnClick& hud) { hud.StartOnClick(); });
 
   GameObject* shop = IconButton(panel, "Shop", {1, 0}, {-160, 300}, "UI/shop", Color::Hex(0xFF9A3C), "shop");
   shop->SetLocalScale({0, 0, 0});
+  OnClick(shop, "the skin shop", [](CanvasOnClick& hud) { hud.OpenShop(true); });
 
   GameObject* daily = Pinned(panel, "Daily", {0.5f, 1}, {0, -290}, {560, 210});
   AddImage(daily, "UI/panel", kWhite, ImageType::Sliced);
@@ -151,6 +180,7 @@ void CoinCounter(GameObject* menu) {
   AddImage(ad, "UI/button_green", kWhite, ImageType::Sliced);
   AddButton(ad);
   AddImage(Rect(ad, "Icon", {0, 0}, {56, 56}), "UI/video")->raycastTarget = false;
+  OnClick(ad, "the coin advert", [](CanvasOnClick& hud) { hud.OpenCloseAdPanel(true); });
 }
 
 void StepPanel(GameObject* menu) {
@@ -163,11 +193,25 @@ void StepPanel(GameObject* menu) {
     AddImage(Rect(track, "Slot", {-210.0f + 210.0f * i, 16}, {84, 84}), "UI/star_empty", Color(1, 1, 1, 0.7f));
     AddLabel(Rect(track, "Name", {-210.0f + 210.0f * i, -48}, {200, 44}), names[i], 32, kWhite, true);
   }
+  // A marker rings its stage while it runs; once done it shows how it went: its first
+  // child holds the imperfect looks (silver star for 2, bronze for 1, a cross for 0), the
+  // later children the gold star of a perfect stage.
   GameObject* progress = Pinned(panel, "Progress", {0.5f, 1}, {0, -150}, {660, 150});
   for (int i = 0; i < 3; ++i) {
-    GameObject* marker = Rect(progress, "Step" + std::to_string(i), {-210.0f + 210.0f * i, 16}, {92, 92});
-    AddImage(marker, "UI/star", kSunny);
-    AddImage(Fill(marker, "Dim"), "UI/star", Color(0.7f, 0.7f, 0.75f, 1))->raycastTarget = false;
+    GameObject* marker = Rect(progress, "Step" + std::to_string(i), {-210.0f + 210.0f * i, 16}, {112, 112});
+    AddImage(marker, "UI/ring", Color::Hex(0xFFE27A))->raycastTarget = false;
+    GameObject* result = Fill(marker, "Result");
+    AddImage(Rect(result, "Silver", {0, 0}, {96, 96}), "UI/star_empty", Color::Hex(0xF4F6FA))->raycastTarget = false;
+    AddImage(Rect(result, "Bronze", {0, 0}, {96, 96}), "UI/star", Color::Hex(0xD9915A))->raycastTarget = false;
+    AddImage(Rect(result, "Miss", {0, 0}, {80, 80}), "UI/cross")->raycastTarget = false;
+    for (int j = 0; j < result->childCount(); ++j) result->GetChild(j)->SetActive(false);
+    result->SetActive(false);
+    GameObject* gold = Rect(marker, "Star", {0, 0}, {104, 104});
+    AddImage(gold, "UI/star", kSunny)->raycastTarget = false;
+    gold->SetActive(false);
+    GameObject* shine = Rect(marker, "Shine", {30, 30}, {56, 56});
+    AddImage(shine, "UI/sparkle")->raycastTarget = false;
+    shine->SetActive(false);
     marker->SetActive(false);
   }
 
@@ -175,14 +219,17 @@ void StepPanel(GameObject* menu) {
   AddImage(home, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(home);
   AddImage(Rect(home, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
+  OnClick(home, "the home button", [](CanvasOnClick& hud) { hud.HomeOnClick(); });
 
-  // Scaled to 0 while hidden.
-  GameObject* next = Pinned(panel, "Next", {1, 0}, {-210, 190}, {340, 150});
+  // Scaled to 0 while hidden. Up under the progress bar, clear of the ingredient list,
+  // the plate and the stage-three slider panel at the bottom.
+  GameObject* next = Pinned(panel, "Next", {1, 1}, {-190, -330}, {320, 140});
   AddImage(next, "UI/button_orange", kWhite, ImageType::Sliced);
   AddButton(next);
   Outlined(AddLabel(Rect(next, "Text", {-30, 4}, {220, 120}), "next", 60, kWhite, true));
   AddImage(Rect(next, "Arrow", {110, 0}, {64, 64}), "UI/arrow_right")->raycastTarget = false;
   next->SetLocalScale({0, 0, 0});
+  OnClick(next, "the next button", [](CanvasOnClick& hud) { hud.NextOnClick(); });
   panel->SetActive(false);
 }
 
@@ -255,11 +302,14 @@ void AdPanel(GameObject* menu) {
   AddButton(watch);
   AddImage(Rect(watch, "Icon", {-170, 0}, {90, 90}), "UI/video")->raycastTarget = false;
   Outlined(AddLabel(Rect(watch, "Text", {40, 0}, {340, 120}), "watch_ad", 56, kWhite, true));
+  AdSpinner(watch);
+  OnClick(watch, "the coin advert", [](CanvasOnClick& hud) { hud.WatchAdGetReward("AdBtn"); });
   CoinBling(panel, {0, 130});
   GameObject* close = Rect(panel, "Close", {360, 380}, {110, 110});
   AddImage(close, "UI/button_red", kWhite, ImageType::Sliced);
   AddButton(close);
   AddImage(Rect(close, "Icon", {0, 0}, {64, 64}), "UI/cross")->raycastTarget = false;
+  OnClick(close, "the coin advert", [](CanvasOnClick& hud) { hud.OpenCloseAdPanel(false); });
 }
 
 // The settings builder fills it with the toggles and the language switch it wires.
@@ -278,11 +328,15 @@ void TimeRewardPanel(GameObject* menu) {
   GameObject* collect = CaptionButton(back, "noThanks", {0, -400}, {400, 120}, "UI/button_blue", "collect", 50);
   collect->SetLocalScale({0, 0, 0});
   back->SetLocalScale({0, 0, 0});
+  OnClick(twice, "the timed reward", [](CanvasOnClick& hud) { hud.TimeReward(true); });
+  OnClick(collect, "the timed reward", [](CanvasOnClick& hud) { hud.TimeReward(false); });
 }
 
+// Pinned to the bottom edge, where the stage-three slider is; its gestures place it.
 void Pointer(GameObject* menu) {
-  GameObject* finger = Rect(menu, "finger", {120, -200}, {220, 220});
+  GameObject* finger = Pinned(menu, "finger", {0.5f, 0}, {-325, 186}, {220, 220});
   AddImage(finger, "UI/finger")->raycastTarget = false;
+  finger->AddComponent<Animator>()->runtimeAnimatorController = HudPointerMotion();
   finger->SetActive(false);
 }
 
@@ -290,13 +344,13 @@ void Pointer(GameObject* menu) {
 
 GameObject* BuildGameInterface() {
   GameObject* menu = ScreenCanvas("MenuUI", 10);
-  Clouds(menu);
   MainScreen(menu);
   CoinCounter(menu);
   StepPanel(menu);
   CutPanel(menu);
   BuildPanel(menu);
   ShopPanel(menu);
+  Clouds(menu);
   AdPanel(menu);
   SettingsPanel(menu);
   TimeRewardPanel(menu);

@@ -6,6 +6,7 @@
 #include "content/scenes/build_panel.h"
 #include "content/scenes/game_parts.h"
 #include "content/scenes/idle_income.h"
+#include "content/scenes/plate_canvas.h"
 #include "content/scenes/restaurant.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/settle_panels.h"
@@ -38,6 +39,7 @@ void BuildGameScene() {
   auto* hud = menu->AddComponent<CanvasOnClick>();
   WireSettlePanels(*hud, menu);
   hud->plateModel = set.plate;
+  hud->plateCanvas = BuildPlateCanvas();
   BuildSettingsPanel(menu);
   BuildAudioPlayers();
   BuildIdleIncome();

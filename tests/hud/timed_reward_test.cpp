@@ -1,0 +1,87 @@
+// The timed reward: the idle income waiting at start, offered once per app run, collected
+// or doubled.
+#include <string>
+
+#include "build/offline_time.h"
+#include "hud_fixture.h"
+
+namespace bistrova::testing_support {
+namespace {
+
+class TimedReward : public HudTest {
+ public:
+  // A returning player with this much income banked and the panel's buttons grown in.
+  void OpenWith(float banked, int level = 0) {
+    GameData saved = Returning();
+    saved.coinNum = 100;
+    saved.time = banked;
+    saved.buildAllLevelNum = level;
+    Play(saved);
+    RunUntilSinceStart(2.1);
+    ASSERT_TRUE(Ui("TimeRewardPanel").activeSelf());
+  }
+  std::string Shown() { return Ui("TimeRewardPanel/Back/rewardNum").GetComponent<Text>()->text; }
+  std::string CoinText() { return Ui("Coin/coinNum").GetComponent<Text>()->text; }
+};
+
+TEST_F(TimedReward, ShowsTheNearestWholeAmountAndPaysItOrTwiceIt) {
+  struct Case {
+    const char* name;
+    float banked;
+    bool doubled;
+    const char* shown;
+    int paid;
+  };
+  const Case cases[] = {
+      {"capped_collect", 600, false, "+600", 600},
+      {"capped_double", 600, true, "+600", 1200},
+      {"half_to_even_down", 44.5f, false, "+44", 44},
+      {"half_to_even_up", 45.5f, false, "+46", 46},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWith(c.banked);
+    EXPECT_EQ(Shown(), c.shown);
+    const long points = Plays("pointClip");
+    Press(c.doubled ? "TimeRewardPanel/Back/Double" : "TimeRewardPanel/Back/noThanks");
+    EXPECT_EQ(Plays("pointClip"), points + 1);
+    EXPECT_EQ(CoinText(), std::to_string(100 + c.paid));
+    std::optional<GameData> saved = ReadSave();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->coinNum, 100 + c.paid);
+    EXPECT_EQ(saved->time, 0.0f);
+
+    // A second press while the panel closes pays nothing more.
+    Run(0.1f);
+    Press("TimeRewardPanel/Back/noThanks");
+    EXPECT_EQ(ReadSave()->coinNum, 100 + c.paid);
+    Run(0.25f);
+    EXPECT_TRUE(Ui("TimeRewardPanel").activeSelf());
+    Run(0.2f);
+    EXPECT_FALSE(Ui("TimeRewardPanel").activeSelf());
+    EXPECT_EQ(engine().callbackErrors(), 0);
+  }
+}
+
+TEST_F(TimedReward, IsOfferedOncePerAppRun) {
+  OpenWith(300);
+  Press("TimeRewardPanel/Back/noThanks");
+  Run(1.0f);
+  hud().ReloadScene();
+  ASSERT_TRUE(session().RunUntil([] { return CanvasOnClick::instence && CanvasOnClick::instence->started(); }, 1));
+  Run(1.0f);
+  hud().ShowTimeReward();  // as the ticker would ask
+  EXPECT_FALSE(Ui("TimeRewardPanel").activeSelf());
+  EXPECT_EQ(ReadSave()->coinNum, 400);
+}
+
+TEST_F(TimedReward, PaysWhatTheRestaurantEarnedWhileThePanelWasOpen) {
+  OpenWith(100, 10);  // ten levels earn a coin every six seconds
+  EXPECT_EQ(Shown(), "+100");
+  RunUntilSinceStart(60.5);
+  Press("TimeRewardPanel/Back/noThanks");
+  EXPECT_EQ(ReadSave()->coinNum, 100 + 100 + 10);
+}
+
+}  // namespace
+}  // namespace bistrova::testing_support
