@@ -10,6 +10,7 @@
 #include "content/customers/customers.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/scenes.h"
+#include "content/stage/chop_board.h"
 #include "content/strings/strings.h"
 #include "content/templates/templates.h"
 #include "core/game_data.h"
@@ -47,6 +48,7 @@ void RegisterContent(Engine& engine) {
   engine.scenes().Register(kGameSceneName, 1, BuildGameScene);
   RegisterSharedArt(engine.resources());
   RegisterTemplates(engine.resources());
+  RegisterSandwichLayers(engine.resources());
   RegisterFoodModels(engine.resources());
   RegisterCustomers(engine.resources());
   RegisterSoundClips(engine.resources());

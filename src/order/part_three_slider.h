@@ -16,11 +16,19 @@ class PartThreeSlider : public Behaviour {
   static Ref<PartThreeSlider> instence;
   float partThreeCountNum = 0;
 
+  static constexpr float kServeDelay = 1.5f;
+
   void Awake() override;
   void Start() override;
   void OnSpeedChanged(float newValue);
   void CamMove();
   void PartThreeCount();
+
+  // Stage three has been closed, by the slider's end or by Next; it closes once per order.
+  bool isOver() const { return isOver_; }
+
+ private:
+  bool isOver_ = false;
 };
 
 }  // namespace bistrova

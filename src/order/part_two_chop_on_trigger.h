@@ -1,11 +1,13 @@
 #pragma once
 // The chopping board: stacks the ingredients folded onto it, lays the top slice, cuts
 // the sandwich into halves, presents them and hands the sandwich to the customer.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 
 namespace bistrova {
 
@@ -23,6 +25,9 @@ class PartTwoChopOnTrigger : public Behaviour {
   std::vector<Ref<GameObject>> cutPartTwo;
   static Ref<PartTwoChopOnTrigger> instence;
 
+  static constexpr float kToastDropSeconds = 1.0f;
+  static constexpr float kFoldSeconds = 0.5f;
+
   void Awake() override;
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
@@ -34,6 +39,17 @@ class PartTwoChopOnTrigger : public Behaviour {
   void SeparateSandwich(int num1, int num2);
   void SettleSandwich();
   void SettleHumanStateFinish();
+
+  bool isCut() const { return isCut_; }
+
+ private:
+  // Both halves to poses num1 and num2; done runs when half 1 has turned into place.
+  void MoveHalves(int num1, int num2, float seconds, Ease ease, std::function<void()> done);
+  // The halves have settled on the serving board: grade, reaction, camera.
+  void SettleFinish();
+
+  bool isCut_ = false;
+  bool isServed_ = false;
 };
 
 }  // namespace bistrova

@@ -8,6 +8,7 @@
 #include "content/scenes/hud_motion.h"
 #include "content/scenes/kit.h"
 #include "content/scenes/settle_panels.h"
+#include "content/stage/cut_panel.h"
 #include "hud/canvas_on_click.h"
 #include "platform/animator.h"
 #include "platform/log.h"
@@ -233,27 +234,6 @@ void StepPanel(GameObject* menu) {
   panel->SetActive(false);
 }
 
-void CutPanel(GameObject* menu) {
-  GameObject* panel = Pinned(menu, "CutPanel", {0.5f, 0}, {0, 300}, {980, 330});
-  AddImage(panel, "UI/panel", kWhite, ImageType::Sliced);
-  AddLabel(Rect(panel, "Hint", {0, 95}, {900, 70}), "hint_cut", 44, kInk, true);
-  GameObject* track = Rect(panel, "Slider", {0, -40}, {820, 80});
-  auto* slider = track->AddComponent<Slider>();
-  slider->minValue = 0;
-  slider->maxValue = 1;
-  AddImage(Fill(track, "Background"), "UI/bar_bg", Color::Hex(0xC9B8A6), ImageType::Sliced);
-  GameObject* fill = Fill(Fill(track, "Fill Area", 8), "Fill");
-  AddImage(fill, "UI/bar_fill", Color::Hex(0xFF9A3C), ImageType::Sliced)->raycastTarget = false;
-  GameObject* area = Fill(track, "Handle Slide Area");
-  GameObject* handle = Rect(area, "Handle", {0, 0}, {140, 140});
-  AddImage(handle, "UI/slider_handle");
-  AddImage(Rect(handle, "Knife", {0, 0}, {100, 100}), "UI/knife")->raycastTarget = false;
-  slider->fillRect = fill;
-  slider->handleRect = handle;
-  slider->SetValueWithoutNotify(0);
-  panel->SetActive(false);
-}
-
 void BuildPanel(GameObject* menu) {
   GameObject* panel = Fill(menu, "BuildPanel");
   Ribbon(Pinned(panel, "Top", {0.5f, 1}, {0, -300}, {10, 10}), {0, 0}, "build_title");
@@ -347,7 +327,7 @@ GameObject* BuildGameInterface() {
   MainScreen(menu);
   CoinCounter(menu);
   StepPanel(menu);
-  CutPanel(menu);
+  BuildCutPanel(menu);
   BuildPanel(menu);
   ShopPanel(menu);
   Clouds(menu);

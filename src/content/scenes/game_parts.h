@@ -16,7 +16,6 @@ struct GameSet {
   GameObject* board = nullptr;
   GameObject* cutModel = nullptr;
   GameObject* sandwichAngle = nullptr;
-  GameObject* cutBlow = nullptr;
 };
 
 // The shop interior, counter and lighting (pure decoration).

@@ -44,15 +44,6 @@ void BuildGameScene() {
   BuildAudioPlayers();
   BuildIdleIncome();
 
-  auto* chop = set.board->AddComponent<PartTwoChopOnTrigger>();
-  chop->cutModel = set.cutModel;
-  chop->sandwichAngle = set.sandwichAngle;
-
-  GameObject* cutPanel = menu->Find("CutPanel");
-  auto* cut = cutPanel->AddComponent<PartThreeSlider>();
-  cut->slider = cutPanel->Find("Slider")->GetComponent<Slider>();
-  cut->blowParticle = set.cutBlow->GetComponent<ParticleSystem>();
-
   menu->Find("Shop")->AddComponent<SkinController>();
   BuildSkinShop(menu->Find("Shop"), BuildSkinPlane());
   DressServingBoards(set.allModel->Find("SettlePallet"));

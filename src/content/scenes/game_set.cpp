@@ -5,9 +5,9 @@
 
 #include "content/scenes/game_parts.h"
 #include "content/scenes/kit.h"
+#include "content/stage/chop_board.h"
 #include "platform/camera.h"
 #include "platform/particles.h"
-#include "platform/physics.h"
 #include "platform/render.h"
 
 namespace bistrova::content {
@@ -96,64 +96,6 @@ void PlateLayouts(GameObject* allModel) {
   }
 }
 
-// Every layer of the sandwich has two halves that the cut pulls apart.
-GameObject* BreadSlice(GameObject* parent, const char* name, Vec3 at) {
-  GameObject* slice = Node(parent, name, at);
-  const Color crumb = Color::Hex(0xF6D9A0);
-  const Color crust = Color::Hex(0xC98A45);
-  for (int side = 0; side < 2; ++side) {
-    const float x = side == 0 ? -0.085f : 0.085f;
-    GameObject* half = Solid(slice, side == 0 ? "Half0" : "Half1", MeshShape::RoundedBox, {x, 0, 0},
-                             {0.17f, 0.035f, 0.32f}, crumb);
-    Solid(half, "Crust", MeshShape::RoundedBox, {side == 0 ? -0.075f : 0.075f, 0, 0}, {0.03f, 0.04f, 0.33f}, crust);
-  }
-  return slice;
-}
-
-void ChopSet(GameSet& set) {
-  GameObject* allModel = set.allModel;
-  GameObject* chop = Node(allModel, "ChopPart", {0, kCounterTop, -1.0f});
-  GameObject* board = Node(chop, "Board");
-  MeshRenderer* wood = AddMesh(board, MeshShape::RoundedBox, {0.8f, 0.05f, 0.5f}, Color::Hex(0xD9A066));
-  wood->glossiness = 0.15f;
-  auto* body = board->AddComponent<Rigidbody>();
-  body->isKinematic = true;
-  auto* trigger = board->AddComponent<BoxCollider>();
-  trigger->isTrigger = true;
-  trigger->size = {0.8f, 0.3f, 0.5f};
-  trigger->center = {0, 0.15f, 0};
-  BreadSlice(board, "Bread", {0, 0.045f, 0});
-  GameObject* blow = Node(chop, "CutBlow", {0, 0.12f, 0});
-  auto* crumbs = blow->AddComponent<ParticleSystem>();
-  crumbs->count = 40;
-  crumbs->speed = 1.8f;
-  crumbs->spread = 70;
-  crumbs->size = 0.025f;
-  crumbs->startColor = Color::Hex(0xFFE9B0);
-  crumbs->endColor = Color(1, 0.8f, 0.5f, 0);
-  chop->SetActive(false);
-  set.board = board;
-  set.cutBlow = blow;
-
-  // The cut halves gather under these holders; the poses share their space.
-  GameObject* cut = Node(allModel, "CutModel", {0, kCounterTop, 0});
-  set.cutModel = cut;
-  Node(cut, "Half0");
-  Node(cut, "Half1");
-  GameObject* poses = Node(allModel, "SandwichAngle", {0, kCounterTop, 0});
-  set.sandwichAngle = poses;
-  const float serveZ = 0.75f;  // over the serving board
-  const Pose halves[] = {
-      {"Cut0", {-0.07f, 0.045f, 0}, {0, 0, 6}},
-      {"Cut1", {0.07f, 0.045f, 0}, {0, 0, -6}},
-      {"Lift0", {-0.12f, 0.28f, serveZ}, {0, 18, 0}},
-      {"Lift1", {0.12f, 0.28f, serveZ}, {0, -18, 0}},
-      {"Serve0", {-0.1f, 0.05f, serveZ + 0.02f}, {0, 28, 0}},
-      {"Serve1", {0.1f, 0.05f, serveZ - 0.02f}, {0, -28, 0}},
-  };
-  for (const Pose& p : halves) Node(poses, p.name, p.position, p.euler);
-}
-
 // One board per skin, in skin order.
 void ServingBoards(GameObject* allModel) {
   GameObject* boards = Node(allModel, "SettlePallet", {0, kCounterTop - 0.01f, 0.75f});
@@ -223,7 +165,7 @@ GameSet BuildGameSet() {
   set.plate = Plate();
   set.allModel = Node(nullptr, "allModel", kAllModelAt);
   PlateLayouts(set.allModel);
-  ChopSet(set);
+  BuildChopBoard(set);
   ServingBoards(set.allModel);
   WinEffect(set.allModel);
   CustomerHolders(set);
