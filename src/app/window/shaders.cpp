@@ -66,8 +66,8 @@ void main() {
   float fill = max(dot(n, uFillDir), 0.0);
   vec3 h = normalize(uLightDir + v);
   float shininess = mix(8.0, 96.0, uGloss);
-  float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * 0.5 * uGloss : 0.0;
-  vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor + fill * uFillColor) + spec * uLightColor;
+  float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * 0.5 * uGloss : 0.0;
+  vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor + fill * uFillColor) + specular * uLightColor;
   fragColor = vec4(mix(lit, base.rgb, clamp(uEmission, 0.0, 1.0)), base.a);
 }
 )";
