@@ -70,6 +70,10 @@ void PartTwoChopOnTrigger::Start() {
     if (CanvasOnClick* hud = Hud()) hud->GuideShow(1);
   partTwoCountNum = director.plate->childCount();
   Log::Info("碟子里食材总数" + std::to_string(partTwoCountNum));
+  // Every ingredient was taken off again before the hand-over: nothing can fold, so
+  // Next is the only way on and must be offered.
+  if (IsAllFoodBeenFold())
+    if (CanvasOnClick* hud = Hud()) hud->OpenCloseNextBtn(true);
 }
 
 void PartTwoChopOnTrigger::OnTriggerEnter(Collider& other) {

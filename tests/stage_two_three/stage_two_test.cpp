@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/autoplay.h"
 #include "order/drag_food.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -152,6 +153,33 @@ TEST_F(StageTest, AskingForTheTopSliceTwiceLaysOne) {
   EXPECT_EQ(board().childCount(), 3);
   ToStageThree();
   EXPECT_TRUE(CameraAt(2));
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
+// A wrong ingredient taken off again and Next tapped: the plate reaches the board empty,
+// and stage two must still offer the way on.
+TEST_F(StageTest, AnEmptyPlateStillOffersNextOnTheBoard) {
+  BeginOrder(2);
+  StartCooking();
+  const auto asked = static_cast<FoodsType>(director().gameData->foodCountNum[0]);
+  Place(0, asked == FoodsType::apple ? FoodsType::tomato : FoodsType::apple);
+  session().RunFor(1.2f);
+  GameObject* removal = dish(0).GetChild(0)->FindChild("Wrong");
+  ASSERT_TRUE(removal && removal->activeInHierarchy());
+  {
+    ScriptedPointer finger(engine());
+    finger.Tap(ScreenPointOf(removal));
+    engine().RunFrames(2, kFrame);
+  }
+  session().RunFor(0.5f);
+  ASSERT_EQ(dish(0).childCount(), 3);
+  TapNext();
+  ASSERT_TRUE(session().RunUntil(
+      [this] { return PartTwoChopOnTrigger::instence && chop().started() && CameraAt(1); }, 5));
+  session().RunFor(0.8f);
+  EXPECT_GT(Ui("StepPanel/Next").localScale().x, 0.99f);
+  TapNext();
+  ToStageThree();
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
