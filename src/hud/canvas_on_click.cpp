@@ -1,4 +1,5 @@
 #include "hud/canvas_on_click.h"
+#include "hud/hud_lookup.h"
 
 #include <algorithm>
 #include <charconv>
@@ -39,30 +40,12 @@ namespace {
 constexpr float kStartButtonY = -516;
 constexpr Color kDayDone{0.643f, 0.706f, 0.831f, 1};
 
-// The interface is authored data; a missing piece is named in the log (the engine logs the
-// throw around the callback) instead of crashing on a null object.
-GameObject& Need(GameObject* found, std::string_view what) {
-  if (!found) throw MissingReferenceError("CanvasOnClick: the scene has no " + std::string(what));
-  return *found;
-}
-
-GameObject& Child(GameObject& root, std::string_view path) {
-  return Need(root.Find(path), "\"" + root.name + "/" + std::string(path) + "\"");
-}
-
-GameObject& ChildAt(GameObject& parent, int index) {
-  return Need(parent.GetChild(index), "child " + std::to_string(index) + " of \"" + parent.name + "\"");
-}
-
-template <class T>
-T& Part(GameObject& o, std::string_view what) {
-  T* c = o.GetComponent<T>();
-  if (!c) throw MissingReferenceError("CanvasOnClick: \"" + o.name + "\" has no " + std::string(what));
-  return *c;
-}
-
-Text& TextOf(GameObject& o) { return Part<Text>(o, "text"); }
-Image& ImageOf(GameObject& o) { return Part<Image>(o, "image"); }
+using hud::Child;
+using hud::ChildAt;
+using hud::ImageOf;
+using hud::Need;
+using hud::Part;
+using hud::TextOf;
 
 void Trigger(GameObject& o, std::string_view trigger) { Part<Animator>(o, "animator").SetTrigger(trigger); }
 

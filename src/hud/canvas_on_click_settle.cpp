@@ -8,6 +8,7 @@
 
 #include "ads/ad_facade.h"
 #include "hud/canvas_on_click.h"
+#include "hud/hud_lookup.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "platform/camera.h"
@@ -56,30 +57,12 @@ int GradeOf(float sum) {
   return 0;
 }
 
-// The interface is authored data; a missing piece is named in the log (the engine logs the
-// throw around the callback) instead of crashing on a null object.
-GameObject& Need(GameObject* found, std::string_view what) {
-  if (!found) throw MissingReferenceError("CanvasOnClick: the scene has no " + std::string(what));
-  return *found;
-}
-
-GameObject& Child(GameObject& root, std::string_view path) {
-  return Need(root.Find(path), "\"" + root.name + "/" + std::string(path) + "\"");
-}
-
-GameObject& ChildAt(GameObject& parent, int index) {
-  return Need(parent.GetChild(index), "child " + std::to_string(index) + " of \"" + parent.name + "\"");
-}
-
-template <class T>
-T& Part(GameObject& o, std::string_view what) {
-  T* c = o.GetComponent<T>();
-  if (!c) throw MissingReferenceError("CanvasOnClick: \"" + o.name + "\" has no " + std::string(what));
-  return *c;
-}
-
-Image& ImageOf(GameObject& o) { return Part<Image>(o, "image"); }
-Text& TextOf(GameObject& o) { return Part<Text>(o, "text"); }
+using hud::Child;
+using hud::ChildAt;
+using hud::ImageOf;
+using hud::Need;
+using hud::Part;
+using hud::TextOf;
 
 GameManager& Director() {
   if (!GameManager::gmInstence) throw MissingReferenceError("CanvasOnClick: no order director");
