@@ -48,6 +48,20 @@ class TextQuadsTest : public ::testing::Test {
   UiItem item;
 };
 
+// Under the Arabic interface a figure keeps its sign in front; words stay right to left.
+TEST_F(TextQuadsTest, FiguresReadLeftToRightUnderAnArabicInterface) {
+  text.text = "+246";
+  const text::TextRequest figure = RequestFor(text, {400, 100}, 1, true);
+  EXPECT_FALSE(figure.rtlHint);
+  const text::TextLayout layout = Fonts().Layout(figure);
+  ASSERT_FALSE(layout.quads.empty());
+  auto leftmost = std::min_element(layout.quads.begin(), layout.quads.end(),
+                                   [](const auto& a, const auto& b) { return a.x0 < b.x0; });
+  EXPECT_EQ(leftmost->sourceByte, 0u);
+  text.text = "اليوم 12";
+  EXPECT_TRUE(RequestFor(text, {400, 100}, 1, true).rtlHint);
+}
+
 TEST_F(TextQuadsTest, GlyphsStayInTheRectAtTheAlignedEdge) {
   text.text = "Coins 12";
   text.fontSize = 40;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "app/text/utf8.h"
 
 namespace bistrova::window {
 namespace {
@@ -14,6 +17,15 @@ void Emit(const text::TextLayout& layout, const UiItem& item, LocalRect r, float
              g.u0, g.v1, g.u1, g.v0};
     out.Add(UiTexture::GlyphAtlas, nullptr, item.matrix, q, color);
   }
+}
+
+// Right-to-left letters (Hebrew and the Arabic blocks and presentation forms).
+bool HasRightToLeftLetters(std::string_view utf8) {
+  std::vector<uint32_t> cps, offsets;
+  text::DecodeUtf8(utf8, cps, offsets);
+  for (uint32_t c : cps)
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return true;
+  return false;
 }
 
 }  // namespace
@@ -29,7 +41,9 @@ text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float ppu, bool righ
   static constexpr text::VAlign kV[3] = {text::VAlign::Top, text::VAlign::Middle, text::VAlign::Bottom};
   req.hAlign = kH[a % 3];
   req.vAlign = kV[std::clamp(a / 3, 0, 2)];
-  req.rtlHint = rightToLeft;
+  // A figure such as "+500" has no letters of its own: under an Arabic interface it still
+  // reads left to right, or its sign would jump to the far end.
+  req.rtlHint = rightToLeft && HasRightToLeftLetters(t.text);
   req.bestFit = t.bestFit;
   req.minPixelSize = std::min(req.pixelSize, 8.0f);
   return req;
