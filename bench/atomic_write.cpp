@@ -2,6 +2,8 @@
 // WriteFileAtomic adds the folder fsync that makes the rename itself durable.
 // Runs on the real disk (a folder under /var/tmp), never tmpfs, where fsync is free.
 #include <benchmark/benchmark.h>
+
+#include "bench_folder.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,17 +27,8 @@ const std::string& Bytes() {
   return bytes;
 }
 
-class Folder {
- public:
-  Folder() {
-    std::string tmpl = "/var/tmp/bistrova-bench-XXXXXX";
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct Folder : bistrova::bench::Folder {
+  Folder() : bistrova::bench::Folder("bistrova-bench") {}
 };
 
 bool BareWrite(const fs::path& target, const std::string& bytes) {

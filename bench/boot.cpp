@@ -3,6 +3,8 @@
 // cost of one SaveData() inside a running game. The data folder is on the real disk
 // (/var/tmp), where a save pays for its fsyncs.
 #include <benchmark/benchmark.h>
+
+#include "bench_folder.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,17 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace bistrova;
 
-class Folder {
- public:
-  Folder() {
-    std::string tmpl = "/var/tmp/bistrova-boot-bench-XXXXXX";
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct Folder : bistrova::bench::Folder {
+  Folder() : bistrova::bench::Folder("bistrova-boot-bench") {}
 };
 
 bool InGame(Engine& e) {

@@ -3,6 +3,8 @@
 // the settlement before it to its own (the save file written at every step on the real disk,
 // /var/tmp). Boot, the drawing of the art and the first order happen before the clock starts.
 #include <benchmark/benchmark.h>
+
+#include "bench_folder.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,17 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace bistrova;
 
-class Folder {
- public:
-  Folder() {
-    std::string tmpl = "/var/tmp/bistrova-orders-bench-XXXXXX";
-    if (::mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
+struct Folder : bistrova::bench::Folder {
+  Folder() : bistrova::bench::Folder("bistrova-orders-bench") {}
 };
 
 // Argument: the bot's chance (in per cent) of each slip per order.

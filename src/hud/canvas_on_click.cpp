@@ -49,16 +49,9 @@ using hud::TextOf;
 
 void Trigger(GameObject& o, std::string_view trigger) { Part<Animator>(o, "animator").SetTrigger(trigger); }
 
-GameManager& Director() {
-  if (!GameManager::gmInstence) throw MissingReferenceError("CanvasOnClick: no order director");
-  return *GameManager::gmInstence;
-}
+using hud::Director;
 
-SoundManager* Sounds() {
-  SoundManager* s = SoundManager::SoundInhere.get();
-  if (!s) Log::Error("HUD: no sound player; the button sound is skipped");
-  return s;
-}
+SoundManager* Sounds() { return hud::Sounds("button"); }
 
 void PointSound() {
   if (SoundManager* s = Sounds()) s->PlayPointSound();

@@ -64,16 +64,9 @@ using hud::Need;
 using hud::Part;
 using hud::TextOf;
 
-GameManager& Director() {
-  if (!GameManager::gmInstence) throw MissingReferenceError("CanvasOnClick: no order director");
-  return *GameManager::gmInstence;
-}
+using hud::Director;
 
-SoundManager* Sounds() {
-  SoundManager* s = SoundManager::SoundInhere.get();
-  if (!s) Log::Error("HUD: no sound player; the settlement sound is skipped");
-  return s;
-}
+SoundManager* Sounds() { return hud::Sounds("settlement"); }
 
 void RefreshSkinShopCoins() {
   if (SkinController* shop = SkinController::instence.get()) shop->RefreshCoinButton();

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "hud/sound_manager.h"
+#include "order/game_manager.h"
 #include "platform/animator.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/ui/graphic.h"
 
@@ -33,5 +36,17 @@ T& Part(GameObject& o, std::string_view what) {
 
 inline Text& TextOf(GameObject& o) { return Part<Text>(o, "text"); }
 inline Image& ImageOf(GameObject& o) { return Part<Image>(o, "image"); }
+
+inline GameManager& Director() {
+  if (!GameManager::gmInstence) throw MissingReferenceError("CanvasOnClick: no order director");
+  return *GameManager::gmInstence;
+}
+
+// The sound player, or none with a line naming the sound that is skipped.
+inline SoundManager* Sounds(std::string_view skipped) {
+  SoundManager* s = SoundManager::SoundInhere.get();
+  if (!s) Log::Error("HUD: no sound player; the " + std::string(skipped) + " sound is skipped");
+  return s;
+}
 
 }  // namespace bistrova::hud
