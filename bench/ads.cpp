@@ -23,7 +23,8 @@ void BM_FrameHandOver(benchmark::State& state) {
     for (int i = 0; i < events; ++i) net.Raise([&net, &handled] { net.PostToMainLoop([&handled] { ++handled; }); });
     engine.Step(kFrame);
   }
-  if (handled != static_cast<long>(state.iterations()) * events) state.SkipWithError("an event was not handed over in its frame");
+  if (handled != static_cast<long>(state.iterations()) * events)
+    state.SkipWithError("an event was not handed over in its frame");
   Log::SetStderr(true);
 }
 BENCHMARK(BM_FrameHandOver)->Arg(0)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
@@ -39,9 +40,7 @@ void BM_LoadAnswerDelayFrames(benchmark::State& state) {
   for (auto _ : state) {
     admob::RewardedAd ad("unit");
     bool loaded = false;
-    ad.OnAdLoaded += [&] {
-      admob::MobileAdsEventExecutor::ExecuteInUpdate([&] { loaded = true; });
-    };
+    ad.OnAdLoaded += [&] { admob::MobileAdsEventExecutor::ExecuteInUpdate([&] { loaded = true; }); };
     ad.LoadAd(admob::AdRequest::Builder().Build());
     double due = engine.time() + config.latencySeconds;
     long frames = 0;

@@ -26,8 +26,7 @@ void BM_AllArt(benchmark::State& state) {
   }
   state.counters["sprites"] = static_cast<double>(paths.size());
   state.counters["worst_ms"] = worst;
-  state.counters["mean_ms"] =
-      total / static_cast<double>(paths.size()) / static_cast<double>(state.iterations());
+  state.counters["mean_ms"] = total / static_cast<double>(paths.size()) / static_cast<double>(state.iterations());
   state.SetLabel("slowest " + worstPath);
 }
 BENCHMARK(BM_AllArt)->Unit(benchmark::kMillisecond);
@@ -39,8 +38,7 @@ void BM_OneSprite(benchmark::State& state, const std::string& path) {
 // One benchmark per picture: bench_art --benchmark_filter=One/UI/coin
 const int kRegistered = [] {
   for (const std::string& path : bistrova::content::ArtPaths())
-    benchmark::RegisterBenchmark(("One/" + path).c_str(), BM_OneSprite, path)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("One/" + path).c_str(), BM_OneSprite, path)->Unit(benchmark::kMillisecond);
   return 0;
 }();
 

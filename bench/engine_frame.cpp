@@ -26,8 +26,8 @@ void BM_FrameStep(benchmark::State& state) {
   }
   engine.Step(1 / 60.f);
   for (auto _ : state) engine.Step(1 / 60.f);
-  state.counters["ns_per_object"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   Log::SetStderr(true);
 }
 BENCHMARK(BM_FrameStep)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -35,9 +35,15 @@ void BM_TriggerStep(benchmark::State& state) {
     o->SetEulerAngles({0, static_cast<float>(i * 17 % 90), 0});
     Collider* c;
     switch (i % 3) {
-      case 0: c = o->AddComponent<SphereCollider>(); break;
-      case 1: c = o->AddComponent<BoxCollider>(); break;
-      default: c = o->AddComponent<CapsuleCollider>(); break;
+      case 0:
+        c = o->AddComponent<SphereCollider>();
+        break;
+      case 1:
+        c = o->AddComponent<BoxCollider>();
+        break;
+      default:
+        c = o->AddComponent<CapsuleCollider>();
+        break;
     }
     o->AddComponent<Quiet>();
     if (body) {

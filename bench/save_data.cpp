@@ -29,8 +29,7 @@ GameData FirstRunRecord() {
 // /var/tmp is disk-backed where /tmp may be tmpfs, where fsync costs nothing.
 fs::path BenchFolder() {
   const char* env = std::getenv("BISTROVA_BENCH_DIR");
-  return fs::path(env && *env ? env : "/var/tmp") /
-         ("bistrova-bench-" + std::to_string(::getpid()));
+  return fs::path(env && *env ? env : "/var/tmp") / ("bistrova-bench-" + std::to_string(::getpid()));
 }
 
 void BM_SaveGameData(benchmark::State& state) {
@@ -54,8 +53,7 @@ void BareReplace(benchmark::State& state, bool syncFolder) {
   const fs::path temp = dir / "Bistrova.text.tmp";
   for (auto _ : state) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0) {
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
       state.SkipWithError("write failed");
       break;
     }
@@ -70,8 +68,7 @@ void BareReplace(benchmark::State& state, bool syncFolder) {
       ::close(dfd);
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
   fs::remove_all(BenchFolder());
 }
 void BM_BareWriteFsyncRename(benchmark::State& state) { BareReplace(state, false); }

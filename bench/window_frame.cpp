@@ -84,8 +84,8 @@ struct Setup {
     options.screenWidth = w;
     options.screenHeight = h;
     session = std::make_unique<GameSession>(options);
-    const bool inGame = session->RunUntil(
-        [&] { return session->engine().scenes().activeScene()->name() == "Game"; }, 10.0f);
+    const bool inGame =
+        session->RunUntil([&] { return session->engine().scenes().activeScene()->name() == "Game"; }, 10.0f);
     session->RunFor(2.0f);  // past the entrance animations
     if (!inGame) error = "the game scene did not load";
     return inGame;
@@ -165,8 +165,10 @@ void Frames(benchmark::State& state, Setup& s) {
 void BM_DemoSceneFrame(benchmark::State& state) {
   Log::SetStderr(false);
   Setup s;
-  if (s.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) Frames(state, s);
-  else state.SkipWithError(s.error.c_str());
+  if (s.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+    Frames(state, s);
+  else
+    state.SkipWithError(s.error.c_str());
   Log::SetStderr(true);
 }
 // Medians of 300 frames: the portrait window and its high-DPI double.
@@ -175,8 +177,10 @@ BENCHMARK(BM_DemoSceneFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1
 void BM_GameSceneFrame(benchmark::State& state) {
   Log::SetStderr(false);
   Setup s;
-  if (s.OpenGame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) Frames(state, s);
-  else state.SkipWithError(s.error.c_str());
+  if (s.OpenGame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+    Frames(state, s);
+  else
+    state.SkipWithError(s.error.c_str());
   Log::SetStderr(true);
 }
 BENCHMARK(BM_GameSceneFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);

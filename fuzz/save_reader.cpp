@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace bistrova;
   GameData loaded;
   const GameData fresh = loaded;
-  const auto result =
-      save_format::Read(std::string_view(reinterpret_cast<const char*>(data), size), loaded);
+  const auto result = save_format::Read(std::string_view(reinterpret_cast<const char*>(data), size), loaded);
   if (!result.ok) {
     if (result.error.empty() || !(loaded == fresh)) std::abort();  // refused, so untouched
     return 0;

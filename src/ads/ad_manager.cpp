@@ -60,13 +60,13 @@ void AdManager::RequestAndLoadRewardedAd() {
       if (auto held = ad.lock(); held && held == m.rewardedAd) m.isLoadedNow = true;
     });
   };
-  rewardedAd->OnUserEarnedReward += [self](const admob::Reward&) {
-    PostTo<AdManager>(self, [](AdManager& m) { m.HandleShowResult(); });
-  };
+  rewardedAd->OnUserEarnedReward +=
+      [self](const admob::Reward&) { PostTo<AdManager>(self, [](AdManager& m) { m.HandleShowResult(); }); };
   rewardedAd->OnAdClosed += [self] { PostTo<AdManager>(self, [](AdManager& m) { m.HandleRewardedAdClosed(); }); };
   rewardedAd->OnAdFailedToLoad += [self](const admob::AdError&) {
     PostTo<AdManager>(self, [](AdManager& m) {
-      m.InvokeRepeating("FailedRewardRequest", [&m] { m.FailedRewardRequest(); }, 3.0f, 3.0f);
+      m.InvokeRepeating(
+          "FailedRewardRequest", [&m] { m.FailedRewardRequest(); }, 3.0f, 3.0f);
     });
   };
   rewardedAd->LoadAd(admob::AdRequest::Builder().Build());

@@ -22,8 +22,8 @@ class AdManager : public Behaviour {
   std::array<Ref<GameObject>, 3> allAdButton;
 
   // The reward buttons under "MenuUI", in array order.
-  static constexpr std::array<const char*, 3> kRewardButtonPaths = {
-      "Shop/Plane/GameObject/Btn/AdBtn", "Settle/RewardBtn", "AdPanel/AdBtn"};
+  static constexpr std::array<const char*, 3> kRewardButtonPaths = {"Shop/Plane/GameObject/Btn/AdBtn",
+                                                                    "Settle/RewardBtn", "AdPanel/AdBtn"};
 
   void Awake() override;
   void Init();

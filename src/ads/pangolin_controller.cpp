@@ -18,8 +18,10 @@ namespace {
 
 pangle::AdSlot::Builder CommonSlot(const std::string& code) {
   pangle::AdSlot::Builder b;
-  b.SetCodeId(code).SetSupportDeepLink(true).SetImageAcceptedSize(1080, 1920).SetOrientation(
-      pangle::AdOrientation::Horizontal);
+  b.SetCodeId(code)
+      .SetSupportDeepLink(true)
+      .SetImageAcceptedSize(1080, 1920)
+      .SetOrientation(pangle::AdOrientation::Horizontal);
   return b;
 }
 
@@ -193,7 +195,8 @@ void PangolinController::DisposeBanner() {
 
 void PangolinController::ExpressAdListener::OnError(int, const std::string&) {}
 
-void PangolinController::ExpressAdListener::OnExpressAdLoad(const std::vector<std::shared_ptr<pangle::ExpressAd>>& ads) {
+void PangolinController::ExpressAdListener::OnExpressAdLoad(
+    const std::vector<std::shared_ptr<pangle::ExpressAd>>& ads) {
   PostTo<PangolinController>(pangolin, [ads, t = type](PangolinController& p) { p.OnBannersLoaded(ads, t); });
 }
 
@@ -236,15 +239,18 @@ void LogOnMainLoop(const Ref<PangolinController>& pangolin, LogLevel level, cons
 }
 }  // namespace
 
-void PangolinController::AppDownloadListener::OnDownloadActive(int64_t, int64_t, const std::string&, const std::string&) {
+void PangolinController::AppDownloadListener::OnDownloadActive(int64_t, int64_t, const std::string&,
+                                                               const std::string&) {
   LogOnMainLoop(pangolin, LogLevel::Info, "下载中，点击下载区域暂停");
 }
 
-void PangolinController::AppDownloadListener::OnDownloadPaused(int64_t, int64_t, const std::string&, const std::string&) {
+void PangolinController::AppDownloadListener::OnDownloadPaused(int64_t, int64_t, const std::string&,
+                                                               const std::string&) {
   LogOnMainLoop(pangolin, LogLevel::Info, "下载暂停，点击下载区域继续");
 }
 
-void PangolinController::AppDownloadListener::OnDownloadFailed(int64_t, int64_t, const std::string&, const std::string&) {
+void PangolinController::AppDownloadListener::OnDownloadFailed(int64_t, int64_t, const std::string&,
+                                                               const std::string&) {
   LogOnMainLoop(pangolin, LogLevel::Error, "下载失败，点击下载区域重新下载");
 }
 

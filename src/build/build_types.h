@@ -7,14 +7,29 @@
 namespace bistrova {
 
 enum class BuildTypes {
-  table0, table1, table2, table3, clock, machine, sign, outsideTable0, outsideTable1, bar,
-  tree1, tree2, tree3, tree4, tree5, tree6, tree7,
+  table0,
+  table1,
+  table2,
+  table3,
+  clock,
+  machine,
+  sign,
+  outsideTable0,
+  outsideTable1,
+  bar,
+  tree1,
+  tree2,
+  tree3,
+  tree4,
+  tree5,
+  tree6,
+  tree7,
 };
 
 inline constexpr int kBuildTypeCount = 17;
 inline constexpr std::array<std::string_view, kBuildTypeCount> kBuildTypeNames = {
-    "table0", "table1", "table2", "table3", "clock", "machine", "sign", "outsideTable0",
-    "outsideTable1", "bar", "tree1", "tree2", "tree3", "tree4", "tree5", "tree6", "tree7"};
+    "table0", "table1", "table2", "table3", "clock", "machine", "sign",  "outsideTable0", "outsideTable1",
+    "bar",    "tree1",  "tree2",  "tree3",  "tree4", "tree5",   "tree6", "tree7"};
 
 inline std::string_view BuildTypeName(BuildTypes t) { return kBuildTypeNames[static_cast<int>(t)]; }
 

@@ -41,9 +41,7 @@ void CameraMove::Update() {
   }
 }
 
-void CameraMove::LateUpdate() {
-  gameObject()->SetPosition(m_CameraOffset - m_Camera->forward() * distance);
-}
+void CameraMove::LateUpdate() { gameObject()->SetPosition(m_CameraOffset - m_Camera->forward() * distance); }
 
 void CameraMove::MoveCamera(Vec3 scenePos) {
   // Points one unit behind the camera: their difference runs against the pointer, so the
@@ -74,9 +72,7 @@ void BuildMoveControll::Car() {
   options.orient = true;
   options.lookAhead = 0.001f;
   GameObject& car = *moveGameObject[0];
-  DOLocalPath(&car, {path.begin(), path.end()}, 20.0f, options)
-      .SetEase(Ease::Linear)
-      .SetLoops(-1, LoopType::Restart);
+  DOLocalPath(&car, {path.begin(), path.end()}, 20.0f, options).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
 }
 
 void BuildMoveControll::Cloud() {

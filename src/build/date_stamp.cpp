@@ -22,9 +22,7 @@ constexpr WallClock::Instant kYearOne{
 
 WallClock::Ticks SinceYearOne(WallClock::Instant utc) { return utc - kYearOne; }
 
-WallClock::Ticks LocalTicks(WallClock::Instant utc) {
-  return SinceYearOne(utc) + WallClock::UtcOffset(utc);
-}
+WallClock::Ticks LocalTicks(WallClock::Instant utc) { return SinceYearOne(utc) + WallClock::UtcOffset(utc); }
 
 std::string Format(WallClock::Instant utc) {
   int64_t ticks = SinceYearOne(utc).count();

@@ -25,8 +25,8 @@ GameData& Record() { return *GameManager::gmInstence->gameData; }
 void Save() { GameManager::gmInstence->SaveData(); }
 
 int Saturate(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -48,16 +48,20 @@ OfflineTimeManager* OfflineTimeManager::Instance() {
 void OfflineTimeManager::Awake() { ResumeStep(); }
 
 void OfflineTimeManager::OnApplicationPause(bool paused) {
-  if (paused) StampStep();
-  else ResumeStep();
+  if (paused)
+    StampStep();
+  else
+    ResumeStep();
 }
 
 void OfflineTimeManager::OnApplicationQuit() { StampStep(); }
 
 void OfflineTimeManager::StampStep() {
   GameData& data = Record();
-  if (OnHookIncome* ticker = OnHookIncome::instence.get()) data.time += ticker->TakeUnbanked();
-  else Log::Error("offline time: no idle-income ticker; nothing banked");
+  if (OnHookIncome* ticker = OnHookIncome::instence.get())
+    data.time += ticker->TakeUnbanked();
+  else
+    Log::Error("offline time: no idle-income ticker; nothing banked");
   data.lastTime = datestamp::Format(WallClock::NowUtc());
   Save();
 }
@@ -113,8 +117,10 @@ void OnHookIncome::Start() {
   timeData = &Record();
   s = static_cast<float>(timeData->buildAllLevelNum) / 60.0f;
   float away = 0;
-  if (OfflineTimeManager* keeper = OfflineTimeManager::Instance()) away = keeper->times;
-  else Log::Error("idle income: no offline keeper; no offline income");
+  if (OfflineTimeManager* keeper = OfflineTimeManager::Instance())
+    away = keeper->times;
+  else
+    Log::Error("idle income: no offline keeper; no offline income");
   if (away > 1) timer = away * s;
   num = timeData->time + timer;
   if (num >= kStartCap) {
@@ -123,7 +129,8 @@ void OnHookIncome::Start() {
     return;
   }
   if (num > kOfferAbove) OfferReward();
-  InvokeRepeating("Times", [this] { Times(); }, 1.0f, 1.0f);
+  InvokeRepeating(
+      "Times", [this] { Times(); }, 1.0f, 1.0f);
 }
 
 void OnHookIncome::Times() {
@@ -150,8 +157,10 @@ void OnHookIncome::OfferReward() {
   char line[64];
   std::snprintf(line, sizeof line, "idle income: offering %.2f coins", static_cast<double>(num));
   Log::Info(line);
-  if (CanvasOnClick* hud = CanvasOnClick::instence.get()) hud->ShowTimeReward();
-  else Log::Error("idle income: no HUD to offer the timed reward");
+  if (CanvasOnClick* hud = CanvasOnClick::instence.get())
+    hud->ShowTimeReward();
+  else
+    Log::Error("idle income: no HUD to offer the timed reward");
 }
 
 }  // namespace bistrova

@@ -10,9 +10,7 @@
 
 namespace bistrova {
 
-std::string BaseUtils::gameDataPath() {
-  return Application::persistentDataPath().string() + "/game_SaveData";
-}
+std::string BaseUtils::gameDataPath() { return Application::persistentDataPath().string() + "/game_SaveData"; }
 
 std::string BaseUtils::gameDataTxtName() { return "/Bistrova.text"; }
 
@@ -48,8 +46,8 @@ GameData& BaseUtils::LoadGameData(GameData& gameData) {
     return gameData;
   }
   if (result.trailingBytes)
-    Log::Error("读档: ignored " + std::to_string(result.trailingBytes) +
-               " stray bytes after the end of " + path.string());
+    Log::Error("读档: ignored " + std::to_string(result.trailingBytes) + " stray bytes after the end of " +
+               path.string());
   Log::Info("读档成功");
   return gameData;
 }

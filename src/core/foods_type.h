@@ -41,18 +41,16 @@ inline constexpr int kFoodsTypeCount = 27;
 
 // Index = FoodsType value.
 inline constexpr std::array<std::string_view, kFoodsTypeCount> kFoodsTypeNames = {
-    "apple",   "avocado",      "bacon",  "banana",  "beef",           "blueberry",
-    "cabbage", "carrot",       "cheese", "chicken", "cucumber",       "egg",
-    "fish",    "green_pepper", "onion",  "potato",  "purple_cabbage", "purple_potato",
-    "sauce1",  "sauce2",       "sauce3", "sauce5",  "sauce6",         "sausage",
-    "shrimp",  "strawberry",   "tomato",
+    "apple",  "avocado", "bacon",          "banana",        "beef",       "blueberry", "cabbage",
+    "carrot", "cheese",  "chicken",        "cucumber",      "egg",        "fish",      "green_pepper",
+    "onion",  "potato",  "purple_cabbage", "purple_potato", "sauce1",     "sauce2",    "sauce3",
+    "sauce5", "sauce6",  "sausage",        "shrimp",        "strawberry", "tomato",
 };
 
 // Empty for a value outside 0..26 (an int read from a file may be anything).
 constexpr std::string_view FoodsTypeName(FoodsType type) {
   const int i = static_cast<int>(type);
-  return i >= 0 && i < kFoodsTypeCount ? kFoodsTypeNames[static_cast<std::size_t>(i)]
-                                       : std::string_view{};
+  return i >= 0 && i < kFoodsTypeCount ? kFoodsTypeNames[static_cast<std::size_t>(i)] : std::string_view{};
 }
 
 constexpr std::optional<FoodsType> FoodsTypeFromName(std::string_view name) {

@@ -59,12 +59,13 @@ Routine Loading::LoadingScene() {
   Ref<Slider> bar = loadingSlider;
   Ref<Text> label = loadingPercentageText;
   std::shared_ptr<AsyncOperation> load = op;
-  DOFloat(0.0f, 1.0f, kBarSeconds,
-          [bar, label](float t) {
-            if (bar) bar->SetValue(t);
-            if (label) label->text = PercentText(t);
-          },
-          gameObject())
+  DOFloat(
+      0.0f, 1.0f, kBarSeconds,
+      [bar, label](float t) {
+        if (bar) bar->SetValue(t);
+        if (label) label->text = PercentText(t);
+      },
+      gameObject())
       .OnComplete([load] { load->allowSceneActivation = true; });
 }
 

@@ -17,13 +17,11 @@ namespace {
 using nlohmann::json;
 // Reading with float as the number type makes the library round each decimal text straight to
 // a 32-bit float; going through double first rounds some values to the wrong neighbour.
-using SaveJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
-                                      std::uint64_t, float>;
+using SaveJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 // One table drives both the writer and the reader, so key order and types cannot drift.
-using Member =
-    std::variant<int32_t GameData::*, bool GameData::*, float GameData::*, std::string GameData::*,
-                 std::vector<int> GameData::*, std::vector<std::string> GameData::*>;
+using Member = std::variant<int32_t GameData::*, bool GameData::*, float GameData::*, std::string GameData::*,
+                            std::vector<int> GameData::*, std::vector<std::string> GameData::*>;
 struct Field {
   const char* key;
   Member member;
@@ -50,8 +48,7 @@ const std::array<Field, 18> kFields = {{
 }};
 
 // Serialization header: record type 0, root id 1, header id -1, version 1.0.
-constexpr std::string_view kHeader{
-    "\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00", 17};
+constexpr std::string_view kHeader{"\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00", 17};
 constexpr char kStringRecord = 0x06;
 constexpr std::string_view kStringObjectId{"\x01\x00\x00\x00", 4};
 constexpr char kMessageEnd = 0x0B;
@@ -79,8 +76,7 @@ void AppendValue(std::string& out, const GameData& d, const Field& field) {
           out += v ? "true" : "false";
         } else if constexpr (std::is_same_v<T, float>) {
           if (!std::isfinite(v))
-            Log::Error(std::string("save: ") + field.key +
-                       " is not a finite number, written as 0.0");
+            Log::Error(std::string("save: ") + field.key + " is not a finite number, written as 0.0");
           out += FormatFloat(v);
         } else if constexpr (std::is_same_v<T, std::string>) {
           AppendString(out, v);
@@ -108,8 +104,7 @@ bool ReadInt(const SaveJson& v, int32_t& out) {
   }
   if (v.is_number_integer()) {
     const auto i = v.get<int64_t>();
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-      return false;
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
     out = static_cast<int32_t>(i);
     return true;
   }
@@ -162,8 +157,7 @@ bool ReadValue(const SaveJson& v, GameData& d, const Member& member, std::string
             if constexpr (std::is_same_v<T, std::vector<int>>) {
               int32_t n = 0;
               if (!ReadInt(e, n)) {
-                why =
-                    "element " + std::to_string(i) + ": expected an integer, found " + Describe(e);
+                why = "element " + std::to_string(i) + ": expected an integer, found " + Describe(e);
                 return false;
               }
               list.push_back(n);
@@ -244,8 +238,7 @@ std::optional<Unframed> Unframe(std::string_view bytes, std::string* error) {
   };
   const std::size_t prefixAt = kHeader.size() + 1 + kStringObjectId.size();
   if (bytes.size() < prefixAt)
-    return fail("file too short for the stream header (" + std::to_string(bytes.size()) +
-                " bytes)");
+    return fail("file too short for the stream header (" + std::to_string(bytes.size()) + " bytes)");
   for (std::size_t i = 0; i < kHeader.size(); ++i)
     if (bytes[i] != kHeader[i]) return fail("bad stream header at byte " + std::to_string(i));
   if (bytes[kHeader.size()] != kStringRecord)

@@ -85,12 +85,16 @@ void CanvasOnClick::Start() {
   GameObject* adRoot = GameObject::FindByName("AD");
   GameObject* admob = adRoot ? adRoot->FindChild("admob") : nullptr;
   if (judge && judge->useADType == ADType::Pangle) {
-    if (PangolinController* pangle = PangolinController::_pangolinController.get()) pangle->AllAdButton();
-    else Log::Error("HUD: Pangle is chosen but has no controller; its ad buttons are not wired");
+    if (PangolinController* pangle = PangolinController::_pangolinController.get())
+      pangle->AllAdButton();
+    else
+      Log::Error("HUD: Pangle is chosen but has no controller; its ad buttons are not wired");
     isAdmob = false;
   } else if (admob && admob->activeSelf()) {
-    if (AdManager* manager = AdManager::adInHere.get()) manager->AllAdButton();
-    else Log::Error("HUD: AdMob is chosen but has no controller; its ad buttons are not wired");
+    if (AdManager* manager = AdManager::adInHere.get())
+      manager->AllAdButton();
+    else
+      Log::Error("HUD: AdMob is chosen but has no controller; its ad buttons are not wired");
     isAdmob = true;
   }
 
@@ -152,7 +156,8 @@ void CanvasOnClick::RefreshCoinText() {
     Log::Error("HUD: no coin text to show the coins on");
     return;
   }
-  const GameData* data = canvaGameData ? canvaGameData : (GameManager::gmInstence ? GameManager::gmInstence->gameData : nullptr);
+  const GameData* data =
+      canvaGameData ? canvaGameData : (GameManager::gmInstence ? GameManager::gmInstence->gameData : nullptr);
   if (!data) {
     Log::Error("HUD: no game record to show the coins of");
     return;
@@ -168,7 +173,8 @@ void CanvasOnClick::StartOnClick() {
   if (SoundManager* s = Sounds()) s->PlayBtnCutSound();
   cloud->SetActive(false);
   BannerControll(false);
-  Invoke("StartUi", [this] { StartUi(); }, 0.5f);
+  Invoke(
+      "StartUi", [this] { StartUi(); }, 0.5f);
 }
 
 void CanvasOnClick::StartUi() {
@@ -179,7 +185,8 @@ void CanvasOnClick::StartUi() {
   Child(*gameObject(), "StepPanel").SetActive(true);
   director.CameraMove(0);
   plateModel->SetActive(true);
-  Invoke("OpenModel", [this] { OpenModel(); }, 0.5f);
+  Invoke(
+      "OpenModel", [this] { OpenModel(); }, 0.5f);
 }
 
 void CanvasOnClick::OpenModel() {
@@ -211,11 +218,15 @@ void CanvasOnClick::NextOnClick() {
       break;
     }
     case 2: {
-      if (PartThreeSlider* slider = PartThreeSlider::instence.get()) slider->PartThreeCount();
-      else Log::Error("HUD: no slider to score stage three");
+      if (PartThreeSlider* slider = PartThreeSlider::instence.get())
+        slider->PartThreeCount();
+      else
+        Log::Error("HUD: no slider to score stage three");
       ProgressShow(3);
-      if (PartTwoChopOnTrigger* chop = PartTwoChopOnTrigger::instence.get()) chop->CutSandwich();
-      else Log::Error("HUD: no chopping board to cut the sandwich");
+      if (PartTwoChopOnTrigger* chop = PartTwoChopOnTrigger::instence.get())
+        chop->CutSandwich();
+      else
+        Log::Error("HUD: no chopping board to cut the sandwich");
       director.CameraMove(6);
       Child(*gameObject(), "StepPanel").SetActive(false);
       steps = 0;
@@ -262,8 +273,10 @@ void CanvasOnClick::BannerControll(bool isOpen) {
       Log::Error("HUD: no Pangle controller for the banner");
       return;
     }
-    if (isOpen) pangle->LoadExpressBannerAd();
-    else pangle->DisposeBanner();
+    if (isOpen)
+      pangle->LoadExpressBannerAd();
+    else
+      pangle->DisposeBanner();
     return;
   }
   AdManager* admob = AdManager::adInHere.get();
@@ -271,8 +284,10 @@ void CanvasOnClick::BannerControll(bool isOpen) {
     Log::Error("HUD: no AdMob controller for the banner");
     return;
   }
-  if (isOpen) admob->ShowBanner();
-  else admob->HideBanner();
+  if (isOpen)
+    admob->ShowBanner();
+  else
+    admob->HideBanner();
 }
 
 void CanvasOnClick::HomeOnClick() {
@@ -297,7 +312,8 @@ void CanvasOnClick::OpenBuild(bool isOpen) {
   if (isOpen) {
     cloud->SetActive(true);
     director.CameraMove(3);
-    Invoke("CameraMove", [this] { CameraMove(); }, 0.5f);
+    Invoke(
+        "CameraMove", [this] { CameraMove(); }, 0.5f);
   } else {
     // Closed before the pan control came on: it must not come on in the main view.
     CancelInvoke("CameraMove");
@@ -330,8 +346,10 @@ void CanvasOnClick::OpenCloseAdPanel(bool isAdOpen) {
 }
 
 void CanvasOnClick::WatchAdGetReward(const std::string& Type) {
-  if (Middleware* ads = Middleware::adInhere.get()) ads->ShowRewardAd(Type);
-  else Log::Error("HUD: no ad façade; the \"" + Type + "\" advert is not requested");
+  if (Middleware* ads = Middleware::adInhere.get())
+    ads->ShowRewardAd(Type);
+  else
+    Log::Error("HUD: no ad façade; the \"" + Type + "\" advert is not requested");
 }
 
 // ---------------------------------------------------------------- daily panel and timed reward
@@ -365,8 +383,7 @@ void CanvasOnClick::ShowTimeReward() {
   const int amount = income ? WholeCoins(income->num) : 0;
   TextOf(Child(*timeRewardPanel, "Back/rewardNum")).text = "+" + std::to_string(amount);
   TextOf(Child(root, "BuildPanel/TimeReward/levelCoin")).text = "+2";
-  TextOf(Child(root, "BuildPanel/TimeReward/levelNum")).text =
-      std::to_string(Director().gameData->buildAllLevelNum);
+  TextOf(Child(root, "BuildPanel/TimeReward/levelNum")).text = std::to_string(Director().gameData->buildAllLevelNum);
   isNewIn = true;
 }
 
@@ -390,7 +407,8 @@ void CanvasOnClick::TimeReward(bool isAd) {
 
   GameObject& panel = Child(*gameObject(), "TimeRewardPanel");
   DOScale(&Child(panel, "Back"), 0.0f, 0.5f).SetEase(Ease::InBack);
-  Invoke("timeUi", [this] { timeUi(); }, 0.5f);
+  Invoke(
+      "timeUi", [this] { timeUi(); }, 0.5f);
   DOScale(&Child(*menuPanel, "Request"), 1.0f, 0.5f).SetEase(Ease::OutBack);
 }
 
@@ -407,7 +425,8 @@ void CanvasOnClick::GuideShow(int step) {
       GameObject& finger = Child(*gameObject(), "finger");
       finger.SetActive(true);
       Trigger(finger, "Fold");
-      Invoke("CloseFinger", [this] { CloseFinger(); }, 2.0f);
+      Invoke(
+          "CloseFinger", [this] { CloseFinger(); }, 2.0f);
       break;
     }
     case 2: {

@@ -18,36 +18,36 @@ namespace bistrova {
 class CanvasOnClick : public Behaviour {
  public:
   // --- scene references
-  Ref<GameObject> plateCanvas;  // stage one's ingredient canvas
-  Ref<GameObject> plateModel;   // stage one's plate model
-  Ref<GameObject> build;        // shown only while the build view is open
+  Ref<GameObject> plateCanvas;             // stage one's ingredient canvas
+  Ref<GameObject> plateModel;              // stage one's plate model
+  Ref<GameObject> build;                   // shown only while the build view is open
   std::vector<const Prefab*> settleEmoji;  // 15 emoji templates, three groups of five
-  Ref<GameObject> emojiUi;      // settlement emoji area; first five children are placeholders
+  Ref<GameObject> emojiUi;                 // settlement emoji area; first five children are placeholders
 
   // --- taken at start
-  Ref<GameObject> progress;        // "StepPanel/Progress"
-  Ref<Text> coinNum;               // "Coin/coinNum"
-  Ref<GameObject> timeRewardPanel; // "TimeRewardPanel"
+  Ref<GameObject> progress;         // "StepPanel/Progress"
+  Ref<Text> coinNum;                // "Coin/coinNum"
+  Ref<GameObject> timeRewardPanel;  // "TimeRewardPanel"
   int settleNum = 0;
-  Ref<GameObject> coinPos;         // "Coin"
-  Ref<GameObject> cloud;           // "CloudMove"
-  static bool isNewIn;             // the timed-reward panel was shown in this process
-  Ref<Text> setLanguageText;       // "SetPanel/GlobalSet/bg/Text"
+  Ref<GameObject> coinPos;    // "Coin"
+  Ref<GameObject> cloud;      // "CloudMove"
+  static bool isNewIn;        // the timed-reward panel was shown in this process
+  Ref<Text> setLanguageText;  // "SetPanel/GlobalSet/bg/Text"
   std::array<std::string, 3> language{"Chinese", "Arabic", "English"};
   std::array<std::string, 3> languageTxet{"简体中文", "بالعربية", "English"};
   int languageSetNum = 0;
-  Ref<GameObject> menuPanel;       // "MenuPanel"
+  Ref<GameObject> menuPanel;  // "MenuPanel"
   float aspectRatio = 0;
   static Ref<CanvasOnClick> instence;
   GameData* canvaGameData = nullptr;
   static bool isAdmob;
   std::vector<Ref<GameObject>> coinsImage;
-  Ref<GameObject> settle;          // "Settle"
+  Ref<GameObject> settle;  // "Settle"
   std::string emojiName;
   float num = 0;
   int steps = 0;
-  Ref<GameObject> dayPanel;        // "SettleDayPanel"
-  Ref<GameObject> back;            // "SettleDayPanel/back"
+  Ref<GameObject> dayPanel;  // "SettleDayPanel"
+  Ref<GameObject> back;      // "SettleDayPanel/back"
   Ref<GameObject> coinBling;
 
   void Awake() override;

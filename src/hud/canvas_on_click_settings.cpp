@@ -9,8 +9,10 @@ namespace bistrova {
 void CanvasOnClick::SetLanguage(int direction) {
   SoundManager::SoundInhere->PlayPointSound();
   const int count = static_cast<int>(language.size());
-  if (direction == 0) languageSetNum = (languageSetNum + count - 1) % count;
-  else if (direction == 1) languageSetNum = (languageSetNum + 1) % count;
+  if (direction == 0)
+    languageSetNum = (languageSetNum + count - 1) % count;
+  else if (direction == 1)
+    languageSetNum = (languageSetNum + 1) % count;
   const auto index = static_cast<size_t>(languageSetNum);
   setLanguageText->text = languageTxet.at(index);
   Localization::Get().SetLanguage(language.at(index));

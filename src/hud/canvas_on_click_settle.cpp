@@ -69,8 +69,10 @@ using hud::Director;
 SoundManager* Sounds() { return hud::Sounds("settlement"); }
 
 void RefreshSkinShopCoins() {
-  if (SkinController* shop = SkinController::instence.get()) shop->RefreshCoinButton();
-  else Log::Error("HUD: no skin shop to bring its unlock button in line with the coins");
+  if (SkinController* shop = SkinController::instence.get())
+    shop->RefreshCoinButton();
+  else
+    Log::Error("HUD: no skin shop to bring its unlock button in line with the coins");
 }
 
 // Interface on a screen-space canvas is laid out in screen pixels already; anything else
@@ -170,8 +172,10 @@ void CanvasOnClick::SettleOnClick(bool isAd) {
     return;
   }
   if (isAd) {
-    if (Middleware* ads = Middleware::adInhere.get()) ads->ShowRewardAd("Settle");
-    else Log::Error("HUD: no ad façade; the settlement advert is not requested");
+    if (Middleware* ads = Middleware::adInhere.get())
+      ads->ShowRewardAd("Settle");
+    else
+      Log::Error("HUD: no ad façade; the settlement advert is not requested");
     return;
   }
   settlementPaid_ = true;
@@ -260,14 +264,20 @@ void CanvasOnClick::SettleDayPanelShow() {
         lit.a = 1;
         TweenColor(glow, lit, 0.5f, Ease::OutBounce, 2, {});
         if (SoundManager* s = Sounds()) s->PlaySound(s->shopGetClip);
-        self->Invoke("PlaySound", [self] {
-          if (self) self->PlaySound();
-        }, 0.2f);
+        self->Invoke(
+            "PlaySound",
+            [self] {
+              if (self) self->PlaySound();
+            },
+            0.2f);
       }
       Log::Info("重载");
-      self->Invoke("ReloadScene", [self] {
-        if (self) self->ReloadScene();
-      }, 1.5f);
+      self->Invoke(
+          "ReloadScene",
+          [self] {
+            if (self) self->ReloadScene();
+          },
+          1.5f);
     };
     if (n < 1) {
       next();

@@ -15,8 +15,10 @@ GameObject& OffMark(const Ref<GameObject>& toggle) {
 
 // Off (1) shows the mark, on (0) hides it; anything else is left as it is.
 void ShowSetting(const Ref<GameObject>& toggle, int value) {
-  if (value == 1) OffMark(toggle).SetActive(true);
-  else if (value == 0) OffMark(toggle).SetActive(false);
+  if (value == 1)
+    OffMark(toggle).SetActive(true);
+  else if (value == 0)
+    OffMark(toggle).SetActive(false);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ class SoundManager : public Behaviour {
   static Ref<SoundManager> SoundInhere;
   GameData* _gameData = nullptr;
   Ref<AudioSource> _audioSource;
-  AudioClipPtr coinAdClip, coinGetClip, randomClip, shopGetClip, winClip, pointClip, buildAdClip,
-      buildClip, correctClip, btnCut, foldFood, cutFood, warnClip, destroyClip;
+  AudioClipPtr coinAdClip, coinGetClip, randomClip, shopGetClip, winClip, pointClip, buildAdClip, buildClip,
+      correctClip, btnCut, foldFood, cutFood, warnClip, destroyClip;
 
   void Awake() override;
   void Start() override;

@@ -16,7 +16,8 @@ void AnimaController::Start() {
     return;
   }
   eye = found;
-  InvokeRepeating("Eye", [this] { Eye(); }, kFirstBlinkSeconds, kBlinkSeconds);
+  InvokeRepeating(
+      "Eye", [this] { Eye(); }, kFirstBlinkSeconds, kBlinkSeconds);
 }
 
 void AnimaController::Eye() {

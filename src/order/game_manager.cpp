@@ -128,8 +128,7 @@ void GameManager::CameraMove(int steps) {
       GameObject* board = boards.GetChild(SaveData::finalPick);
       if (!board) {
         // Serving must go on: a skin without a board of its own is served on the first.
-        Log::Error("GameManager: no serving board for skin " + std::to_string(SaveData::finalPick) +
-                   "; using board 0");
+        Log::Error("GameManager: no serving board for skin " + std::to_string(SaveData::finalPick) + "; using board 0");
         board = &ChildAt(boards, 0);
       }
       pallet = board;
@@ -187,8 +186,8 @@ void GameManager::InvokeNext() {
 void GameManager::EachPartJudge(int part, int score) {
   auto& scores = gameData->eachPart;
   if (part < 0 || static_cast<size_t>(part) >= scores.size()) {
-    Log::Error("GameManager.EachPartJudge: no stage " + std::to_string(part) + "; score " +
-               std::to_string(score) + " dropped");
+    Log::Error("GameManager.EachPartJudge: no stage " + std::to_string(part) + "; score " + std::to_string(score) +
+               " dropped");
     return;
   }
   scores[static_cast<size_t>(part)] = score;

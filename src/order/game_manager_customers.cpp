@@ -55,8 +55,7 @@ void GameManager::SetCustomerLineUp() {
   GameObject& queue = Holder(customer, "customer holder");
   GameObject& spots = Holder(customerPos, "customer spots");
   // Checked before the record changes, so a broken scene leaves the saved queue alone.
-  if (allHumanModel.size() < kCustomerModels ||
-      std::count(allHumanModel.begin(), allHumanModel.end(), nullptr) > 0)
+  if (allHumanModel.size() < kCustomerModels || std::count(allHumanModel.begin(), allHumanModel.end(), nullptr) > 0)
     throw MissingReferenceError("GameManager: the scene has not all six customer templates");
   if (spots.childCount() < kQueuePlaces)
     throw MissingReferenceError("GameManager: the scene has fewer than four customer spots");

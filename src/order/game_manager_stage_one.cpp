@@ -42,7 +42,8 @@ void GameManager::AddDragComponent(const std::string& condition) {
       // A dish emptied and filled again within the second starts the wait afresh, so the
       // stage still closes once.
       CancelInvoke(kAutoNext);
-      Invoke(kAutoNext, [this] { InvokeNext(); }, kAutoNextSeconds);
+      Invoke(
+          kAutoNext, [this] { InvokeNext(); }, kAutoNextSeconds);
     }
   } else if (condition == "UnFull") {
     // Closed now (also by the Next button): the automatic close must not follow and close
@@ -76,8 +77,10 @@ void GameManager::PartOneSettleCount() {
   int score = 0;
   if (numCount == dishes) {
     score = 3;
-    if (SoundManager* sounds = SoundManager::SoundInhere.get()) sounds->PlayVictorySound();
-    else Log::Error("GameManager: no sound player for a perfect stage one");
+    if (SoundManager* sounds = SoundManager::SoundInhere.get())
+      sounds->PlayVictorySound();
+    else
+      Log::Error("GameManager: no sound player for a perfect stage one");
   } else {
     // Half the dishes, a half rounding up: 2, 3, 4, 5 dishes need 1, 2, 2, 3.
     const int half = static_cast<int>(std::lround(dotNum * 0.5f));

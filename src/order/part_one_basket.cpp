@@ -31,19 +31,25 @@ GameManager* Director() {
 }
 
 void Play(AudioClipPtr SoundManager::*clip) {
-  if (SoundManager* sounds = SoundManager::SoundInhere.get()) sounds->PlaySound(sounds->*clip);
-  else Log::Error("PartOneBasket: no sound player");
+  if (SoundManager* sounds = SoundManager::SoundInhere.get())
+    sounds->PlaySound(sounds->*clip);
+  else
+    Log::Error("PartOneBasket: no sound player");
 }
 
 void PlayEffect(GameObject* effect, std::string_view what) {
   ParticleSystem* particles = effect ? effect->GetComponent<ParticleSystem>() : nullptr;
-  if (particles) particles->Play();
-  else Log::Error("PartOneBasket: the dish has no " + std::string(what) + " effect");
+  if (particles)
+    particles->Play();
+  else
+    Log::Error("PartOneBasket: the dish has no " + std::string(what) + " effect");
 }
 
 void ShowMark(GameObject& label, std::string_view mark) {
-  if (GameObject* o = label.FindChild(mark)) o->SetActive(true);
-  else Log::Error("PartOneBasket: the dish label has no \"" + std::string(mark) + "\"");
+  if (GameObject* o = label.FindChild(mark))
+    o->SetActive(true);
+  else
+    Log::Error("PartOneBasket: the dish label has no \"" + std::string(mark) + "\"");
 }
 
 Image* IconOf(GameObject* label) {
@@ -73,8 +79,10 @@ void PartOneBasket::SetFoodPicture() {
   }
   foodTypeName = names[static_cast<size_t>(order[static_cast<size_t>(i)])];
   foodName = "Foodicon/plateFood/" + foodTypeName;
-  if (Image* icon = IconOf(plateCanvas.get())) icon->sprite = Resources::LoadSprite(foodName);
-  else Log::Error("PartOneBasket: the dish label has no icon");
+  if (Image* icon = IconOf(plateCanvas.get()))
+    icon->sprite = Resources::LoadSprite(foodName);
+  else
+    Log::Error("PartOneBasket: the dish label has no icon");
 }
 
 void PartOneBasket::OnTriggerStay(Collider& other) {
@@ -114,8 +122,10 @@ void PartOneBasket::OnTriggerStay(Collider& other) {
     Play(&SoundManager::warnClip);
   }
 
-  if (CanvasOnClick* hud = CanvasOnClick::instence.get()) hud->OpenCloseNextBtn(true);
-  else Log::Error("PartOneBasket: no interface controller to show the Next button");
+  if (CanvasOnClick* hud = CanvasOnClick::instence.get())
+    hud->OpenCloseNextBtn(true);
+  else
+    Log::Error("PartOneBasket: no interface controller to show the Next button");
   gm->AddDragComponent("Full");
   gm->isUp = false;
   gm->isTrigger = false;
@@ -152,7 +162,8 @@ void PartOneBasket::FoodDestroy() {
 
   PartOneBasket* basket = dish->GetComponent<PartOneBasket>();
   if (Image* icon = basket ? basket->foodImage.get() : nullptr)
-    DOColor(icon, [icon] { return icon->color; }, [icon](Color c) { icon->color = c; }, Color::White(), kRemoveSeconds);
+    DOColor(
+        icon, [icon] { return icon->color; }, [icon](Color c) { icon->color = c; }, Color::White(), kRemoveSeconds);
 
   dish->AddComponent<Rigidbody>()->isKinematic = true;
   if (auto* trigger = dish->GetComponent<CapsuleCollider>()) trigger->SetEnabled(true);

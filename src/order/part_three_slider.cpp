@@ -61,7 +61,8 @@ void PartThreeSlider::OnSpeedChanged(float newValue) {
     } else {
       Log::Error("slider: no chopping board; there is no sandwich to cut");
     }
-    Invoke("CamMove", [this] { CamMove(); }, kServeDelay);
+    Invoke(
+        "CamMove", [this] { CamMove(); }, kServeDelay);
     director.SaveData();
     return;
   }

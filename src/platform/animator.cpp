@@ -133,10 +133,18 @@ bool Animator::Holds(const AnimatorTransition& t) const {
     if (!v) return false;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorCondition::Mode::Equals: ok = v->value == c.threshold; break;
-      case AnimatorCondition::Mode::NotEqual: ok = v->value != c.threshold; break;
-      case AnimatorCondition::Mode::Greater: ok = v->value > c.threshold; break;
-      case AnimatorCondition::Mode::Less: ok = v->value < c.threshold; break;
+      case AnimatorCondition::Mode::Equals:
+        ok = v->value == c.threshold;
+        break;
+      case AnimatorCondition::Mode::NotEqual:
+        ok = v->value != c.threshold;
+        break;
+      case AnimatorCondition::Mode::Greater:
+        ok = v->value > c.threshold;
+        break;
+      case AnimatorCondition::Mode::Less:
+        ok = v->value < c.threshold;
+        break;
       case AnimatorCondition::Mode::Trigger:
         ok = v->type == AnimatorParameter::Type::Trigger && v->value != 0;
         break;
@@ -267,7 +275,8 @@ void AnimatorModule::PostUpdate() {
   float dt = engine.deltaTime();
   std::vector<Ref<Animator>> list(animators_.begin(), animators_.end());
   for (auto& ref : list)
-    if (Animator* a = ref.get(); a && a->isActiveAndEnabled()) engine.SafeCall(a, "Animator", [a, dt] { a->Advance(dt); });
+    if (Animator* a = ref.get(); a && a->isActiveAndEnabled())
+      engine.SafeCall(a, "Animator", [a, dt] { a->Advance(dt); });
 }
 
 }  // namespace bistrova

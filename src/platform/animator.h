@@ -88,7 +88,7 @@ class AnimatorController {
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;  // any-state ones are checked first
-  std::string defaultState;  // empty: the first state
+  std::string defaultState;                     // empty: the first state
 
   // Builders for content.
   AnimatorController& AddInt(std::string parameter, int defaultValue = 0);

@@ -65,8 +65,7 @@ class Behaviour : public Component {
   // --- timers (game time; they end with this behaviour)
   void Invoke(std::function<void()> fn, float delay);
   void Invoke(const std::string& name, std::function<void()> fn, float delay);
-  void InvokeRepeating(const std::string& name, std::function<void()> fn, float firstDelay,
-                       float interval);
+  void InvokeRepeating(const std::string& name, std::function<void()> fn, float firstDelay, float interval);
   void CancelInvoke(const std::string& name);
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;

@@ -51,10 +51,7 @@ long Frame() { return g_tick; }
 }  // namespace routine_detail
 
 Engine::Engine(EngineConfig config)
-    : config_(config),
-      screenWidth_(config.screenWidth),
-      screenHeight_(config.screenHeight),
-      random_(config.seed) {
+    : config_(config), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight), random_(config.seed) {
   previous_ = g_current;
   g_current = this;
   scenes_ = std::make_unique<SceneManager>(*this);
@@ -334,7 +331,8 @@ void Engine::EndBehaviour(Behaviour* b) {
 }
 
 void Engine::Unregister(Component* c) {
-  if (c->slot_ != kNoSlot && c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+  if (c->slot_ != kNoSlot && c->slot_ < components_.size() && components_[c->slot_] == c)
+    components_[c->slot_] = nullptr;
   c->slot_ = kNoSlot;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b)
@@ -454,8 +452,7 @@ void Engine::Quit() {
 
 // ---------------------------------------------------------------- timers
 
-void Engine::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay,
-                      float interval) {
+void Engine::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float interval) {
   static uint64_t seq = 0;
   auto t = std::make_unique<Timer>();
   t->owner = owner->life();
@@ -498,9 +495,9 @@ void Engine::RunTimers() {
     Object* owner = next->owner->target;
     SafeCall(owner, next->name.empty() ? "Invoke" : next->name.c_str(), fn);
   }
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](auto& t) { return t->cancelled || !t->owner->target; }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->cancelled || !t->owner->target; }),
+      timers_.end());
 }
 
 // ---------------------------------------------------------------- routines
@@ -599,8 +596,7 @@ void Behaviour::Invoke(std::function<void()> fn, float delay) {
 void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float delay) {
   Engine::Current().AddTimer(this, name, std::move(fn), delay, 0);
 }
-void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float firstDelay,
-                                float interval) {
+void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float firstDelay, float interval) {
   Engine::Current().AddTimer(this, name, std::move(fn), firstDelay, interval > 0 ? interval : 1e-3f);
 }
 void Behaviour::CancelInvoke(const std::string& name) { Engine::Current().CancelTimers(this, &name); }

@@ -146,8 +146,7 @@ class Engine {
   void DestroyImmediate(Component* c);
 
   // Timers and routines (used by Behaviour).
-  void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay,
-                float interval);
+  void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float interval);
   void CancelTimers(Behaviour* owner, const std::string* name);
   bool HasTimer(const Behaviour* owner, const std::string& name) const;
   RoutineId AddRoutine(Behaviour* owner, Routine routine);

@@ -141,8 +141,8 @@ bool EnsureDir(const fs::path& dir) {
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   static std::atomic<unsigned long> counter{0};
   const fs::path dir = FolderOf(path);
-  const fs::path temp = dir / (path.filename().string() + kTempMarker +
-                               std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  const fs::path temp =
+      dir / (path.filename().string() + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   {
     std::lock_guard lock(InFlightMutex());
     InFlight().insert(temp.filename().string());
@@ -239,17 +239,14 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason)
     }
     if (rc == 0) {
       SyncDir(dir);
-      Log::Error("files: " + path.string() + " " + std::string(reason) + "; moved aside to " +
-                 target.string());
+      Log::Error("files: " + path.string() + " " + std::string(reason) + "; moved aside to " + target.string());
       return target;
     }
     if (errno == EEXIST) continue;
-    Log::Error("files: " + path.string() + " " + std::string(reason) +
-               "; cannot move it aside: " + ErrnoText(errno));
+    Log::Error("files: " + path.string() + " " + std::string(reason) + "; cannot move it aside: " + ErrnoText(errno));
     return std::nullopt;
   }
-  Log::Error("files: " + path.string() + " " + std::string(reason) +
-             "; cannot move it aside: too many bad copies");
+  Log::Error("files: " + path.string() + " " + std::string(reason) + "; cannot move it aside: too many bad copies");
   return std::nullopt;
 }
 

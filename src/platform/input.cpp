@@ -35,9 +35,8 @@ void Input::QueueKey(Key key, bool down) {
 
 void Input::BeginFrame() {
   // Last frame's releases are gone; the rest stand still until events say otherwise.
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -58,8 +57,7 @@ void Input::BeginFrame() {
 bool Input::Apply(const Event& e) {
   switch (e.kind) {
     case Event::Kind::Touch: {
-      auto it = std::find_if(touches_.begin(), touches_.end(),
-                             [&](const Touch& t) { return t.fingerId == e.id; });
+      auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
       if (e.phase == TouchPhase::Began) {
         if (it != touches_.end()) {
           // A finger that lifted this frame comes down again next frame.
@@ -76,8 +74,7 @@ bool Input::Apply(const Event& e) {
       }
       if (it == touches_.end()) return true;  // news of a finger that is not down
       // A touch that began or ended this frame shows that alone; later news waits.
-      if (it->phase == TouchPhase::Began || it->phase == TouchPhase::Ended ||
-          it->phase == TouchPhase::Canceled)
+      if (it->phase == TouchPhase::Began || it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled)
         return false;
       it->deltaPosition = it->deltaPosition + (e.position - it->position);
       it->position = e.position;
@@ -150,8 +147,12 @@ void Input::UpdateEmulatedMouse() {
   }
 }
 
-bool Input::rawMouseDown(int button) const { return ValidButton(button) && rawMouse_.down[static_cast<size_t>(button)]; }
-bool Input::rawMouseHeld(int button) const { return ValidButton(button) && rawMouse_.held[static_cast<size_t>(button)]; }
+bool Input::rawMouseDown(int button) const {
+  return ValidButton(button) && rawMouse_.down[static_cast<size_t>(button)];
+}
+bool Input::rawMouseHeld(int button) const {
+  return ValidButton(button) && rawMouse_.held[static_cast<size_t>(button)];
+}
 bool Input::rawMouseUp(int button) const { return ValidButton(button) && rawMouse_.up[static_cast<size_t>(button)]; }
 
 // ---------------------------------------------------------------- reading

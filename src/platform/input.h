@@ -86,7 +86,7 @@ class Input : public EngineModule {
   std::deque<Event> queue_;
   std::vector<Touch> touches_;
   Buttons rawMouse_;
-  Buttons mouse_;  // raw mouse combined with the primary touch
+  Buttons mouse_;           // raw mouse combined with the primary touch
   int primaryFinger_ = -1;  // the touch that acts as mouse button 0
   bool mouseUsed_ = false;
   Vec2 lastPointer_;  // where the mouse or the primary touch was last; the mouse stays there

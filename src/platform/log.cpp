@@ -77,9 +77,7 @@ void Log::RemoveSink(int id) {
 }
 
 LogCapture::LogCapture() {
-  id_ = Log::AddSink([this](LogLevel level, std::string_view text) {
-    lines_.push_back({level, std::string(text)});
-  });
+  id_ = Log::AddSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
 }
 
 LogCapture::~LogCapture() { Log::RemoveSink(id_); }

@@ -40,9 +40,9 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<Line>& lines() const { return lines_; }
-  bool Contains(std::string_view text) const;            // some line contains text
-  bool ContainsError(std::string_view text) const;       // some error line contains text
-  int Count(std::string_view text) const;                // lines equal to text
+  bool Contains(std::string_view text) const;       // some line contains text
+  bool ContainsError(std::string_view text) const;  // some error line contains text
+  int Count(std::string_view text) const;           // lines equal to text
   void Clear() { lines_.clear(); }
 
  private:

@@ -183,9 +183,7 @@ Vec3 GameObject::AnchorShift() const {
   return {(refX - parent_->rect_->pivot.x) * ps.x, (refY - parent_->rect_->pivot.y) * ps.y, 0};
 }
 
-Mat4 GameObject::LocalMatrix() const {
-  return Mat4::TRS(localPosition_ + AnchorShift(), localRotation_, localScale_);
-}
+Mat4 GameObject::LocalMatrix() const { return Mat4::TRS(localPosition_ + AnchorShift(), localRotation_, localScale_); }
 
 Mat4 GameObject::localToWorldMatrix() const {
   Mat4 m = LocalMatrix();
@@ -268,8 +266,6 @@ void Component::SetEnabled(bool enabled) {
   Engine::Current().OnEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 }  // namespace bistrova

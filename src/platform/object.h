@@ -58,7 +58,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}                                   // NOLINT(google-explicit-constructor)
   Ref(T* p) : ptr_(p), token_(p ? p->life() : nullptr) {}  // NOLINT(google-explicit-constructor)
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT(google-explicit-constructor)
@@ -70,13 +70,16 @@ class Ref {
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { ptr_ = nullptr; token_.reset(); }
+  void reset() {
+    ptr_ = nullptr;
+    token_.reset();
+  }
 
  private:
   T* Checked() const {
     T* p = get();
-    if (!p) throw MissingReferenceError(token_ ? "the object of this reference has been destroyed"
-                                               : "reference not set");
+    if (!p)
+      throw MissingReferenceError(token_ ? "the object of this reference has been destroyed" : "reference not set");
     return p;
   }
   T* ptr_ = nullptr;
@@ -113,7 +116,7 @@ class GameObject final : public Object {
   // Moves under newParent (nullptr: scene root). worldPositionStays keeps the world pose.
   void SetParent(GameObject* newParent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* GetChild(int index) const;  // nullptr when out of range
+  GameObject* GetChild(int index) const;               // nullptr when out of range
   GameObject* FindChild(std::string_view name) const;  // direct child by name
   // Descendant by path of child names "A/B/C", relative to this object; nullptr if absent.
   GameObject* Find(std::string_view path) const;

@@ -11,10 +11,10 @@ class ParticleSystem : public Behaviour {
   // Burst description.
   int count = 24;
   float lifetime = 0.8f;
-  float speed = 3.0f;      // initial speed, local units per second
-  float spread = 180.0f;   // cone half-angle in degrees around the object's up axis
+  float speed = 3.0f;     // initial speed, local units per second
+  float spread = 180.0f;  // cone half-angle in degrees around the object's up axis
   float gravity = 4.0f;
-  float size = 0.12f;      // world units (screen-space canvases: pixels)
+  float size = 0.12f;  // world units (screen-space canvases: pixels)
   Color startColor{1, 0.9f, 0.3f, 1};
   Color endColor{1, 0.5f, 0.1f, 0};
   bool loop = false;

@@ -17,10 +17,10 @@ struct Shape {
   enum class Kind { Box, Sphere, Capsule } kind = Kind::Sphere;
   Vec3 center;
   Quat rotation;
-  Vec3 half;      // box
+  Vec3 half;         // box
   float radius = 0;  // sphere, capsule
-  Vec3 a, b;      // capsule segment
-  Vec3 min, max;  // bounds
+  Vec3 a, b;         // capsule segment
+  Vec3 min, max;     // bounds
 };
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -194,8 +194,8 @@ bool Overlaps(const Shape& p, const Shape& q) {
 }
 
 bool BoundsOverlap(const Shape& p, const Shape& q) {
-  return p.min.x <= q.max.x && q.min.x <= p.max.x && p.min.y <= q.max.y && q.min.y <= p.max.y &&
-         p.min.z <= q.max.z && q.min.z <= p.max.z;
+  return p.min.x <= q.max.x && q.min.x <= p.max.x && p.min.y <= q.max.y && q.min.y <= p.max.y && p.min.z <= q.max.z &&
+         q.min.z <= p.max.z;
 }
 
 // --- rays (a ray starting inside a shape does not hit it)
@@ -414,7 +414,8 @@ Rigidbody* PhysicsModule::BodyOf(const Collider& c) {
   }
   if (bodyIndex_.empty()) return nullptr;
   for (const GameObject* o = c.gameObject(); o; o = o->parent()) {
-    auto it = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), o, [](auto& e, const GameObject* k) { return e.first < k; });
+    auto it = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), o,
+                               [](auto& e, const GameObject* k) { return e.first < k; });
     if (it != bodyIndex_.end() && it->first == o) return it->second;
   }
   return nullptr;
@@ -520,7 +521,8 @@ void PhysicsModule::FixedStep() {
     if (takeOld) {
       Contact& old = contacts_[i++];
       // Apart now: an exit only if both sides are still there to be told.
-      if (StillEligible(*this, old.a.get(), old.b.get())) events.push_back({old.a, old.b, TriggerEvent::Exit, old.idA, old.idB});
+      if (StillEligible(*this, old.a.get(), old.b.get()))
+        events.push_back({old.a, old.b, TriggerEvent::Exit, old.idA, old.idB});
     } else if (takeNew) {
       Contact& c = now[j++];
       events.push_back({c.a, c.b, TriggerEvent::Enter, c.idA, c.idB});

@@ -95,8 +95,7 @@ struct RaycastHit {
 class Physics {
  public:
   // Nearest collider (triggers included) on the ray within maxDistance.
-  static bool Raycast(const Ray& ray, RaycastHit& hit,
-                      float maxDistance = std::numeric_limits<float>::infinity());
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity());
   static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity());
   // Whether two colliders overlap now (their shapes as they stand).

@@ -99,8 +99,7 @@ void Prefs::DeleteAll() {
 void Prefs::Flush() {
   if (!writable_) {
     dirty_ = true;
-    Log::Error("prefs: not saving " + file_.string() +
-               ": the unreadable file there could not be moved aside");
+    Log::Error("prefs: not saving " + file_.string() + ": the unreadable file there could not be moved aside");
     return;
   }
   const fs::path dir = FolderOf(file_);
@@ -111,8 +110,7 @@ void Prefs::Flush() {
   }
   // The game keeps running on the values in memory; every later change rewrites the whole map.
   dirty_ = true;
-  Log::Error("prefs: keeping preferences in memory; " + file_.string() +
-             " lags behind until the next successful save");
+  Log::Error("prefs: keeping preferences in memory; " + file_.string() + " lags behind until the next successful save");
 }
 
 std::string Prefs::Serialize(const Map& values) {

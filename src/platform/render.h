@@ -29,8 +29,8 @@ class MeshRenderer : public Component {
   float cornerRadius = 0.1f;  // rounded box
   int segments = 24;          // round shapes
   Color color = Color::White();
-  float glossiness = 0.3f;    // 0 matte .. 1 shiny
-  float emission = 0.0f;      // 0 lit normally .. 1 unlit (glows with its colour)
+  float glossiness = 0.3f;           // 0 matte .. 1 shiny
+  float emission = 0.0f;             // 0 lit normally .. 1 unlit (glows with its colour)
   std::shared_ptr<const Mesh> mesh;  // for MeshShape::Custom
   // Optional picture on the top face (e.g. a label); drawn decal-like on Quad shapes.
   SpritePtr texture;

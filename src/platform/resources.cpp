@@ -7,7 +7,9 @@
 namespace bistrova {
 
 void ResourceStore::RegisterPrefab(std::string path, Prefab prefab) { prefabs_[std::move(path)] = std::move(prefab); }
-void ResourceStore::RegisterSprite(std::string path, SpritePtr sprite) { sprites_[std::move(path)] = std::move(sprite); }
+void ResourceStore::RegisterSprite(std::string path, SpritePtr sprite) {
+  sprites_[std::move(path)] = std::move(sprite);
+}
 void ResourceStore::RegisterSprite(std::string path, std::function<SpritePtr()> factory) {
   spriteFactories_[std::move(path)] = std::move(factory);
 }

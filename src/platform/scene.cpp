@@ -92,8 +92,7 @@ void SceneManager::EndOfFrame() {
     op->progress_ = 1.0f;
     op->done_ = true;
   }
-  async_.erase(std::remove_if(async_.begin(), async_.end(), [](auto& op) { return op->done_; }),
-               async_.end());
+  async_.erase(std::remove_if(async_.begin(), async_.end(), [](auto& op) { return op->done_; }), async_.end());
   if (pendingLoad_ >= 0) {
     int index = pendingLoad_;
     pendingLoad_ = -1;

@@ -25,23 +25,32 @@ float OutBounce(float t) {
 
 float EvaluateEase(Ease ease, float t) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InCubic: return t * t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return -t * (t - 2);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InCubic:
+      return t * t * t;
     case Ease::OutCubic: {
       float u = t - 1;
       return u * u * u + 1;
     }
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-    case Ease::InBack: return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1);
+    case Ease::InBack:
+      return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
     case Ease::OutBack: {
       float u = t - 1;
       return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
     }
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
   }
   return t;
 }
@@ -89,7 +98,8 @@ void TweenModule::PostUpdate() {
     }
     bool finished = t->finishedAtCreation_;
     if (!finished) {
-      e.SafeCall(t->target_ ? t->target_->target : nullptr, "tween", [&] { t->ApplyAt(now - t->startTime_, finished); });
+      e.SafeCall(t->target_ ? t->target_->target : nullptr, "tween",
+                 [&] { t->ApplyAt(now - t->startTime_, finished); });
       if (t->onUpdate_) e.SafeCall(t->target_ ? t->target_->target : nullptr, "tween update", t->onUpdate_);
     }
     if (finished && t->active()) {
@@ -161,7 +171,10 @@ Tween& AxisTween(GameObject* o, bool local, int axis, float to, float duration) 
     Vec3 p = local ? o->localPosition() : o->position();
     float v = from + (to - from) * k;
     (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
-    if (local) o->SetLocalPosition(p); else o->SetPosition(p);
+    if (local)
+      o->SetLocalPosition(p);
+    else
+      o->SetPosition(p);
   });
 }
 
@@ -169,16 +182,22 @@ Tween& RotTween(GameObject* o, bool local, Quat to, float duration) {
   Quat from = local ? o->localRotation() : o->rotation();
   return MakeTween(o, duration, [o, local, from, to](float k) {
     Quat q = Quat::SlerpUnclamped(from, to, k);
-    if (local) o->SetLocalRotation(q); else o->SetRotation(q);
+    if (local)
+      o->SetLocalRotation(q);
+    else
+      o->SetRotation(q);
   });
 }
 }  // namespace
 
 Tween& DOMove(GameObject* o, Vec3 to, float d) {
-  return VecTween(o, [](GameObject* g) { return g->position(); }, [](GameObject* g, Vec3 v) { g->SetPosition(v); }, to, d);
+  return VecTween(
+      o, [](GameObject* g) { return g->position(); }, [](GameObject* g, Vec3 v) { g->SetPosition(v); }, to, d);
 }
 Tween& DOLocalMove(GameObject* o, Vec3 to, float d) {
-  return VecTween(o, [](GameObject* g) { return g->localPosition(); }, [](GameObject* g, Vec3 v) { g->SetLocalPosition(v); }, to, d);
+  return VecTween(
+      o, [](GameObject* g) { return g->localPosition(); }, [](GameObject* g, Vec3 v) { g->SetLocalPosition(v); }, to,
+      d);
 }
 Tween& DOMoveX(GameObject* o, float to, float d) { return AxisTween(o, false, 0, to, d); }
 Tween& DOMoveY(GameObject* o, float to, float d) { return AxisTween(o, false, 1, to, d); }
@@ -191,7 +210,8 @@ Tween& DOLocalRotate(GameObject* o, Vec3 e, float d) { return RotTween(o, true, 
 Tween& DORotateQuaternion(GameObject* o, Quat q, float d) { return RotTween(o, false, q, d); }
 Tween& DOLocalRotateQuaternion(GameObject* o, Quat q, float d) { return RotTween(o, true, q, d); }
 Tween& DOScale(GameObject* o, Vec3 to, float d) {
-  return VecTween(o, [](GameObject* g) { return g->localScale(); }, [](GameObject* g, Vec3 v) { g->SetLocalScale(v); }, to, d);
+  return VecTween(
+      o, [](GameObject* g) { return g->localScale(); }, [](GameObject* g, Vec3 v) { g->SetLocalScale(v); }, to, d);
 }
 Tween& DOScale(GameObject* o, float to, float d) { return DOScale(o, Vec3{to, to, to}, d); }
 

@@ -18,7 +18,19 @@
 namespace bistrova {
 
 // The standard Penner easing curves.
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutSine, InBack, OutBack, InBounce, OutBounce };
+enum class Ease {
+  Linear,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutSine,
+  InBack,
+  OutBack,
+  InBounce,
+  OutBounce
+};
 float EvaluateEase(Ease ease, float t);
 constexpr float kBackOvershoot = 1.70158f;
 
@@ -26,11 +38,24 @@ enum class LoopType { Restart, Yoyo };
 
 class Tween {
  public:
-  Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
+  Tween& SetEase(Ease ease) {
+    ease_ = ease;
+    return *this;
+  }
   // loops: number of plays (1 = once); -1 plays for ever.
-  Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops == 0 ? 1 : loops; loopType_ = type; return *this; }
-  Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
-  Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+  Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
+    loops_ = loops == 0 ? 1 : loops;
+    loopType_ = type;
+    return *this;
+  }
+  Tween& OnUpdate(std::function<void()> fn) {
+    onUpdate_ = std::move(fn);
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+  }
   // Ends the tween now; with complete, jumps to the end and runs the completion callback.
   void Kill(bool complete = false);
 

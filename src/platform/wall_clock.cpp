@@ -66,14 +66,18 @@ void WallClock::SetFake(Instant nowUtc, std::chrono::seconds fixedOffset) {
 
 void WallClock::SetFakeNow(Instant nowUtc) {
   std::lock_guard lock(g_mutex);
-  if (g_fake) g_fake->now = nowUtc;
-  else g_fake = Fake{nowUtc, [](Instant) { return std::chrono::seconds{0}; }};
+  if (g_fake)
+    g_fake->now = nowUtc;
+  else
+    g_fake = Fake{nowUtc, [](Instant) { return std::chrono::seconds{0}; }};
 }
 
 void WallClock::Advance(Ticks by) {
   std::lock_guard lock(g_mutex);
-  if (g_fake) g_fake->now += by;
-  else Log::Error("clock: only a fake clock can be moved");
+  if (g_fake)
+    g_fake->now += by;
+  else
+    Log::Error("clock: only a fake clock can be moved");
 }
 
 void WallClock::UseDevice() {

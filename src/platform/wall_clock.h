@@ -34,8 +34,7 @@ class WallClock {
 // A fake clock for the lifetime of a test; the device clock comes back afterwards.
 class ScopedFakeWallClock {
  public:
-  explicit ScopedFakeWallClock(WallClock::Instant nowUtc,
-                               std::chrono::seconds fixedOffset = std::chrono::seconds{0}) {
+  explicit ScopedFakeWallClock(WallClock::Instant nowUtc, std::chrono::seconds fixedOffset = std::chrono::seconds{0}) {
     WallClock::SetFake(nowUtc, fixedOffset);
   }
   ScopedFakeWallClock(WallClock::Instant nowUtc, WallClock::OffsetRule offset) {

@@ -42,7 +42,7 @@ struct Paid {
 struct ButtonCase {
   const char* path;  // under "MenuUI"
   const char* tag;
-  Vec2 at;           // canvas units from the screen centre
+  Vec2 at;  // canvas units from the screen centre
 };
 inline const ButtonCase kButtons[3] = {
     {"Shop/Plane/GameObject/Btn/AdBtn", "Shop", {-300, 400}},
@@ -123,7 +123,9 @@ class AdWorld {
   void RunUntilTime(double t) {
     while (engine_->time() + 1e-6 < t) engine_->Step(kFrame);
   }
-  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) { return engine_->RunUntil(pred, maxSeconds, kFrame); }
+  bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+    return engine_->RunUntil(pred, maxSeconds, kFrame);
+  }
 
   static GameObject* Find(const std::string& path) { return GameObject::FindByName(path); }
   GameObject* Button(int i) { return Find(std::string("MenuUI/") + kButtons[i].path); }

@@ -7,8 +7,8 @@ namespace {
 struct RewardCase {
   const char* name;
   AdNetworkChoice network;
-  int button;         // which reward button is pressed
-  float closeAfter;   // seconds the advert stays up
+  int button;        // which reward button is pressed
+  float closeAfter;  // seconds the advert stays up
   bool pays;
 };
 
@@ -50,13 +50,13 @@ TEST_P(RewardedAdvert, PaysItsTagOnceWhenWatchedToTheEndAndNothingWhenClosedEarl
   EXPECT_EQ(world.engine().callbackErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Networks, RewardedAdvert,
-    ::testing::Values(RewardCase{"AdMobSettleWatched", AdNetworkChoice::AdMob, 1, 5.5f, true},
-                      RewardCase{"AdMobShopClosedEarly", AdNetworkChoice::AdMob, 0, 2.0f, false},
-                      RewardCase{"PangleAdBtnWatched", AdNetworkChoice::Pangle, 2, 5.5f, true},
-                      RewardCase{"PangleSettleClosedEarly", AdNetworkChoice::Pangle, 1, 4.5f, false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Networks, RewardedAdvert,
+                         ::testing::Values(RewardCase{"AdMobSettleWatched", AdNetworkChoice::AdMob, 1, 5.5f, true},
+                                           RewardCase{"AdMobShopClosedEarly", AdNetworkChoice::AdMob, 0, 2.0f, false},
+                                           RewardCase{"PangleAdBtnWatched", AdNetworkChoice::Pangle, 2, 5.5f, true},
+                                           RewardCase{"PangleSettleClosedEarly", AdNetworkChoice::Pangle, 1, 4.5f,
+                                                      false}),
+                         CaseName());
 
 }  // namespace
 }  // namespace bistrova::ad_testing

@@ -29,9 +29,7 @@ class ArtCatalogue : public ::testing::Test {
     delete store_;
     store_ = nullptr;
   }
-  static uint8_t Alpha(const Sprite& s, int x, int y) {
-    return s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + 3];
-  }
+  static uint8_t Alpha(const Sprite& s, int x, int y) { return s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + 3]; }
   static ResourceStore* store_;
   static std::map<std::string, SpritePtr> sprites_;
 };
@@ -46,8 +44,8 @@ TEST_F(ArtCatalogue, EveryIngredientHasAnIconAndADishLabel) {
     EXPECT_TRUE(all.count("Foodicon/" + std::string(name))) << name;
     EXPECT_TRUE(all.count("Foodicon/plateFood/" + std::string(name))) << name;
   }
-  for (const char* p : {"Settle/emoji_1", "Settle/emoji_4", "Settle/emoji_5", "Settle/emoji_6",
-                        "UI/spinner", "UI/finger", "UI/cloud", "UI/skin_0", "UI/skin_8"})
+  for (const char* p : {"Settle/emoji_1", "Settle/emoji_4", "Settle/emoji_5", "Settle/emoji_6", "UI/spinner",
+                        "UI/finger", "UI/cloud", "UI/skin_0", "UI/skin_8"})
     EXPECT_TRUE(all.count(p)) << p;
 }
 
@@ -72,8 +70,7 @@ TEST_F(ArtCatalogue, EveryPictureIsAWellFormedAntialiasedShapeWithClearCorners) 
       }
     EXPECT_GT(drawn, s->width * s->height / 10) << "nearly empty";
     EXPECT_GT(soft, (s->width + s->height) / 2) << "hard, aliased edges";
-    for (auto [x, y] :
-         {std::pair{0, 0}, {s->width - 1, 0}, {0, s->height - 1}, {s->width - 1, s->height - 1}})
+    for (auto [x, y] : {std::pair{0, 0}, {s->width - 1, 0}, {0, s->height - 1}, {s->width - 1, s->height - 1}})
       EXPECT_EQ(Alpha(*s, x, y), 0) << "corner " << x << "," << y;
   }
 }
@@ -84,8 +81,7 @@ std::vector<double> Histogram(const Sprite& s) {
   double total = 0;
   for (size_t i = 0; i < s.rgba.size(); i += 4) {
     const double a = s.rgba[i + 3] / 255.0;
-    const int bin =
-        (s.rgba[i] * 5 / 256) * 25 + (s.rgba[i + 1] * 5 / 256) * 5 + s.rgba[i + 2] * 5 / 256;
+    const int bin = (s.rgba[i] * 5 / 256) * 25 + (s.rgba[i + 1] * 5 / 256) * 5 + s.rgba[i + 2] * 5 / 256;
     h[static_cast<size_t>(bin)] += a;
     total += a;
   }
@@ -102,19 +98,16 @@ TEST_F(ArtCatalogue, IngredientIconsArePairwiseDistinct) {
   for (size_t i = 0; i < hist.size(); ++i)
     for (size_t j = i + 1; j < hist.size(); ++j) {
       double d = 0;
-      for (size_t k = 0; k < hist[i].second.size(); ++k)
-        d += std::fabs(hist[i].second[k] - hist[j].second[k]);
-      if (d < closest)
-        closest = d, pair = std::string(hist[i].first) + " / " + std::string(hist[j].first);
+      for (size_t k = 0; k < hist[i].second.size(); ++k) d += std::fabs(hist[i].second[k] - hist[j].second[k]);
+      if (d < closest) closest = d, pair = std::string(hist[i].first) + " / " + std::string(hist[j].first);
     }
   EXPECT_GT(closest, 0.4) << "closest pair: " << pair;
 }
 
 TEST_F(ArtCatalogue, NineSliceBordersFitAndTheStretchedMiddleIsEven) {
-  const std::set<std::string> sliced = {"UI/panel",         "UI/panel_dark",  "UI/button_green",
-                                        "UI/button_orange", "UI/button_blue", "UI/button_red",
-                                        "UI/button_grey",   "UI/bar_bg",      "UI/bar_fill",
-                                        "UI/request_card",  "UI/ribbon",      "UI/day_slot"};
+  const std::set<std::string> sliced = {"UI/panel",       "UI/panel_dark",   "UI/button_green", "UI/button_orange",
+                                        "UI/button_blue", "UI/button_red",   "UI/button_grey",  "UI/bar_bg",
+                                        "UI/bar_fill",    "UI/request_card", "UI/ribbon",       "UI/day_slot"};
   for (const auto& [path, s] : sprites_) {
     SCOPED_TRACE(path);
     const Vec4 b = s->border;  // left, bottom, right, top
@@ -134,8 +127,7 @@ TEST_F(ArtCatalogue, NineSliceBordersFitAndTheStretchedMiddleIsEven) {
     int worst = 0;
     for (int y = 0; y < s->height; ++y)
       for (int x = x0 + 1; x < x1; ++x)
-        for (int c = 0; c < 4; ++c)
-          worst = std::max(worst, std::abs(premul(x, y, c) - premul(x0, y, c)));
+        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(premul(x, y, c) - premul(x0, y, c)));
     EXPECT_LE(worst, 2);
   }
 }

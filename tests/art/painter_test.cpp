@@ -185,8 +185,7 @@ TEST(Painter, TransparentNeighboursTakeTheEdgeColourSoFilteringAddsNoFringe) {
 
 TEST(Painter, GradientsRunFromStopToStop) {
   Canvas c(100, 10);
-  c.Fill(RoundRect({50, 5}, {50, 5}, 0),
-         Paint::Linear({0, 0}, {100, 0}, Color(1, 0, 0), Color(0, 0, 1)));
+  c.Fill(RoundRect({50, 5}, {50, 5}, 0), Paint::Linear({0, 0}, {100, 0}, Color(1, 0, 0), Color(0, 0, 1)));
   float last = -1;
   for (int x = 0; x < 100; x += 11) {
     const Color p = c.Pixel(x, 5);
@@ -200,8 +199,7 @@ TEST(Painter, GradientsRunFromStopToStop) {
   EXPECT_LT(r.Pixel(32, 4).r, 0.15f);
   // Fading to a clear stop keeps the colour, not black.
   Canvas f(100, 10);
-  f.Fill(RoundRect({50, 5}, {50, 5}, 0),
-         Paint::Linear({0, 0}, {100, 0}, Color(1, 1, 1, 1), Color(0, 0, 0, 0)));
+  f.Fill(RoundRect({50, 5}, {50, 5}, 0), Paint::Linear({0, 0}, {100, 0}, Color(1, 1, 1, 1), Color(0, 0, 0, 0)));
   EXPECT_NEAR(f.Pixel(75, 5).r, 1.0f, 1e-4);
   EXPECT_NEAR(f.Pixel(75, 5).a, 0.245f, 0.02f);
 }

@@ -64,8 +64,12 @@ TEST(Mixer, CutStopAndPauseFadeTheOldSoundOutWithinTheFade) {
         mixer.Play(1, Dc(-0.25f, kRate), false, 1.0f);
         after = -0.25f;
         break;
-      case Action::Stop: mixer.Stop(1); break;
-      case Action::Pause: mixer.Pause(1); break;
+      case Action::Stop:
+        mixer.Stop(1);
+        break;
+      case Action::Pause:
+        mixer.Pause(1);
+        break;
     }
     const std::vector<float> out = Left(mixer, 2 * kFade);
     // No jump at the cut: the first frame is still near the old level ...
@@ -115,8 +119,7 @@ TEST(Mixer, VolumeScalesAndIsClampedToZeroOne) {
   struct Case {
     float volume, heard;
   };
-  for (const Case& c : {Case{1.0f, 0.5f}, Case{0.25f, 0.125f}, Case{0.0f, 0.0f}, Case{1.5f, 0.5f},
-                        Case{-1.0f, 0.0f}}) {
+  for (const Case& c : {Case{1.0f, 0.5f}, Case{0.25f, 0.125f}, Case{0.0f, 0.0f}, Case{1.5f, 0.5f}, Case{-1.0f, 0.0f}}) {
     SCOPED_TRACE(c.volume);
     Mixer played, changed;
     played.Play(1, Dc(0.5f, kRate), true, c.volume);
@@ -179,11 +182,8 @@ TEST(Mixer, VoicesSumAndLoudSumsAreSoftClipped) {
     float low, high;  // the mix lies in [low, high]
   };
   const std::vector<Case> cases = {
-      {{0.25f, 0.125f}, 0.375f, 0.375f},
-      {{0.5f, -0.125f, 0.25f}, 0.625f, 0.625f},
-      {{0.5f, 0.5f}, 0.85f, 0.99f},
-      {{0.9f, 0.9f, 0.9f, 0.9f}, 0.99f, 1.0f},
-      {{-0.9f, -0.9f, -0.9f}, -1.0f, -0.95f},
+      {{0.25f, 0.125f}, 0.375f, 0.375f},       {{0.5f, -0.125f, 0.25f}, 0.625f, 0.625f}, {{0.5f, 0.5f}, 0.85f, 0.99f},
+      {{0.9f, 0.9f, 0.9f, 0.9f}, 0.99f, 1.0f}, {{-0.9f, -0.9f, -0.9f}, -1.0f, -0.95f},
   };
   for (const Case& c : cases) {
     Mixer mixer;
@@ -209,7 +209,8 @@ TEST(Mixer, StereoClipsKeepTheirSidesAndMonoOutputAveragesThem) {
 TEST(Mixer, Resampling44100To48000KeepsDurationAndPitch) {
   // One second of a 441 Hz sine at 44100 Hz.
   std::vector<float> sine(44100);
-  for (int i = 0; i < 44100; ++i) sine[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * i / 44100.0));
+  for (int i = 0; i < 44100; ++i)
+    sine[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * i / 44100.0));
   Mixer mixer;
   mixer.Play(1, Clip(sine, 44100), false, 1.0f);
   const std::vector<float> out = Left(mixer, 50000);
@@ -253,10 +254,18 @@ TEST(Mixer, CommandsAndMixingMayRunOnDifferentThreads) {
   for (int i = 0; i < 3000; ++i) {
     const uint64_t voice = static_cast<uint64_t>(i % 5);
     switch (i % 4) {
-      case 0: mixer.Play(voice, Dc(0.3f, 64 + i % 300), i % 3 == 0, 0.8f); break;
-      case 1: mixer.SetVolume(voice, 0.5f); break;
-      case 2: mixer.Pause(voice); break;
-      case 3: mixer.Stop(voice + 1); break;
+      case 0:
+        mixer.Play(voice, Dc(0.3f, 64 + i % 300), i % 3 == 0, 0.8f);
+        break;
+      case 1:
+        mixer.SetVolume(voice, 0.5f);
+        break;
+      case 2:
+        mixer.Pause(voice);
+        break;
+      case 3:
+        mixer.Stop(voice + 1);
+        break;
     }
   }
   done = true;

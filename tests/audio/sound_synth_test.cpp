@@ -14,10 +14,9 @@ namespace bistrova {
 namespace {
 
 // The sound-effect player's clip fields, in order, then the music.
-const std::vector<std::string> kNames = {
-    "coinAdClip", "coinGetClip", "randomClip", "shopGetClip", "winClip",
-    "pointClip",  "buildAdClip", "buildClip",  "correctClip", "btnCut",
-    "foldFood",   "cutFood",     "warnClip",   "destroyClip", "bgm"};
+const std::vector<std::string> kNames = {"coinAdClip", "coinGetClip", "randomClip", "shopGetClip", "winClip",
+                                         "pointClip",  "buildAdClip", "buildClip",  "correctClip", "btnCut",
+                                         "foldFood",   "cutFood",     "warnClip",   "destroyClip", "bgm"};
 
 float Rms(const std::vector<float>& s) {
   double sum = 0.0;
@@ -31,9 +30,7 @@ float Peak(const std::vector<float>& s) {
   return peak;
 }
 
-TEST(SoundSynth, KnowsEveryClipByItsFieldName) {
-  EXPECT_EQ(SoundClipNames(), kNames);
-}
+TEST(SoundSynth, KnowsEveryClipByItsFieldName) { EXPECT_EQ(SoundClipNames(), kNames); }
 
 TEST(SoundSynth, EveryClipIsAudibleCleanAndOfASensibleLength) {
   for (const std::string& name : kNames) {

@@ -190,10 +190,8 @@ TEST_F(AudioSettings, TheLanguageArrowsWrapBothWaysAndTheChoiceIsSaved) {
     const char* language;
   };
   const Case cases[] = {
-      {0, "Left", 2, "English", "English"},
-      {2, "Right", 0, "简体中文", "Chinese"},
-      {1, "Left", 0, "简体中文", "Chinese"},
-      {1, "Right", 2, "English", "English"},
+      {0, "Left", 2, "English", "English"},  {2, "Right", 0, "简体中文", "Chinese"},
+      {1, "Left", 0, "简体中文", "Chinese"}, {1, "Right", 2, "English", "English"},
       {0, "Right", 1, "بالعربية", "Arabic"},
   };
   for (const Case& c : cases) {

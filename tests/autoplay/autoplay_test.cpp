@@ -35,7 +35,8 @@ std::vector<Line> ParseLines(const std::vector<std::string>& lines) {
     std::smatch m;
     EXPECT_TRUE(std::regex_match(l, m, form)) << "not a progress line: " << l;
     if (m.size() == 7)
-      out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
+      out.push_back(
+          {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
   }
   return out;
 }
@@ -133,8 +134,8 @@ TEST_P(ThreeOrders, OfANewGameEndInTheSaveFile) {
 
 // A steady hand scores every stage in full. A slipping one takes every wrong piece off
 // again (stage one still full) but closes the slider short (stage three 2 of 3).
-INSTANTIATE_TEST_SUITE_P(Bot, ThreeOrders,
-                         ::testing::Values(Skill{"steady", 0.0, 3, 0}, Skill{"slipping", 1.0, 2, 3}), CaseName{});
+INSTANTIATE_TEST_SUITE_P(Bot, ThreeOrders, ::testing::Values(Skill{"steady", 0.0, 3, 0}, Skill{"slipping", 1.0, 2, 3}),
+                         CaseName{});
 
 TEST_F(AutoplayGame, TheTimeAwayRewardIsCollectedBeforeTheOrder) {
   using namespace std::chrono_literals;

@@ -45,8 +45,8 @@ class GameScene : public ::testing::Test {
  public:
   GameScene() {
     static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("bistrova-build-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    root_ =
+        fs::temp_directory_path() / ("bistrova-build-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(root_);
     Log::SetStderr(false);
   }

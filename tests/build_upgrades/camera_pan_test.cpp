@@ -124,14 +124,13 @@ TEST_P(PanSources, AFingerThatStartsOnTheInterfaceDoesNotPan) {
   EXPECT_NEAR(focus().x, c.pans ? -8.0f : 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Build, PanSources,
-    ::testing::Values(SourceCase{"FingerOnScenery", false, {300, 800}, {500, 800}, true},
-                      SourceCase{"FingerOnInterface", false, {300, 200}, {500, 200}, false},
-                      // A real mouse has no interface test.
-                      SourceCase{"MouseOnScenery", true, {300, 800}, {500, 800}, true},
-                      SourceCase{"MouseOnInterface", true, {300, 200}, {500, 200}, true}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Build, PanSources,
+                         ::testing::Values(SourceCase{"FingerOnScenery", false, {300, 800}, {500, 800}, true},
+                                           SourceCase{"FingerOnInterface", false, {300, 200}, {500, 200}, false},
+                                           // A real mouse has no interface test.
+                                           SourceCase{"MouseOnScenery", true, {300, 800}, {500, 800}, true},
+                                           SourceCase{"MouseOnInterface", true, {300, 200}, {500, 200}, true}),
+                         CaseName{});
 
 TEST_F(Pan, TwoFingersDoNotPan) {
   Settle();

@@ -139,7 +139,8 @@ TEST_P(Affordability, ExactCoinsBuyAndOneLessHintsAtTheCoinAdvert) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Build, Affordability,
-                         ::testing::Values(CoinCase{"ExactlyThePrice", 1500, true}, CoinCase{"OneCoinShort", 1499, false}),
+                         ::testing::Values(CoinCase{"ExactlyThePrice", 1500, true},
+                                           CoinCase{"OneCoinShort", 1499, false}),
                          CaseName{});
 
 TEST_F(Upgrades, TheHintPlaysWhenNoBubbleWasOpenedYet) {
@@ -224,8 +225,8 @@ TEST_F(Upgrades, APurchaseReachesTheTotalsAndTheIncomeRateBeforeTheSave) {
   std::vector<Seen> atSave;
   const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
     if (line == "存档成功")
-      atSave.push_back({PanelText("levelNum"), PanelText("levelCoin"), OnHookIncome::instence->s,
-                        record().buildAllLevelNum});
+      atSave.push_back(
+          {PanelText("levelNum"), PanelText("levelCoin"), OnHookIncome::instence->s, record().buildAllLevelNum});
   });
   TapOn(Bubble("machine"));
   Log::RemoveSink(sink);

@@ -102,7 +102,8 @@ TEST_P(BadSavedQueueTest, BuildsAFullQueueOfRealCustomers) {
   record.lineUpMark = c.saved;
   WriteSave(record);
   LogCapture log;
-  Boot(Options(), [](Engine& e) { e.prefs().SetInt("newIn", 1); }, 1);
+  Boot(
+      Options(), [](Engine& e) { e.prefs().SetInt("newIn", 1); }, 1);
   RunToGame();
 
   const std::vector<int> shown = Shown();

@@ -18,10 +18,10 @@ struct Motion {
 };
 
 constexpr Motion kMotions[] = {
-    {88, 0, "idle", "Rig"},         {88, 1, "idle1", "Rig/Head"}, {88, 2, "idle2", "Rig/Head"},
-    {88, 3, "idle3", "Rig/LegR"},   {0, 0, "angry", "Rig/Head"},  {1, 0, "shrug", "Rig/ArmL"},
-    {2, 0, "nod", "Rig/Head"},      {3, 0, "joy", "Rig"},         {4, 0, "hold", "Rig/ArmR"},
-    {5, 0, "walk", "Rig/LegL"},     {6, 0, "step", "Rig/LegR"},
+    {88, 0, "idle", "Rig"},       {88, 1, "idle1", "Rig/Head"}, {88, 2, "idle2", "Rig/Head"},
+    {88, 3, "idle3", "Rig/LegR"}, {0, 0, "angry", "Rig/Head"},  {1, 0, "shrug", "Rig/ArmL"},
+    {2, 0, "nod", "Rig/Head"},    {3, 0, "joy", "Rig"},         {4, 0, "hold", "Rig/ArmR"},
+    {5, 0, "walk", "Rig/LegL"},   {6, 0, "step", "Rig/LegR"},
 };
 
 float Moved(const GameObject& part, Vec3 position, Quat rotation) {

@@ -20,7 +20,10 @@ class Tracer : public Behaviour {
   std::string id;
   int field = 0;
   int fieldSeenInAwake = -1;
-  void Awake() override { fieldSeenInAwake = field; Note("Awake"); }
+  void Awake() override {
+    fieldSeenInAwake = field;
+    Note("Awake");
+  }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void FixedUpdate() override { Note("FixedUpdate"); }
@@ -76,7 +79,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivatedAndDisabledBehaviourS
   parent->SetActive(true);
   EXPECT_EQ(Take(), (std::vector<std::string>{"c.OnEnable", "off.OnEnable"}));
   engine.Step(0.001f);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"off.Start", "c.Update", "off.Update", "c.LateUpdate", "off.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"off.Start", "c.Update", "off.Update", "c.LateUpdate", "off.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilFieldsAreSet) {

@@ -17,7 +17,10 @@ class Counter : public Behaviour {
 
 struct Scenes : ::testing::Test {
   Scenes() : engine(MakeConfig()) {
-    engine.scenes().Register("Loading", 0, [this] { ++built0; GameObject::Create("LoadingRoot"); });
+    engine.scenes().Register("Loading", 0, [this] {
+      ++built0;
+      GameObject::Create("LoadingRoot");
+    });
     engine.scenes().Register("Game", 1, [this] {
       ++built1;
       GameObject::Create("GameRoot");

@@ -38,7 +38,8 @@ TEST(Timers, OneShotAndRepeatingByNameWithCancel) {
   auto* c = GameObject::Create("c")->AddComponent<Clocked>();
   int once = 0, repeat = 0;
   c->Invoke([&] { ++once; }, 1.0f);
-  c->InvokeRepeating("FailedRewardRequest", [&] { ++repeat; }, 3.0f, 3.0f);
+  c->InvokeRepeating(
+      "FailedRewardRequest", [&] { ++repeat; }, 3.0f, 3.0f);
   EXPECT_TRUE(c->IsInvoking("FailedRewardRequest"));
   engine.RunFor(0.95f);
   EXPECT_EQ(once, 0);
@@ -60,7 +61,8 @@ TEST(Timers, EndWithTheirOwnerAndAcrossASceneLoad) {
   engine.Step(kFrame);
   auto* c = GameObject::Create("c")->AddComponent<Clocked>();
   int fired = 0;
-  c->InvokeRepeating("tick", [&] { ++fired; }, 0.1f, 0.1f);
+  c->InvokeRepeating(
+      "tick", [&] { ++fired; }, 0.1f, 0.1f);
   int loops = 0;
   c->StartCoroutine(c->Forever(&loops));
   engine.RunFor(0.35f);

@@ -82,7 +82,7 @@ TEST_F(AudioTest, ClipRunsItsLengthInGameTimeUnlessLooping) {
   EXPECT_FALSE(once->isPlaying());
   EXPECT_TRUE(loop->isPlaying());
   EXPECT_NEAR(loop->time(), 0.1f, 0.02f);  // wrapped
-  once->SetVolume(0.5f);  // after its end nothing restarts
+  once->SetVolume(0.5f);                   // after its end nothing restarts
   EXPECT_FALSE(once->isPlaying());
 }
 

@@ -22,7 +22,8 @@ class InputProbe : public Behaviour {
       Touch t = Input::GetTouch(i);
       const char* phase = "BMSEC" + static_cast<int>(t.phase);
       s << (i ? " " : "") << t.fingerId << ":" << phase[0] << "(" << t.position.x << "," << t.position.y << ")";
-      if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) s << "d(" << t.deltaPosition.x << "," << t.deltaPosition.y << ")";
+      if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0)
+        s << "d(" << t.deltaPosition.x << "," << t.deltaPosition.y << ")";
     }
     s << "] M[" << (Input::GetMouseButtonDown(0) ? "d" : "") << (Input::GetMouseButton(0) ? "h" : "")
       << (Input::GetMouseButtonUp(0) ? "u" : "") << "](" << Input::mousePosition().x << "," << Input::mousePosition().y
@@ -43,7 +44,7 @@ struct Queued {
 struct InputCase {
   const char* name;
   std::vector<std::vector<Queued>> frames;  // events queued before each frame
-  std::vector<std::string> seen;           // what Update read in each frame
+  std::vector<std::string> seen;            // what Update read in each frame
 };
 
 Queued T(int finger, TouchPhase phase, Vec2 at) { return {Queued::Touch, finger, phase, false, at}; }
@@ -60,7 +61,9 @@ const InputCase kCases[] = {
      {"T[0:B(0,0)] M[dh](0,0) K[]", "T[0:M(9,3)d(9,3)] M[h](9,3) K[]", "T[0:S(9,3)] M[h](9,3) K[]",
       "T[0:E(12,5)d(3,2)] M[u](12,5) K[]"}},
     {"OnlyTheFirstFingerIsTheMouse",
-     {{T(3, TouchPhase::Began, {1, 1})}, {T(7, TouchPhase::Began, {50, 50})}, {T(3, TouchPhase::Ended, {1, 1})},
+     {{T(3, TouchPhase::Began, {1, 1})},
+      {T(7, TouchPhase::Began, {50, 50})},
+      {T(3, TouchPhase::Ended, {1, 1})},
       {T(7, TouchPhase::Moved, {60, 50})}},
      {"T[3:B(1,1)] M[dh](1,1) K[]", "T[3:S(1,1) 7:B(50,50)] M[h](1,1) K[]", "T[3:E(1,1) 7:S(50,50)] M[u](1,1) K[]",
       "T[7:M(60,50)d(10,0)] M[](1,1) K[]"}},
@@ -84,10 +87,18 @@ TEST_P(InputFrameTest, EventsReachTheNextFrameInOrder) {
   for (const auto& frame : GetParam().frames) {
     for (const Queued& q : frame) {
       switch (q.kind) {
-        case Queued::Touch: in->QueueTouch(q.id, q.phase, q.at); break;
-        case Queued::MouseMove: in->QueueMouseMove(q.at); break;
-        case Queued::MouseButton: in->QueueMouseButton(q.id, q.down, q.at); break;
-        case Queued::KeyEvent: in->QueueKey(Key::Escape, q.down); break;
+        case Queued::Touch:
+          in->QueueTouch(q.id, q.phase, q.at);
+          break;
+        case Queued::MouseMove:
+          in->QueueMouseMove(q.at);
+          break;
+        case Queued::MouseButton:
+          in->QueueMouseButton(q.id, q.down, q.at);
+          break;
+        case Queued::KeyEvent:
+          in->QueueKey(Key::Escape, q.down);
+          break;
       }
     }
     EXPECT_EQ(Input::touchCount(), static_cast<int>(in->touches().size()));  // nothing applied early

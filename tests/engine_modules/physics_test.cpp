@@ -146,8 +146,7 @@ TEST_P(TriggerPassTest, KinematicBodyEntersStaysAndExits) {
   EXPECT_EQ(engine.callbackErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TriggerPassTest, ::testing::ValuesIn(kPassCases),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Shapes, TriggerPassTest, ::testing::ValuesIn(kPassCases), testing::CaseName());
 
 TEST(TriggerTest, NoContactWithoutABodyOrWithoutATrigger) {
   Engine engine;
@@ -232,8 +231,7 @@ TEST_P(TriggerRemovalTest, ContactEndsWithoutExitOnEitherSide) {
   EXPECT_EQ(engine.callbackErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Removals, TriggerRemovalTest, ::testing::ValuesIn(kRemovals),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Removals, TriggerRemovalTest, ::testing::ValuesIn(kRemovals), testing::CaseName());
 
 // The dish's way of closing itself: inside its stay callback it drops its body and
 // switches its collider off. No exit follows and nothing more arrives.
@@ -294,21 +292,61 @@ Collider* CapsuleAt(Vec3 p, int direction, float height, float r) {
 }
 
 const OverlapCase kOverlaps[] = {
-    {"BoxesApart", [] { return std::pair{BoxAt({}), BoxAt({1.2f, 0, 0})}; }, false},
-    {"TurnedBoxReachesNeighbour", [] { return std::pair{BoxAt({}, {0, 0, 45}), BoxAt({1.2f, 0, 0})}; }, true},
+    {"BoxesApart",
+     [] {
+       return std::pair{BoxAt({}), BoxAt({1.2f, 0, 0})};
+     },
+     false},
+    {"TurnedBoxReachesNeighbour",
+     [] {
+       return std::pair{BoxAt({}, {0, 0, 45}), BoxAt({1.2f, 0, 0})};
+     },
+     true},
     {"TurnedBoxesMissDiagonally",  // bounds overlap, shapes do not
-     [] { return std::pair{BoxAt({}, {0, 0, 45}), BoxAt({0.95f, 0.95f, 0}, {0, 0, 45})}; }, false},
-    {"ScaledBoxReachesSphere", [] { return std::pair{BoxAt({}, {}, {3, 1, 1}), SphereAt({1.55f, 0, 0}, 0.1f)}; }, true},
-    {"UnscaledBoxMissesSphere", [] { return std::pair{BoxAt({}), SphereAt({1.55f, 0, 0}, 0.1f)}; }, false},
-    {"CapsuleAlongXReachesSphere", [] { return std::pair{CapsuleAt({}, 0, 3, 0.2f), SphereAt({1.55f, 0, 0}, 0.1f)}; }, true},
-    {"UprightCapsuleMissesSphere", [] { return std::pair{CapsuleAt({}, 1, 3, 0.2f), SphereAt({1.55f, 0, 0}, 0.1f)}; }, false},
+     [] {
+       return std::pair{BoxAt({}, {0, 0, 45}), BoxAt({0.95f, 0.95f, 0}, {0, 0, 45})};
+     },
+     false},
+    {"ScaledBoxReachesSphere",
+     [] {
+       return std::pair{BoxAt({}, {}, {3, 1, 1}), SphereAt({1.55f, 0, 0}, 0.1f)};
+     },
+     true},
+    {"UnscaledBoxMissesSphere",
+     [] {
+       return std::pair{BoxAt({}), SphereAt({1.55f, 0, 0}, 0.1f)};
+     },
+     false},
+    {"CapsuleAlongXReachesSphere",
+     [] {
+       return std::pair{CapsuleAt({}, 0, 3, 0.2f), SphereAt({1.55f, 0, 0}, 0.1f)};
+     },
+     true},
+    {"UprightCapsuleMissesSphere",
+     [] {
+       return std::pair{CapsuleAt({}, 1, 3, 0.2f), SphereAt({1.55f, 0, 0}, 0.1f)};
+     },
+     false},
     {"StretchedSphereTakesLargestScale",
-     [] { return std::pair{SphereAt({}, 0.5f, {1, 3, 1}), SphereAt({0, 1.9f, 0}, 0.5f)}; }, true},
-    {"StretchedSphereStillMisses", [] { return std::pair{SphereAt({}, 0.5f, {1, 3, 1}), SphereAt({0, 2.1f, 0}, 0.5f)}; }, false},
+     [] {
+       return std::pair{SphereAt({}, 0.5f, {1, 3, 1}), SphereAt({0, 1.9f, 0}, 0.5f)};
+     },
+     true},
+    {"StretchedSphereStillMisses",
+     [] {
+       return std::pair{SphereAt({}, 0.5f, {1, 3, 1}), SphereAt({0, 2.1f, 0}, 0.5f)};
+     },
+     false},
     {"CapsuleCrossesTurnedBoxCorner",
-     [] { return std::pair{BoxAt({}, {0, 45, 0}), CapsuleAt({0.6f, 0, 0.6f}, 1, 4, 0.05f)}; }, false},
+     [] {
+       return std::pair{BoxAt({}, {0, 45, 0}), CapsuleAt({0.6f, 0, 0.6f}, 1, 4, 0.05f)};
+     },
+     false},
     {"CapsuleTouchesTurnedBoxEdge",
-     [] { return std::pair{BoxAt({}, {0, 45, 0}), CapsuleAt({0.7f, 0, 0}, 1, 4, 0.05f)}; }, true},
+     [] {
+       return std::pair{BoxAt({}, {0, 45, 0}), CapsuleAt({0.7f, 0, 0}, 1, 4, 0.05f)};
+     },
+     true},
 };
 
 class OverlapTest : public ::testing::TestWithParam<OverlapCase> {};
@@ -320,8 +358,7 @@ TEST_P(OverlapTest, OrientedScaledShapes) {
   EXPECT_EQ(Physics::Overlap(*b, *a), GetParam().overlap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, OverlapTest, ::testing::ValuesIn(kOverlaps),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Pairs, OverlapTest, ::testing::ValuesIn(kOverlaps), testing::CaseName());
 
 struct RayCase {
   const char* name;
@@ -340,13 +377,19 @@ const RayCase kRays[] = {
        Named(BoxAt({0, 0, 10}), "far");
        Named(SphereAt({0, 0, 5}, 1), "near");
      },
-     100, "near", 4, {0, 0, -1}},
+     100,
+     "near",
+     4,
+     {0, 0, -1}},
     {"NearBoxBeforeFarSphere",
      [] {
        Named(SphereAt({0, 0, 8}, 1), "far");
        Named(BoxAt({0, 0, 3}, {}, {2, 2, 2}), "near");
      },
-     100, "near", 2, {0, 0, -1}},
+     100,
+     "near",
+     2,
+     {0, 0, -1}},
     {"TriggersCount",
      [] {
        Collider* t = SphereAt({0, 0, 4}, 0.5f);
@@ -354,9 +397,26 @@ const RayCase kRays[] = {
        Named(t, "trigger");
        Named(BoxAt({0, 0, 9}), "solid");
      },
-     100, "trigger", 3.5f, {0, 0, -1}},
-    {"CapsuleLyingAlongTheRay", [] { Named(CapsuleAt({0, 0, 6}, 2, 4, 0.5f), "capsule"); }, 100, "capsule", 4, {0, 0, -1}},
-    {"CapsuleSideOn", [] { Named(CapsuleAt({0, 0, 6}, 0, 4, 0.5f), "capsule"); }, 100, "capsule", 5.5f, {0, 0, -1}},
+     100,
+     "trigger",
+     3.5f,
+     {0, 0, -1}},
+    {"CapsuleLyingAlongTheRay",
+     [] {
+       Named(CapsuleAt({0, 0, 6}, 2, 4, 0.5f), "capsule");
+     },
+     100,
+     "capsule",
+     4,
+     {0, 0, -1}},
+    {"CapsuleSideOn",
+     [] {
+       Named(CapsuleAt({0, 0, 6}, 0, 4, 0.5f), "capsule");
+     },
+     100,
+     "capsule",
+     5.5f,
+     {0, 0, -1}},
     {"DisabledNearOneIsPassed",
      [] {
        Collider* n = SphereAt({0, 0, 3}, 1);
@@ -364,9 +424,26 @@ const RayCase kRays[] = {
        Named(n, "near");
        Named(SphereAt({0, 0, 7}, 1), "far");
      },
-     100, "far", 6, {0, 0, -1}},
-    {"BeyondMaxDistance", [] { Named(SphereAt({0, 0, 5}, 1), "near"); }, 3.9f, "", 0, {}},
-    {"StartingInsideMisses", [] { Named(SphereAt({0, 0, 0.5f}, 1), "around"); }, 100, "", 0, {}},
+     100,
+     "far",
+     6,
+     {0, 0, -1}},
+    {"BeyondMaxDistance",
+     [] {
+       Named(SphereAt({0, 0, 5}, 1), "near");
+     },
+     3.9f,
+     "",
+     0,
+     {}},
+    {"StartingInsideMisses",
+     [] {
+       Named(SphereAt({0, 0, 0.5f}, 1), "around");
+     },
+     100,
+     "",
+     0,
+     {}},
 };
 
 class RaycastTest : public ::testing::TestWithParam<RayCase> {};
@@ -385,8 +462,7 @@ TEST_P(RaycastTest, NearestColliderOnTheRay) {
   testing::ExpectNear(hit.normal, GetParam().normal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rays, RaycastTest, ::testing::ValuesIn(kRays),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Rays, RaycastTest, ::testing::ValuesIn(kRays), testing::CaseName());
 
 }  // namespace
 }  // namespace bistrova

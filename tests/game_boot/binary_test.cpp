@@ -23,8 +23,7 @@ TEST_P(HeadlessBinary, FirstRunLeavesTheFirstOrderInTheSaveFile) {
   const LangCase& c = GetParam();
   const fs::path log = data().parent_path() / "run.log";
   const std::string command = std::string(BISTROVA_BINARY) + " --headless --data-dir '" + data().string() +
-                              "' --seconds 5 --seed 3 --lang " + c.name + " --log '" + log.string() +
-                              "' 2>/dev/null";
+                              "' --seconds 5 --seed 3 --lang " + c.name + " --log '" + log.string() + "' 2>/dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);

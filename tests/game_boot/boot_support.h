@@ -41,8 +41,8 @@ class BootTest : public ::testing::Test {
  public:
   BootTest() {
     static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("bistrova-boot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    root_ =
+        fs::temp_directory_path() / ("bistrova-boot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(root_);
     fs::create_directories(root_);
     Log::SetStderr(false);
@@ -85,7 +85,9 @@ class BootTest : public ::testing::Test {
     return s && s->name() == "Game" && GameManager::gmInstence && GameManager::gmInstence->started();
   }
   // Runs until the game scene's director has had its first frame.
-  void RunToGame(float maxSeconds = 10) { ASSERT_TRUE(session_->RunUntil([this] { return InGame(); }, maxSeconds)); }
+  void RunToGame(float maxSeconds = 10) {
+    ASSERT_TRUE(session_->RunUntil([this] { return InGame(); }, maxSeconds));
+  }
 
   GameManager& director() { return *GameManager::gmInstence; }
   GameObject* Find(std::string_view path) const { return GameObject::FindByName(path); }

@@ -35,7 +35,8 @@ TEST_F(Stations, TheMainViewAlwaysSwingsInFromTheBuildView) {
     ExpectAt(Station(3), "at once at the build view's pose");
     session().RunFor(0.4f);
     // Half-way through the move with the default ease-out quadratic: three quarters there.
-    const Vec3 expected = Lerp(Station(3)->localPosition(), Station(4)->localPosition(), EvaluateEase(Ease::OutQuad, 0.5f));
+    const Vec3 expected =
+        Lerp(Station(3)->localPosition(), Station(4)->localPosition(), EvaluateEase(Ease::OutQuad, 0.5f));
     EXPECT_NEAR(Distance(cam->localPosition(), expected), 0.0f, 0.02f);
     session().RunFor(0.45f);
     ExpectAt(Station(4), "at the main view after 0.8 s");

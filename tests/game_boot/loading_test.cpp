@@ -44,15 +44,14 @@ TEST_P(BootLanguage, DeviceLanguageUnlessThePlayerChoseOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boot, BootLanguage,
-    ::testing::Values(
-        LanguageCase{"TraditionalChinese", "zh_TW", std::nullopt, "Chinese", 0, "加载中…"},
-        LanguageCase{"SimplifiedChinese", "zh_CN.UTF-8", std::nullopt, "Chinese", 0, "加载中…"},
-        LanguageCase{"Arabic", "ar_EG", std::nullopt, "Arabic", 1, "جارٍ التحميل…"},
-        LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
-        LanguageCase{"ChosenArabicOnChineseDevice", "zh_CN", 1, "Arabic", 1, "جارٍ التحميل…"},
-        LanguageCase{"ChosenEnglishOnArabicDevice", "ar_EG", 2, "English", 2, "Loading…"},
-        // A number outside the three leaves the language as it was.
-        LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 7, "Loading…"}),
+    ::testing::Values(LanguageCase{"TraditionalChinese", "zh_TW", std::nullopt, "Chinese", 0, "加载中…"},
+                      LanguageCase{"SimplifiedChinese", "zh_CN.UTF-8", std::nullopt, "Chinese", 0, "加载中…"},
+                      LanguageCase{"Arabic", "ar_EG", std::nullopt, "Arabic", 1, "جارٍ التحميل…"},
+                      LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
+                      LanguageCase{"ChosenArabicOnChineseDevice", "zh_CN", 1, "Arabic", 1, "جارٍ التحميل…"},
+                      LanguageCase{"ChosenEnglishOnArabicDevice", "ar_EG", 2, "English", 2, "Loading…"},
+                      // A number outside the three leaves the language as it was.
+                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 7, "Loading…"}),
     CaseName{});
 
 TEST_F(BootTest, TheSavedLanguageNumberWinsInGameButTheAppliedLanguageStays) {

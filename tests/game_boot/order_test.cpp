@@ -73,10 +73,13 @@ TEST_F(BootTest, LaterOrdersDrawTwoToFiveDifferentIngredientsFromAllTwentySeven)
     WriteSave(played);
     SessionOptions o = Options();
     o.seed = seed;
-    Boot(o, [](Engine& e) {
-      RegisterIconStandIns(e);
-      e.prefs().SetInt("newIn", 1);
-    }, 1);
+    Boot(
+        o,
+        [](Engine& e) {
+          RegisterIconStandIns(e);
+          e.prefs().SetInt("newIn", 1);
+        },
+        1);
     RunToGame();
     ASSERT_FALSE(director().isFirstDay);
     Order order = CheckDrawnOrder(*this, director());
@@ -90,8 +93,7 @@ TEST_F(BootTest, LaterOrdersDrawTwoToFiveDifferentIngredientsFromAllTwentySeven)
     drawn.insert(order.foods.begin(), order.foods.end());
   }
   EXPECT_EQ(sizes, (std::set<int>{2, 3, 4, 5}));
-  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
-                          [](int f) { return kFoodsTypeNames[f].starts_with("sauce"); }));
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](int f) { return kFoodsTypeNames[f].starts_with("sauce"); }));
   EXPECT_GE(drawn.size(), 24u);
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 struct FirstRunCase {
   const char* name;
-  bool prefDone;                  // "newIn" already 1
-  std::optional<GameData> file;   // save file present
+  bool prefDone;                 // "newIn" already 1
+  std::optional<GameData> file;  // save file present
   int coins, level, orders, music;
   bool firstDay;
 };
@@ -64,15 +64,14 @@ TEST_P(FirstRun, InitialisationFollowsThePreferenceAndResetsTheOrderFields) {
   EXPECT_EQ(saved->foodCountNum, record.foodCountNum);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boot, FirstRun,
-    ::testing::Values(FirstRunCase{"NoFileNoPreference", false, std::nullopt, 0, 1, 0, 0, true},
-                      // A lost preference means a fresh start even though the file says otherwise.
-                      FirstRunCase{"FileWithoutPreference", false, Played(), 0, 1, 0, 0, true},
-                      FirstRunCase{"FileAndPreference", true, Played(), 750, 3, 2, 1, false},
-                      // A lost file keeps the packaged values.
-                      FirstRunCase{"PreferenceWithoutFile", true, std::nullopt, 0, 1, 0, 0, true}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Boot, FirstRun,
+                         ::testing::Values(FirstRunCase{"NoFileNoPreference", false, std::nullopt, 0, 1, 0, 0, true},
+                                           // A lost preference means a fresh start even though the file says otherwise.
+                                           FirstRunCase{"FileWithoutPreference", false, Played(), 0, 1, 0, 0, true},
+                                           FirstRunCase{"FileAndPreference", true, Played(), 750, 3, 2, 1, false},
+                                           // A lost file keeps the packaged values.
+                                           FirstRunCase{"PreferenceWithoutFile", true, std::nullopt, 0, 1, 0, 0, true}),
+                         CaseName{});
 
 std::vector<std::string> SaveLoadLines(const LogCapture& log) {
   std::vector<std::string> out;

@@ -86,14 +86,22 @@ constexpr Entry kGameScene[] = {
 
 bool HasComponent(GameObject* o, Has has) {
   switch (has) {
-    case Has::Object: return true;
-    case Has::Text: return o->GetComponent<Text>();
-    case Has::Image: return o->GetComponent<Image>();
-    case Has::Button: return o->GetComponent<Button>();
-    case Has::Slider: return o->GetComponent<Slider>();
-    case Has::Particles: return o->GetComponent<ParticleSystem>();
-    case Has::Light: return o->GetComponent<Light>();
-    case Has::Camera: return o->GetComponent<Camera>();
+    case Has::Object:
+      return true;
+    case Has::Text:
+      return o->GetComponent<Text>();
+    case Has::Image:
+      return o->GetComponent<Image>();
+    case Has::Button:
+      return o->GetComponent<Button>();
+    case Has::Slider:
+      return o->GetComponent<Slider>();
+    case Has::Particles:
+      return o->GetComponent<ParticleSystem>();
+    case Has::Light:
+      return o->GetComponent<Light>();
+    case Has::Camera:
+      return o->GetComponent<Camera>();
   }
   return false;
 }
@@ -116,10 +124,17 @@ TEST_F(GameSceneContent, EveryLookedUpPathIsAuthored) {
     EXPECT_TRUE(HasComponent(o, e.has));
     EXPECT_GE(o->childCount(), e.minChildren);
     switch (e.start) {
-      case Start::Any: break;
-      case Start::Shown: EXPECT_TRUE(o->activeSelf()); break;
-      case Start::Hidden: EXPECT_FALSE(o->activeSelf()); break;
-      case Start::Scaled0: EXPECT_EQ(o->localScale(), Vec3::Zero()); break;
+      case Start::Any:
+        break;
+      case Start::Shown:
+        EXPECT_TRUE(o->activeSelf());
+        break;
+      case Start::Hidden:
+        EXPECT_FALSE(o->activeSelf());
+        break;
+      case Start::Scaled0:
+        EXPECT_EQ(o->localScale(), Vec3::Zero());
+        break;
     }
   }
 }

@@ -74,10 +74,14 @@ TEST_F(MainScreen, EveryEntranceEndsInPlaceAtItsTime) {
   for (double t : {0.5, 1.0, 2.0}) {
     RunUntilSinceStart(t - 0.1);
     for (const Row& r : rows)
-      if (r.at == t) { EXPECT_GT(std::fabs(value(r) - r.end), 1e-3f) << r.path << " arrived early"; }
+      if (r.at == t) {
+        EXPECT_GT(std::fabs(value(r) - r.end), 1e-3f) << r.path << " arrived early";
+      }
     RunUntilSinceStart(t + 2 * kFrame);
     for (const Row& r : rows)
-      if (r.at <= t) { EXPECT_NEAR(value(r), r.end, 1e-4f) << r.path << " at " << t << " s"; }
+      if (r.at <= t) {
+        EXPECT_NEAR(value(r), r.end, 1e-4f) << r.path << " at " << t << " s";
+      }
   }
   EXPECT_EQ(engine().callbackErrors(), 0);
 }

@@ -77,9 +77,9 @@ TEST_F(OrderFlow, StartShowsTheStepPanelHalfASecondLaterAndTheIngredientsHalfASe
 TEST_F(OrderFlow, NextClosesTheStageItsStepNamesAndSaves) {
   struct Case {
     const char* name;
-    int steps;       // the stage flow when Next is pressed
+    int steps;  // the stage flow when Next is pressed
     int stepsAfter;
-    int station;     // where the camera goes; -1: it stays
+    int station;       // where the camera goes; -1: it stays
     bool ingredients;  // stage one's list still shown
     bool stepPanel;
     bool banner;
@@ -124,14 +124,24 @@ TEST_F(OrderFlow, NextClosesTheStageItsStepNamesAndSaves) {
     EXPECT_EQ(saved->coinNum, 4321);
 
     Run(0.8f + kFrame);
-    if (c.station >= 0) { EXPECT_TRUE(CameraAtStation(c.station)); }
-    if (c.station < 0 && c.steps != 1) { EXPECT_EQ(CameraAt(), cameraBefore); }
+    if (c.station >= 0) {
+      EXPECT_TRUE(CameraAtStation(c.station));
+    }
+    if (c.station < 0 && c.steps != 1) {
+      EXPECT_EQ(CameraAt(), cameraBefore);
+    }
     EXPECT_EQ(hud().plateCanvas->activeSelf(), c.ingredients);
     EXPECT_EQ(Ui("StepPanel").activeSelf(), c.stepPanel);
     EXPECT_EQ(BannerShown(), c.banner);
-    if (c.steps == 0) { EXPECT_EQ(Ui("StepPanel/Next").localScale(), Vec3::Zero()); }
-    if (c.steps == 2) { EXPECT_TRUE(Marker(2).activeSelf()); }
-    if (c.steps == 7) { EXPECT_EQ(Plays("pointClip"), points + 1); }
+    if (c.steps == 0) {
+      EXPECT_EQ(Ui("StepPanel/Next").localScale(), Vec3::Zero());
+    }
+    if (c.steps == 2) {
+      EXPECT_TRUE(Marker(2).activeSelf());
+    }
+    if (c.steps == 7) {
+      EXPECT_EQ(Plays("pointClip"), points + 1);
+    }
     EXPECT_EQ(engine().callbackErrors(), 0);
   }
 }
@@ -165,7 +175,9 @@ TEST_F(OrderFlow, FinishedStagesShowHowTheyWent) {
         EXPECT_EQ(imperfect.FindChild(name)->activeSelf(), c.look && std::string(name) == c.look) << name;
       EXPECT_EQ(marker.FindChild("Star")->activeSelf(), c.look == nullptr);
     }
-    if (finished == 1) { EXPECT_TRUE(Marker(1).activeSelf()) << "stage two now runs"; }
+    if (finished == 1) {
+      EXPECT_TRUE(Marker(1).activeSelf()) << "stage two now runs";
+    }
   }
   EXPECT_EQ(engine().callbackErrors(), 0);
 }

@@ -43,8 +43,12 @@ TEST_F(Pointer, StageOneHintsTheIngredientThenThePlate) {
     SCOPED_TRACE(std::to_string(s.at) + " s");
     EXPECT_EQ(hint.activeSelf(), s.hint);
     EXPECT_EQ(toPlate.activeSelf(), s.toPlate);
-    if (s.hint) { EXPECT_TRUE(Gesture(hint).IsInState("DragFood")); }
-    if (s.toPlate) { EXPECT_TRUE(Gesture(toPlate).IsInState("DragFoodToPlate")); }
+    if (s.hint) {
+      EXPECT_TRUE(Gesture(hint).IsInState("DragFood"));
+    }
+    if (s.toPlate) {
+      EXPECT_TRUE(Gesture(toPlate).IsInState("DragFoodToPlate"));
+    }
   }
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
@@ -60,7 +64,9 @@ TEST_F(Pointer, StageTwoShowsTheFoldForTwoSeconds) {
     session().Step();
     const double started = engine().time();
     EXPECT_EQ(HudHand().activeSelf(), first);
-    if (first) { EXPECT_TRUE(Gesture(HudHand()).IsInState("Fold")); }
+    if (first) {
+      EXPECT_TRUE(Gesture(HudHand()).IsInState("Fold"));
+    }
     RunUntil(started + 1.9);
     EXPECT_EQ(HudHand().activeSelf(), first);
     RunUntil(started + 2.0 + kFrame);
@@ -109,7 +115,9 @@ TEST_F(Pointer, StageThreeReplaysTheCutEverySecondAndAPushHidesItTillTheNext) {
       SCOPED_TRACE(std::to_string(s.at) + " s");
       EXPECT_EQ(HudHand().activeSelf(), s.shown);
       // The gesture starts over at each whole second.
-      if (s.shown && (s.at == 1.1 || s.at == 2.1)) { EXPECT_LT(Gesture(HudHand()).stateTime(), 0.15f); }
+      if (s.shown && (s.at == 1.1 || s.at == 2.1)) {
+        EXPECT_LT(Gesture(HudHand()).stateTime(), 0.15f);
+      }
     }
     EXPECT_EQ(engine().callbackErrors(), 0);
   }

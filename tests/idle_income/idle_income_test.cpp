@@ -85,10 +85,10 @@ TEST(DateStamp, TextsThatAreNotStampsAreRejected) {
   // Two hours east, so the last hour of 9999 in UTC is already the year 10000 here.
   ScopedFakeWallClock clock(At(sys_days{year{2025} / 3 / 10}), 2h);
   const std::string beyond = datestamp::Format(At(sys_days{year{9999} / 12 / 31}, 23h));
-  for (const std::string& text : {std::string(""), std::string("abc"), std::string("123"), std::string("-1"),
-                                  std::string("9223372036854775808"), std::string("-9223372036854775809"),
-                                  std::string(" -8584975396854775808"), std::string("-8584975396854775808x"),
-                                  std::string("-4611686018427387904"), beyond}) {
+  for (const std::string& text :
+       {std::string(""), std::string("abc"), std::string("123"), std::string("-1"), std::string("9223372036854775808"),
+        std::string("-9223372036854775809"), std::string(" -8584975396854775808"), std::string("-8584975396854775808x"),
+        std::string("-4611686018427387904"), beyond}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(datestamp::Parse(text).has_value());
   }
@@ -119,8 +119,8 @@ TEST_F(IdleIncome, TimeAwayIsTruncatedTowardsZeroAndSaturatesIn32Bits) {
       {"just short of 151 s", t, t + 151s - WallClock::Ticks{1}, 0, 2, 150},
       {"clock set back 150 s", t, t - 150s, 0, -2, -150},
       {"a hundred years", t, At(sys_days{year{2125} / 3 / 10}, 12h), 876576, 52594560, kMax},
-      {"clock set back to year 1", At(sys_days{year{9999} / 12 / 31}), At(sys_days{year{1} / 1 / 2}), -87649368,
-       kMin, kMin},
+      {"clock set back to year 1", At(sys_days{year{9999} / 12 / 31}), At(sys_days{year{1} / 1 / 2}), -87649368, kMin,
+       kMin},
   };
   game.Boot(Record(1, 0, ""));
   for (const Case& c : cases) {

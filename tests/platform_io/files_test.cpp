@@ -27,14 +27,11 @@ std::string Pattern(size_t n) {
   return s;
 }
 
-void WritePlain(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+void WritePlain(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 bool SomeErrorHasBoth(const LogCapture& log, const std::string& a, const std::string& b) {
   for (const auto& l : log.lines())
-    if (l.level == LogLevel::Error && l.text.find(a) != std::string::npos &&
-        l.text.find(b) != std::string::npos)
+    if (l.level == LogLevel::Error && l.text.find(a) != std::string::npos && l.text.find(b) != std::string::npos)
       return true;
   return false;
 }
@@ -84,7 +81,11 @@ TEST_P(FailedWrite, KeepsOldFileByteIdenticalAndLogs) {
 
   fs::path faultSaw;
   std::optional<FaultGuard> fault;
-  if (c.kind == FaultKind::Injected) fault.emplace([&](const fs::path& p) { faultSaw = p; return false; });
+  if (c.kind == FaultKind::Injected)
+    fault.emplace([&](const fs::path& p) {
+      faultSaw = p;
+      return false;
+    });
   // Four times the 64k filesystem, so the write itself runs out of room.
   const std::string replacement = Pattern(256 << 10);
 
@@ -171,8 +172,8 @@ TEST(MoveAside, MissingFileIsAnErrorNotACrash) {
 
 TEST(CleanStaleTemps, RemovesOnlyOurTemporaries) {
   ScratchDir dir;
-  for (const char* n : {"prefs.json.tmp-123-0", "Bistrova.text.tmp-9-41", "prefs.json",
-                        "notes.tmp-draft", "a.tmp-1-x", ".tmp-1-2"})
+  for (const char* n :
+       {"prefs.json.tmp-123-0", "Bistrova.text.tmp-9-41", "prefs.json", "notes.tmp-draft", "a.tmp-1-x", ".tmp-1-2"})
     WritePlain(dir.path() / n, "x");
   files::CleanStaleTemps(dir.path());
   EXPECT_THAT(NamesIn(dir.path()),
@@ -210,8 +211,10 @@ class EnvGuard {
     for (size_t i = 0; i < names_.size(); ++i) Set(names_[i], saved_[i]);
   }
   static void Set(const std::string& name, const std::optional<std::string>& v) {
-    if (v) ::setenv(name.c_str(), v->c_str(), 1);
-    else ::unsetenv(name.c_str());
+    if (v)
+      ::setenv(name.c_str(), v->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
   }
 
  private:

@@ -107,8 +107,7 @@ TEST(PrefsKill, EveryKillLeavesTheLastOrNextValue) {
     const std::vector<std::string> lines = WholeLines(out);
     int status = 0;
     ::waitpid(child.pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended by itself, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
     ++kills;
 
     int confirmed = stored;
@@ -149,9 +148,9 @@ TEST(PrefsKill, EveryKillLeavesTheLastOrNextValue) {
   EXPECT_EQ(after.GetInt("counter", -1), stored);
   EXPECT_TRUE(TempsIn(dir).empty());
   EXPECT_GE(kills, std::min(rounds, 20));
-  std::cout << "kills: " << kills << " (" << killedBeforeReady << " during start-up), last counter "
-            << stored << ", one set ahead of the printout: " << ahead << ", values lost: " << lost << ", most temporaries seen: " << maxTemps
-            << "\n";
+  std::cout << "kills: " << kills << " (" << killedBeforeReady << " during start-up), last counter " << stored
+            << ", one set ahead of the printout: " << ahead << ", values lost: " << lost
+            << ", most temporaries seen: " << maxTemps << "\n";
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ TEST_F(PrefsTest, ValuesRoundTripExactlyThroughTheFile) {
   {
     Prefs p(File());
     for (const auto& [key, v] : values) {
-      if (const int* i = std::get_if<int>(&v)) p.SetInt(key, *i);
-      else p.SetString(key, std::get<std::string>(v));
+      if (const int* i = std::get_if<int>(&v))
+        p.SetInt(key, *i);
+      else
+        p.SetString(key, std::get<std::string>(v));
     }
     p.SetInt("gone", 5);
     p.DeleteKey("gone");
@@ -49,8 +51,10 @@ TEST_F(PrefsTest, ValuesRoundTripExactlyThroughTheFile) {
   for (const auto& [key, v] : values) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(again.HasKey(key));
-    if (const int* i = std::get_if<int>(&v)) EXPECT_EQ(again.GetInt(key, -1), *i);
-    else EXPECT_EQ(again.GetString(key, "default"), std::get<std::string>(v));
+    if (const int* i = std::get_if<int>(&v))
+      EXPECT_EQ(again.GetInt(key, -1), *i);
+    else
+      EXPECT_EQ(again.GetString(key, "default"), std::get<std::string>(v));
   }
   EXPECT_FALSE(again.HasKey("gone"));
   EXPECT_EQ(Prefs::Parse(*files::ReadFile(File())), values);
@@ -58,8 +62,7 @@ TEST_F(PrefsTest, ValuesRoundTripExactlyThroughTheFile) {
 }
 
 TEST_F(PrefsTest, ReadsTheDocumentedFormat) {
-  auto m = Prefs::Parse(
-      R"({"version":1,"values":{"newIn":{"int":1},"Plane_0":{"text":"{\"unLockData\":[0]}"}}})");
+  auto m = Prefs::Parse(R"({"version":1,"values":{"newIn":{"int":1},"Plane_0":{"text":"{\"unLockData\":[0]}"}}})");
   ASSERT_TRUE(m);
   EXPECT_EQ(*m, (Prefs::Map{{"newIn", 1}, {"Plane_0", std::string(R"({"unLockData":[0]})")}}));
 }

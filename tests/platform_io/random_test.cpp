@@ -40,9 +40,15 @@ TEST(Random, RangeStaysInsideHalfOpenBounds) {
     bool everyValue;  // small spans: each value should come up
   };
   const Case cases[] = {
-      {0, 1, true},          {2, 6, true},           {0, 27, true},       {-10, -5, true},
-      {-3, 3, true},         {INT_MAX - 2, INT_MAX, true}, {INT_MIN, INT_MIN + 3, true},
-      {INT_MIN, INT_MAX, false}, {-1000000, 1000000, false},
+      {0, 1, true},
+      {2, 6, true},
+      {0, 27, true},
+      {-10, -5, true},
+      {-3, 3, true},
+      {INT_MAX - 2, INT_MAX, true},
+      {INT_MIN, INT_MIN + 3, true},
+      {INT_MIN, INT_MAX, false},
+      {-1000000, 1000000, false},
   };
   Random r(1);
   for (const Case& c : cases) {
@@ -62,8 +68,7 @@ TEST(Random, RangeStaysInsideHalfOpenBounds) {
 
 TEST(Random, EmptyOrReversedRangeGivesMin) {
   Random r;
-  for (auto [min, max] : {std::pair{5, 5}, {5, 3}, {-2, -2}, {INT_MAX, INT_MIN}})
-    EXPECT_EQ(r.Range(min, max), min);
+  for (auto [min, max] : {std::pair{5, 5}, {5, 3}, {-2, -2}, {INT_MAX, INT_MIN}}) EXPECT_EQ(r.Range(min, max), min);
 }
 
 TEST(Random, NoModuloBiasOnAWideSpan) {

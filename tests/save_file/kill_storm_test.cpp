@@ -46,8 +46,7 @@ WriterOutput ParseOutput(const std::string& out) {
 
 // Starts the writer, kills it after delay (or lets it finish when delay is negative) and
 // returns what it printed.
-std::string RunWriter(const fs::path& data, std::chrono::microseconds delay,
-                      const char* rounds = nullptr) {
+std::string RunWriter(const fs::path& data, std::chrono::microseconds delay, const char* rounds = nullptr) {
   const std::string tool = std::string(BISTROVA_TEST_TOOLS_DIR) + "/save_kill_writer";
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return "pipe failed";
@@ -100,9 +99,7 @@ TEST(KillStorm, SaveAndPrefsSurviveKillsAtAnyMoment) {
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) RunWriter(data, std::chrono::microseconds(-1), "0");
   const auto startUs =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-          .count() /
-      3;
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 3;
   std::uniform_int_distribution<long> delayUs(0, startUs + 20000);
 
   int saved = 0;  // coinNum known to be on disk before this round
@@ -161,8 +158,8 @@ TEST(KillStorm, SaveAndPrefsSurviveKillsAtAnyMoment) {
   const WriterOutput last = ParseOutput(RunWriter(data, std::chrono::microseconds(-1), "0"));
   EXPECT_EQ(last.start, saved + 1);
   EXPECT_EQ(CountNamed(saveFolder, ".tmp-") + CountNamed(data, ".tmp-"), 0);
-  std::printf("kill storm: %d kills, %d after new records, %d inside a write, last record %d\n",
-              rounds, progressed, midWrite, saved);
+  std::printf("kill storm: %d kills, %d after new records, %d inside a write, last record %d\n", rounds, progressed,
+              midWrite, saved);
 }
 
 }  // namespace

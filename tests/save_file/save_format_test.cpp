@@ -15,12 +15,11 @@ namespace {
 
 using testing_support::FirstRunRecord;
 
-const char* const kNames[27] = {
-    "apple",   "avocado",      "bacon",  "banana",  "beef",           "blueberry",
-    "cabbage", "carrot",       "cheese", "chicken", "cucumber",       "egg",
-    "fish",    "green_pepper", "onion",  "potato",  "purple_cabbage", "purple_potato",
-    "sauce1",  "sauce2",       "sauce3", "sauce5",  "sauce6",         "sausage",
-    "shrimp",  "strawberry",   "tomato"};
+const char* const kNames[27] = {"apple",   "avocado",      "bacon",  "banana",  "beef",           "blueberry",
+                                "cabbage", "carrot",       "cheese", "chicken", "cucumber",       "egg",
+                                "fish",    "green_pepper", "onion",  "potato",  "purple_cabbage", "purple_potato",
+                                "sauce1",  "sauce2",       "sauce3", "sauce5",  "sauce6",         "sausage",
+                                "shrimp",  "strawberry",   "tomato"};
 
 std::string Hex(std::string_view bytes) {
   static const char* digits = "0123456789ABCDEF";
@@ -69,13 +68,12 @@ TEST(GameData, PackagedRecordHasTheInitialValues) {
 TEST(SaveFormat, FirstRunRecordIsTheDocumentedFile) {
   std::string names;
   for (const char* n : kNames) names += std::string(names.empty() ? "" : ",") + '"' + n + '"';
-  const std::string json =
-      R"({"orderCount":0,"levelNum":1,"coinNum":0,"plateNum":2,"foodCountNum":[0,1],)"
-      R"("newIn":false,"foodName":[)" +
-      names +
-      R"(],"count":0,"eachPart":[0,0,0],)"
-      R"("setLanguageNum":2,"isSetLanguage":false,"isLine":false,"lineUpMark":[3,0,5,1],)"
-      R"("time":0.0,"lastTime":"","music":0,"sound":0,"buildAllLevelNum":0})";
+  const std::string json = R"({"orderCount":0,"levelNum":1,"coinNum":0,"plateNum":2,"foodCountNum":[0,1],)"
+                           R"("newIn":false,"foodName":[)" +
+                           names +
+                           R"(],"count":0,"eachPart":[0,0,0],)"
+                           R"("setLanguageNum":2,"isSetLanguage":false,"isLine":false,"lineUpMark":[3,0,5,1],)"
+                           R"("time":0.0,"lastTime":"","music":0,"sound":0,"buildAllLevelNum":0})";
   ASSERT_EQ(json.size(), 543u);
   EXPECT_EQ(save_format::ToJson(FirstRunRecord()), json);
 
@@ -109,8 +107,7 @@ TEST(SaveFormat, LengthPrefixGrowsBySevenBits) {
       {268435456, "80 80 80 80 01"},
       {2147483647, "FF FF FF FF 07"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Hex(save_format::EncodeLength(c.length)), c.bytes) << c.length;
+  for (const auto& c : cases) EXPECT_EQ(Hex(save_format::EncodeLength(c.length)), c.bytes) << c.length;
 
   // Whole streams round the one- and two-byte boundaries.
   for (std::size_t n : {127u, 128u, 16383u, 16384u}) {
@@ -128,8 +125,8 @@ TEST(SaveFormat, LengthPrefixGrowsBySevenBits) {
 
 TEST(SaveFormat, ReaderTakesAFiveByteLengthPrefix) {
   // 5 written the long way: every continuation byte carries zero bits.
-  const std::string file = save_format::Frame("").substr(0, 22) +
-                           std::string("\x85\x80\x80\x80\x00", 5) + "hello" + '\x0B';
+  const std::string file =
+      save_format::Frame("").substr(0, 22) + std::string("\x85\x80\x80\x80\x00", 5) + "hello" + '\x0B';
   std::string error;
   const auto unframed = save_format::Unframe(file, &error);
   ASSERT_TRUE(unframed) << error;
@@ -216,15 +213,13 @@ TEST(SaveFormat, ContentIsReadLeniently) {
     void (*expect)(GameData&);
   } cases[] = {
       {"missing keys keep their values", R"({"coinNum":77})", [](GameData& d) { d.coinNum = 77; }},
-      {"extra keys are ignored",
-       R"({"skinLevel":3,"coinNum":5,"nested":{"a":[1,{"b":null}]},"levelNum":6})",
+      {"extra keys are ignored", R"({"skinLevel":3,"coinNum":5,"nested":{"a":[1,{"b":null}]},"levelNum":6})",
        [](GameData& d) {
          d.coinNum = 5;
          d.levelNum = 6;
        }},
       {"empty object changes nothing", "{}", [](GameData&) {}},
-      {"empty lastTime reads as empty text", R"({"lastTime":""})",
-       [](GameData& d) { d.lastTime.clear(); }},
+      {"empty lastTime reads as empty text", R"({"lastTime":""})", [](GameData& d) { d.lastTime.clear(); }},
       {"lists are replaced whole", R"({"lineUpMark":[5],"foodName":[],"eachPart":[1,2,3,0,1]})",
        [](GameData& d) {
          d.lineUpMark = {5};

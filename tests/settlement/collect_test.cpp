@@ -15,7 +15,8 @@ bool Near(Color a, Color b) {
          std::abs(a.a - b.a) < 1e-4f;
 }
 bool Done(GameObject& slot) {
-  return Near(slot.GetComponent<Image>()->color, kDayDone) && Distance(slot.GetChild(0)->localScale(), Vec3::One()) < 1e-4f;
+  return Near(slot.GetComponent<Image>()->color, kDayDone) &&
+         Distance(slot.GetChild(0)->localScale(), Vec3::One()) < 1e-4f;
 }
 bool Untouched(GameObject& slot) {
   return !Near(slot.GetComponent<Image>()->color, kDayDone) && slot.GetChild(0)->localScale() == Vec3::Zero();

@@ -16,11 +16,10 @@ struct GradeRow {
   int grade;
 };
 constexpr GradeRow kGrades[] = {
-    {{0, 0, 0}, 0.0f, 0}, {{0, 0, 1}, 0.3f, 0}, {{0, 0, 2}, 0.5f, 0}, {{0, 0, 3}, 1.0f, 1},
-    {{0, 1, 1}, 0.6f, 0}, {{0, 1, 2}, 0.8f, 0}, {{0, 1, 3}, 1.3f, 1}, {{0, 2, 2}, 1.0f, 1},
-    {{0, 2, 3}, 1.5f, 2}, {{0, 3, 3}, 2.0f, 2}, {{1, 1, 1}, 0.9f, 0}, {{1, 1, 2}, 1.1f, 1},
-    {{1, 1, 3}, 1.6f, 2}, {{1, 2, 2}, 1.3f, 1}, {{1, 2, 3}, 1.8f, 2}, {{1, 3, 3}, 2.3f, 2},
-    {{2, 2, 2}, 1.5f, 2}, {{2, 2, 3}, 2.0f, 2}, {{2, 3, 3}, 2.5f, 2}, {{3, 3, 3}, 3.0f, 3},
+    {{0, 0, 0}, 0.0f, 0}, {{0, 0, 1}, 0.3f, 0}, {{0, 0, 2}, 0.5f, 0}, {{0, 0, 3}, 1.0f, 1}, {{0, 1, 1}, 0.6f, 0},
+    {{0, 1, 2}, 0.8f, 0}, {{0, 1, 3}, 1.3f, 1}, {{0, 2, 2}, 1.0f, 1}, {{0, 2, 3}, 1.5f, 2}, {{0, 3, 3}, 2.0f, 2},
+    {{1, 1, 1}, 0.9f, 0}, {{1, 1, 2}, 1.1f, 1}, {{1, 1, 3}, 1.6f, 2}, {{1, 2, 2}, 1.3f, 1}, {{1, 2, 3}, 1.8f, 2},
+    {{1, 3, 3}, 2.3f, 2}, {{2, 2, 2}, 1.5f, 2}, {{2, 2, 3}, 2.0f, 2}, {{2, 3, 3}, 2.5f, 2}, {{3, 3, 3}, 3.0f, 3},
 };
 
 // Every order of the three scores, each graded by a new HUD as every order is.
@@ -100,13 +99,12 @@ TEST_P(Payment, DrawsFromTheGradesRangeAndShowsItsEmojiGroup) {
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grades, Payment,
-    ::testing::Values(PayCase{"PerfectOrder", {3, 3, 3}, 3.0f, 3, 140, 199, 0, true},
-                      PayCase{"GoodOrder", {0, 2, 3}, 1.5f, 2, 90, 139, 5, false},
-                      PayCase{"FairOrder", {1, 1, 2}, 1.1f, 1, 60, 99, 5, false},
-                      PayCase{"ThreeOnesArePoor", {1, 1, 1}, 0.9f, 0, 10, 59, 10, false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Grades, Payment,
+                         ::testing::Values(PayCase{"PerfectOrder", {3, 3, 3}, 3.0f, 3, 140, 199, 0, true},
+                                           PayCase{"GoodOrder", {0, 2, 3}, 1.5f, 2, 90, 139, 5, false},
+                                           PayCase{"FairOrder", {1, 1, 2}, 1.1f, 1, 60, 99, 5, false},
+                                           PayCase{"ThreeOnesArePoor", {1, 1, 1}, 0.9f, 0, 10, 59, 10, false}),
+                         CaseName());
 
 // A score the record should never hold weighs nothing and leaves its stage without a face.
 TEST_F(SettleTest, ScoresOutsideTheScaleWeighNothingAndShowNoFace) {

@@ -38,7 +38,8 @@ class SettleTest : public testing_support::BootTest {
     WriteSave(saved);
     SessionOptions o = Options();
     o.seed = seed;
-    Boot(o, [](Engine& e) { e.prefs().SetInt("newIn", 1); }, withAdverts ? 0 : 1);
+    Boot(
+        o, [](Engine& e) { e.prefs().SetInt("newIn", 1); }, withAdverts ? 0 : 1);
     RunToGame();
     AwaitHud();
   }

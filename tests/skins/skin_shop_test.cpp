@@ -198,11 +198,10 @@ TEST_P(UnlockShow, FlashesOnlyWhileFewerThanSixAreUnlocked) {
   EXPECT_TRUE(Unlocked(prize));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Unlocks, UnlockShow,
-    ::testing::Values(ShowCase{"Fourth", R"({"unLockData":[0,1,2,3]})", 9, 1.6f, 2.1f},
-                      ShowCase{"Fifth", R"({"unLockData":[0,1,2,3,4]})", 3, 0.7f, 1.1f}),
-    ByName());
+INSTANTIATE_TEST_SUITE_P(Unlocks, UnlockShow,
+                         ::testing::Values(ShowCase{"Fourth", R"({"unLockData":[0,1,2,3]})", 9, 1.6f, 2.1f},
+                                           ShowCase{"Fifth", R"({"unLockData":[0,1,2,3,4]})", 3, 0.7f, 1.1f}),
+                         ByName());
 
 TEST_F(SkinShopTest, AfterTheLastUnlockTheButtonStaysOffAlsoAfterAReload) {
   Start(10000, Page(R"({"unLockData":[0,1,2,3,4,5,6,7]})"));
@@ -302,17 +301,16 @@ TEST_P(StoredPageText, DamageIsLoggedAndNeverCrashes) {
   EXPECT_EQ(std::count(c.page.begin(), c.page.end(), stored.back()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StoredPageText,
-    ::testing::Values(StoredCase{"NotJson", "garbage{", {0}, true},
-                      StoredCase{"Cut", R"({"unLockData":[0,3)", {0}, true},
-                      StoredCase{"NotAnObject", "[0,3]", {0}, true},
-                      StoredCase{"NotAList", R"({"unLockData":"0,3"})", {0}, true},
-                      StoredCase{"NotWholeNumbers", R"({"unLockData":[0,3.5]})", {0}, true},
-                      StoredCase{"NoMember", "{}", {0}, false},
-                      StoredCase{"Valid", R"({"unLockData":[0,6,2]})", {0, 6, 2}, false},
-                      StoredCase{"StrayItems", R"({"unLockData":[0,12,6,6,-1]})", {0, 6}, true}),
-    ByName());
+INSTANTIATE_TEST_SUITE_P(Texts, StoredPageText,
+                         ::testing::Values(StoredCase{"NotJson", "garbage{", {0}, true},
+                                           StoredCase{"Cut", R"({"unLockData":[0,3)", {0}, true},
+                                           StoredCase{"NotAnObject", "[0,3]", {0}, true},
+                                           StoredCase{"NotAList", R"({"unLockData":"0,3"})", {0}, true},
+                                           StoredCase{"NotWholeNumbers", R"({"unLockData":[0,3.5]})", {0}, true},
+                                           StoredCase{"NoMember", "{}", {0}, false},
+                                           StoredCase{"Valid", R"({"unLockData":[0,6,2]})", {0, 6, 2}, false},
+                                           StoredCase{"StrayItems", R"({"unLockData":[0,12,6,6,-1]})", {0, 6}, true}),
+                         ByName());
 
 }  // namespace
 }  // namespace bistrova::skin_tests

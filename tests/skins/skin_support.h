@@ -45,8 +45,8 @@ class SkinShopTest : public ::testing::Test {
  public:
   SkinShopTest() {
     static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("bistrova-skins-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    root_ =
+        fs::temp_directory_path() / ("bistrova-skins-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(root_);
     Log::SetStderr(false);
   }
@@ -86,8 +86,8 @@ class SkinShopTest : public ::testing::Test {
   void Reload() {
     Ref<SkinController> old = SkinController::instence;
     engine().scenes().LoadScene("Game");
-    ASSERT_TRUE(session_->RunUntil(
-        [&] { return !old && SkinController::instence && SkinController::instence->started(); }, 5));
+    ASSERT_TRUE(
+        session_->RunUntil([&] { return !old && SkinController::instence && SkinController::instence->started(); }, 5));
   }
 
   Engine& engine() { return session_->engine(); }
@@ -146,7 +146,8 @@ class SkinShopTest : public ::testing::Test {
 
   // Every switch-on of the items' highlights, by item, from now on.
   std::vector<int>* WatchBling() {
-    for (int i = 0; i < SkinController::kItemsPerPage; ++i) Item(i)->FindChild("Bling")->AddComponent<ShowCounter>(&bling_, i);
+    for (int i = 0; i < SkinController::kItemsPerPage; ++i)
+      Item(i)->FindChild("Bling")->AddComponent<ShowCounter>(&bling_, i);
     return &bling_;
   }
 

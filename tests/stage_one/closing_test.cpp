@@ -89,8 +89,8 @@ TEST_F(Closing, TheScoreCountsTheDishesWithTheirOwnIngredient) {
     int score;
   };
   const Case cases[] = {
-      {2, 2, true, 3}, {2, 1, true, 2},  {2, 0, true, 0},  {3, 1, false, 1}, {3, 2, true, 2},
-      {4, 1, true, 1}, {4, 2, false, 2}, {5, 2, true, 1},  {5, 3, true, 2},  {5, 4, false, 2},
+      {2, 2, true, 3}, {2, 1, true, 2},  {2, 0, true, 0}, {3, 1, false, 1}, {3, 2, true, 2},
+      {4, 1, true, 1}, {4, 2, false, 2}, {5, 2, true, 1}, {5, 3, true, 2},  {5, 4, false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dishes) + " dishes, " + std::to_string(c.right) + " right");

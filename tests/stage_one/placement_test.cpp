@@ -36,7 +36,10 @@ TEST_F(StageOne, LetGoWhereNoDishTakesItTheModelFliesBackAndIsGoneHalfASecondLat
     const char* name;
     std::function<Vec2()> where;
   };
-  const Case cases[] = {{"empty floor", [] { return Vec2{100, 1000}; }},
+  const Case cases[] = {{"empty floor",
+                         [] {
+                           return Vec2{100, 1000};
+                         }},
                         {"a dish already filled", [this] { return DishPoint(0); }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,7 +201,8 @@ TEST_F(StageOne, TheListHasThreePagesAndThePagingWrapsBothWays) {
     const char* arrow;
     int page;
   };
-  const Step steps[] = {{"Image/Right", 1}, {"Image/Right", 2}, {"Image/Right", 0}, {"Image/Left", 2}, {"Image/Left", 1}};
+  const Step steps[] = {
+      {"Image/Right", 1}, {"Image/Right", 2}, {"Image/Right", 0}, {"Image/Left", 2}, {"Image/Left", 1}};
   int taps = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.arrow) + " to page " + std::to_string(s.page));

@@ -99,7 +99,8 @@ class StageOneTest : public BootTest {
     finger_ = std::make_unique<ScriptedPointer>(engine());
     finger_->Press(from);
     dragStart_ = from + (to - from) / static_cast<float>(steps);
-    for (int i = 1; i <= steps; ++i) finger_->MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 1; i <= steps; ++i)
+      finger_->MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
     finger_->MoveTo(to);
     return Holder().childCount() > before ? Holder().GetChild(Holder().childCount() - 1) : nullptr;
   }

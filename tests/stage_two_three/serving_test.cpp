@@ -12,7 +12,8 @@ namespace bistrova::testing_support {
 namespace {
 
 float Gap(const GameObject& half, const GameObject& pose) {
-  return Distance(half.localPosition(), pose.localPosition()) + Quat::Angle(half.localRotation(), pose.localRotation()) * 1e-3f;
+  return Distance(half.localPosition(), pose.localPosition()) +
+         Quat::Angle(half.localRotation(), pose.localRotation()) * 1e-3f;
 }
 
 TEST_F(StageTest, EveryLayerSplitsIntoItsTwoHalves) {
@@ -84,7 +85,8 @@ TEST_F(StageTest, ServingPresentsTheHalvesThenTheCustomerReactsAndTakesTheSandwi
   EXPECT_EQ(reaction.GetInteger("stateNum"), grade);
   EXPECT_EQ(ReadSave()->count, grade);
   auto& faces = *front.GetComponent<AnimaController>();
-  for (int g = 0; g < static_cast<int>(faces.emotion.size()); ++g) EXPECT_EQ(faces.emotion[g]->activeSelf(), g == grade);
+  for (int g = 0; g < static_cast<int>(faces.emotion.size()); ++g)
+    EXPECT_EQ(faces.emotion[g]->activeSelf(), g == grade);
   EXPECT_EQ(director().pallet->parent(), chop().cutModel.get()) << "the serving board goes with the sandwich";
   EXPECT_FALSE(Ui("Settle").activeSelf());
   session().RunFor(0.85f);

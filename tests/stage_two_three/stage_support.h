@@ -36,7 +36,8 @@ class StageTest : public BootTest {
       WriteSave(saved);
       SessionOptions o = Options();
       o.seed = seed;
-      Boot(o, [](Engine& e) { e.prefs().SetInt("newIn", 1); }, 1);
+      Boot(
+          o, [](Engine& e) { e.prefs().SetInt("newIn", 1); }, 1);
       RunToGame();
       if (director().gameData->plateNum == dishes) return;
     }
@@ -97,9 +98,7 @@ class StageTest : public BootTest {
     after();
   }
 
-  bool CameraAt(int i) {
-    return Distance(camera().localPosition(), station(i).localPosition()) < 1e-3f;
-  }
+  bool CameraAt(int i) { return Distance(camera().localPosition(), station(i).localPosition()) < 1e-3f; }
 
   // The start button once it has risen, then the ingredient list.
   void StartCooking() {
@@ -150,9 +149,7 @@ class StageTest : public BootTest {
     Stroke(ScreenOf(food.position() + Vec3{0, 0.012f, 0}), {ScreenOf(board().position())}, 16, eachFrame);
   }
 
-  void TapNext() {
-    Tap(Ui("StepPanel/Next"));
-  }
+  void TapNext() { Tap(Ui("StepPanel/Next")); }
 
   // Stage two closed: the top slice lands and the panel with the knife shows.
   void ToStageThree() {

@@ -25,7 +25,8 @@ class StageThree : public StageTest {
   std::vector<std::string> Sounds() {
     std::vector<std::string> clips;
     auto* audio = engine().GetModule<AudioModule>()->recording();
-    for (const AudioCall& call : audio->Plays(SoundManager::SoundInhere->_audioSource->voice())) clips.push_back(call.clip);
+    for (const AudioCall& call : audio->Plays(SoundManager::SoundInhere->_audioSource->voice()))
+      clips.push_back(call.clip);
     return clips;
   }
   int Count(const std::vector<std::string>& clips, const std::string& clip) {
@@ -80,8 +81,9 @@ TEST_F(StageThree, TheEndCutsWithFullMarksAndServingFollowsWithoutATap) {
   // The halves part on the board, then serving opens 1.5 s after the cut.
   session().RunFor(0.55f);
   for (int h = 0; h < 2; ++h)
-    EXPECT_NEAR(Distance(chop().cutModel->GetChild(h)->localPosition(), chop().sandwichAngle->GetChild(h)->localPosition()), 0,
-                1e-5f)
+    EXPECT_NEAR(
+        Distance(chop().cutModel->GetChild(h)->localPosition(), chop().sandwichAngle->GetChild(h)->localPosition()), 0,
+        1e-5f)
         << "half " << h;
   ASSERT_TRUE(session().RunUntil([&] { return !Ui("CutPanel").activeSelf(); }, 2));
   EXPECT_NEAR(engine().time() - cutAt, 1.5, 0.02);

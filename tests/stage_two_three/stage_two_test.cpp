@@ -174,8 +174,8 @@ TEST_F(StageTest, AnEmptyPlateStillOffersNextOnTheBoard) {
   session().RunFor(0.5f);
   ASSERT_EQ(dish(0).childCount(), 3);
   TapNext();
-  ASSERT_TRUE(session().RunUntil(
-      [this] { return PartTwoChopOnTrigger::instence && chop().started() && CameraAt(1); }, 5));
+  ASSERT_TRUE(
+      session().RunUntil([this] { return PartTwoChopOnTrigger::instence && chop().started() && CameraAt(1); }, 5));
   session().RunFor(0.8f);
   EXPECT_GT(Ui("StepPanel/Next").localScale().x, 0.99f);
   TapNext();

@@ -62,8 +62,8 @@ TEST(Atlas, FullAtlasIsClearedOnceLoggedAndLayoutsStayValid) {
   TextEngine engine(options);
   LogCapture log;
   const uint64_t epoch = engine.Atlas().Epoch();
-  const std::string texts[] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz",
-                               "简体中文金币第天", "بالعربية عملات"};
+  const std::string texts[] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ",    "abcdefghijklm",
+                               "nopqrstuvwxyz", "简体中文金币第天", "بالعربية عملات"};
   for (int round = 0; round < 2; ++round) {
     for (const std::string& t : texts) {
       const TextLayout layout = engine.Layout(Request(t, 30));

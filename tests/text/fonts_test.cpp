@@ -21,7 +21,7 @@ TEST(Fonts, EachSlotOpensItsFamilyAndCoversItsScript) {
   };
   const Case cases[] = {
       {FontSlot::Latin, "Noto Sans", 'A'},
-      {FontSlot::Han, "Noto Sans CJK SC", 0x91D1},    // 金
+      {FontSlot::Han, "Noto Sans CJK SC", 0x91D1},     // 金
       {FontSlot::Arabic, "Noto Sans Arabic", 0x0628},  // ب
   };
   const FontSet& fonts = engine.Fonts();

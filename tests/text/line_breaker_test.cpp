@@ -80,9 +80,13 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
   };
   const Case cases[] = {
       {"a\xC3\xA9\xE9\x87\x91\xF0\x9F\x8D\x9E", {'a', 0xE9, 0x91D1, 0x1F35E}, {0, 1, 3, 6}, true},
-      {"\xC3", {0xFFFD}, {0}, false},                       // truncated
-      {"\xE9\x87" "a", {0xFFFD, 0xFFFD, 'a'}, {0, 1, 2}, false},
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}, {0, 1}, false},        // overlong '/'
+      {"\xC3", {0xFFFD}, {0}, false},  // truncated
+      {"\xE9\x87"
+       "a",
+       {0xFFFD, 0xFFFD, 'a'},
+       {0, 1, 2},
+       false},
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}, {0, 1}, false},                 // overlong '/'
       {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}, {0, 1, 2}, false},  // surrogate
       {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, {0, 1, 2, 3}, false},
   };

@@ -67,8 +67,10 @@ TEST(Shaping, MixedLinesComeOutInBidiOrder) {
       std::sort(quads.begin(), quads.end(),
                 [](const GlyphQuad& a, const GlyphQuad& b) { return a.x0 + a.x1 < b.x0 + b.x1; });
       for (size_t i = 1; i < quads.size(); ++i) {
-        if (s.dir == Dir::Ltr) EXPECT_LT(quads[i - 1].sourceByte, quads[i].sourceByte) << s.text;
-        else EXPECT_GT(quads[i - 1].sourceByte, quads[i].sourceByte) << s.text;
+        if (s.dir == Dir::Ltr)
+          EXPECT_LT(quads[i - 1].sourceByte, quads[i].sourceByte) << s.text;
+        else
+          EXPECT_GT(quads[i - 1].sourceByte, quads[i].sourceByte) << s.text;
       }
     }
   }

@@ -33,13 +33,12 @@ inline std::string MissingNoto(const TextEngine& engine) {
   return missing;
 }
 
-#define SKIP_WITHOUT_NOTO(engine)                                                  \
-  do {                                                                             \
-    const std::string missing_ = ::bistrova::text::testing::MissingNoto(engine);   \
-    if (!missing_.empty()) {                                                       \
-      GTEST_SKIP() << "fonts not installed (fonts-noto-core, fonts-noto-cjk): "    \
-                   << missing_;                                                    \
-    }                                                                              \
+#define SKIP_WITHOUT_NOTO(engine)                                                            \
+  do {                                                                                       \
+    const std::string missing_ = ::bistrova::text::testing::MissingNoto(engine);             \
+    if (!missing_.empty()) {                                                                 \
+      GTEST_SKIP() << "fonts not installed (fonts-noto-core, fonts-noto-cjk): " << missing_; \
+    }                                                                                        \
   } while (0)
 
 inline TextRequest Request(std::string utf8, float size = 24) {

@@ -53,11 +53,9 @@ int main(int argc, char** argv) {
       for (int px = 0; px < s.width * zoom; ++px) {
         const int sx = px / zoom, sy = py / zoom;
         const unsigned char* sp = &s.rgba[(static_cast<size_t>(sy) * s.width + sx) * 4];
-        unsigned char* dp =
-            &img[(static_cast<size_t>(spots[i].y + py) * width + spots[i].x + px) * 4];
+        unsigned char* dp = &img[(static_cast<size_t>(spots[i].y + py) * width + spots[i].x + px) * 4];
         const int a = sp[3];
-        for (int c = 0; c < 3; ++c)
-          dp[c] = static_cast<unsigned char>((sp[c] * a + dp[c] * (255 - a) + 127) / 255);
+        for (int c = 0; c < 3; ++c) dp[c] = static_cast<unsigned char>((sp[c] * a + dp[c] * (255 - a) + 127) / 255);
       }
   }
   if (!stbi_write_png(out.c_str(), width, height, 4, img.data(), width * 4)) {

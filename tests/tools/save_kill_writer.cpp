@@ -21,8 +21,7 @@ namespace {
 // One write(2) per line: a kill either lets the whole line through or none of it.
 void Say(const std::string& line) {
   const std::string text = line + "\n";
-  if (::write(STDOUT_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-    std::exit(3);
+  if (::write(STDOUT_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::exit(3);
 }
 
 }  // namespace

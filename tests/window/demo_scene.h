@@ -18,8 +18,7 @@
 
 namespace bistrova::window::demo {
 
-inline const char* const kSampleTexts[3] = {"简体中文 金币 第1天", "بالعربية عملات اليوم 12",
-                                            "English Coins Day 1"};
+inline const char* const kSampleTexts[3] = {"简体中文 金币 第1天", "بالعربية عملات اليوم 12", "English Coins Day 1"};
 
 // Panel colour behind each sample text; texts are black on it.
 inline constexpr Color kPanelColor{1, 1, 1, 1};
@@ -71,8 +70,7 @@ struct Scene {
   std::vector<GameObject*> meshes;
 };
 
-inline GameObject* Ui(const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
-                      Vec3 pos = {}) {
+inline GameObject* Ui(const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 size, Vec3 pos = {}) {
   GameObject* o = GameObject::Create(name, parent);
   RectLayout& r = o->rect();
   r.anchorMin = anchorMin;
@@ -170,8 +168,8 @@ inline Scene Build(Engine& engine) {
   coinsText->alignment = TextAnchor::MiddleLeft;
 
   for (int i = 0; i < 3; ++i) {
-    GameObject* panel = Ui("SamplePanel", s.canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 150},
-                           {0, 700.0f - 170.0f * i, 0});
+    GameObject* panel =
+        Ui("SamplePanel", s.canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {960, 150}, {0, 700.0f - 170.0f * i, 0});
     panel->AddComponent<Image>()->color = kPanelColor;
     GameObject* t = Ui("Sample", panel, {0, 0}, {1, 1}, {-40, -20});
     auto* text = t->AddComponent<Text>();

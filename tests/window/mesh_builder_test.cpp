@@ -72,19 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShapeCase{"Box", MeshShape::Box, {2, 1, 0.5f}, 0, 1.0, 1e-5, {2, 1, 0.5f}},
         // A box minus what rounding takes off its 12 edges and 8 corners.
-        ShapeCase{"RoundedBox", MeshShape::RoundedBox, {2, 1, 1}, 0.2f,
-                  2.0 - (4 - kPiD) * 0.04 * (1.6 + 0.6 + 0.6) - (8 - 4.0 / 3 * kPiD) * 0.008, 0.01,
+        ShapeCase{"RoundedBox",
+                  MeshShape::RoundedBox,
+                  {2, 1, 1},
+                  0.2f,
+                  2.0 - (4 - kPiD) * 0.04 * (1.6 + 0.6 + 0.6) - (8 - 4.0 / 3 * kPiD) * 0.008,
+                  0.01,
                   {2, 1, 1}},
         ShapeCase{"Cylinder", MeshShape::Cylinder, {1, 2, 1}, 0, kPiD * 0.25 * 2, 0.01, {1, 2, 1}},
         ShapeCase{"Disc", MeshShape::Disc, {2, 0.1f, 2}, 0, kPiD * 0.1, 0.01, {2, 0.1f, 2}},
         ShapeCase{"Sphere", MeshShape::Sphere, {1, 1, 1}, 0, 4.0 / 3 * kPiD * 0.125, 0.02, {1, 1, 1}},
         ShapeCase{"Ellipsoid", MeshShape::Sphere, {2, 1, 1}, 0, 4.0 / 3 * kPiD * 0.25, 0.02, {2, 1, 1}},
-        ShapeCase{"Capsule", MeshShape::Capsule, {1, 3, 1}, 0,
-                  kPiD * 0.25 * 2 + 4.0 / 3 * kPiD * 0.125, 0.02, {1, 3, 1}},
+        ShapeCase{
+            "Capsule", MeshShape::Capsule, {1, 3, 1}, 0, kPiD * 0.25 * 2 + 4.0 / 3 * kPiD * 0.125, 0.02, {1, 3, 1}},
         ShapeCase{"Cone", MeshShape::Cone, {1, 1, 1}, 0, kPiD * 0.25 / 3, 0.01, {1, 1, 1}},
         // Ring radius 0.75, tube radius 0.25.
-        ShapeCase{"Torus", MeshShape::Torus, {2, 0.5f, 2}, 0, 2 * kPiD * kPiD * 0.75 * 0.0625, 0.02,
-                  {2, 0.5f, 2}}),
+        ShapeCase{"Torus", MeshShape::Torus, {2, 0.5f, 2}, 0, 2 * kPiD* kPiD * 0.75 * 0.0625, 0.02, {2, 0.5f, 2}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(MeshBuilder, QuadFacesTheCameraOnBothSidesWithThePictureInFront) {

@@ -71,8 +71,8 @@ TEST_F(TextQuadsTest, GlyphsStayInTheRectAtTheAlignedEdge) {
     TextAnchor anchor;
     int h, v;  // -1 left/bottom, 0 centre, 1 right/top
   };
-  const Case cases[] = {{TextAnchor::UpperLeft, -1, 1}, {TextAnchor::MiddleCenter, 0, 0},
-                        {TextAnchor::LowerRight, 1, -1}};
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, -1, 1}, {TextAnchor::MiddleCenter, 0, 0}, {TextAnchor::LowerRight, 1, -1}};
   for (const Case& c : cases) {
     Bounds r = Draw(c.anchor, 1, b);
     ASSERT_FALSE(b.vertices().empty());
@@ -82,14 +82,26 @@ TEST_F(TextQuadsTest, GlyphsStayInTheRectAtTheAlignedEdge) {
     EXPECT_LE(r.y1, 50.5f);
     const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
     switch (c.h) {
-      case -1: EXPECT_LT(r.x0, -190); break;
-      case 0: EXPECT_NEAR(cx, 0, 6); break;
-      default: EXPECT_GT(r.x1, 190); break;
+      case -1:
+        EXPECT_LT(r.x0, -190);
+        break;
+      case 0:
+        EXPECT_NEAR(cx, 0, 6);
+        break;
+      default:
+        EXPECT_GT(r.x1, 190);
+        break;
     }
     switch (c.v) {
-      case 1: EXPECT_GT(r.y1, 30) << "upper text hangs from the top"; break;
-      case 0: EXPECT_NEAR(cy, 0, 10); break;
-      default: EXPECT_LT(r.y0, -30); break;
+      case 1:
+        EXPECT_GT(r.y1, 30) << "upper text hangs from the top";
+        break;
+      case 0:
+        EXPECT_NEAR(cy, 0, 10);
+        break;
+      default:
+        EXPECT_LT(r.y0, -30);
+        break;
     }
   }
 }

@@ -35,7 +35,7 @@ TEST(ImageQuads, NineSliceKeepsBordersAndStretchesTheMiddle) {
     float left, right, bottom, top;  // border sizes drawn
   };
   const Case cases[] = {
-      {{300, 200}, 10, 10, 5, 15},  // roomy: borders at their pixel size
+      {{300, 200}, 10, 10, 5, 15},   // roomy: borders at their pixel size
       {{10, 10}, 5, 5, 2.5f, 7.5f},  // too small: squeezed in proportion
   };
   for (const Case& c : cases) {

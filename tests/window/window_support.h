@@ -40,9 +40,8 @@ inline DisplayCheck NeedDisplay(std::string* why) {
   // Parallel runs of xvfb-run -a race for the same free display number (and one may end up
   // on another's server): start the search at a number of our own, away from the usual 99.
   const std::string server = std::to_string(1000 + ::getpid() % 20000);
-  const std::string cmd = "BISTROVA_WINDOW_TEST_CHILD=1 xvfb-run -a -n " + server +
-                          " -s '-screen 0 1280x1024x24' '" + self +
-                          "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";
+  const std::string cmd = "BISTROVA_WINDOW_TEST_CHILD=1 xvfb-run -a -n " + server + " -s '-screen 0 1280x1024x24' '" +
+                          self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";
   std::string output;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -60,14 +59,17 @@ inline DisplayCheck NeedDisplay(std::string* why) {
   return DisplayCheck::RanElsewhere;
 }
 
-#define BISTROVA_NEED_DISPLAY()                                                        \
-  do {                                                                                 \
-    std::string why_;                                                                  \
-    switch (::bistrova::window::testing::NeedDisplay(&why_)) {                        \
-      case ::bistrova::window::testing::DisplayCheck::Run: break;                      \
-      case ::bistrova::window::testing::DisplayCheck::RanElsewhere: return;            \
-      case ::bistrova::window::testing::DisplayCheck::Unavailable: GTEST_SKIP() << why_; \
-    }                                                                                  \
+#define BISTROVA_NEED_DISPLAY()                                     \
+  do {                                                              \
+    std::string why_;                                               \
+    switch (::bistrova::window::testing::NeedDisplay(&why_)) {      \
+      case ::bistrova::window::testing::DisplayCheck::Run:          \
+        break;                                                      \
+      case ::bistrova::window::testing::DisplayCheck::RanElsewhere: \
+        return;                                                     \
+      case ::bistrova::window::testing::DisplayCheck::Unavailable:  \
+        GTEST_SKIP() << why_;                                       \
+    }                                                               \
   } while (0)
 
 struct Picture {

@@ -159,13 +159,16 @@ TEST(Window, PausesWhileAwayAndQuitsOnceWhenClosed) {
     if (frames == 3) {
       push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
       // Back 150 ms later, from SDL's timer thread, while the loop sits paused.
-      timer = SDL_AddTimer(150, [](Uint32, void*) -> Uint32 {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-        SDL_PushEvent(&e);
-        return 0;
-      }, nullptr);
+      timer = SDL_AddTimer(
+          150,
+          [](Uint32, void*) -> Uint32 {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            SDL_PushEvent(&e);
+            return 0;
+          },
+          nullptr);
     }
     if (frames == 6) push(SDL_QUIT, 0);
   });
@@ -208,8 +211,10 @@ TEST(Window, AudioPlayersSoundThroughTheMixerWhileTheWindowRuns) {
       engine.Quit();
     }
   });
-  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(result, WindowResult::Ok);
   EXPECT_TRUE(heardOnDevice);
   // The device closes with the window; the engine keeps a silent stand-in.

@@ -30,9 +30,8 @@ float SoftClip(float x) {
 
 void Mixer::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
   if (clip && !Playable(*clip)) {
-    Log::Error("audio: clip \"" + clip->name + "\" cannot be played (" +
-               std::to_string(clip->sampleRate) + " Hz, " + std::to_string(clip->channels) +
-               " channels, " + std::to_string(clip->samples.size()) + " samples)");
+    Log::Error("audio: clip \"" + clip->name + "\" cannot be played (" + std::to_string(clip->sampleRate) + " Hz, " +
+               std::to_string(clip->channels) + " channels, " + std::to_string(clip->samples.size()) + " samples)");
     clip = nullptr;
   }
   std::lock_guard lock(mutex_);
@@ -103,9 +102,8 @@ double Mixer::Position(uint64_t voice) const {
 
 std::size_t Mixer::VoiceCount() const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const auto& kv) {
-    return kv.second.playing || kv.second.paused;
-  }));
+  return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(),
+                                                [](const auto& kv) { return kv.second.playing || kv.second.paused; }));
 }
 
 void Mixer::StartFade(Voice& v) {
@@ -134,8 +132,7 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
       if (v.fadeLeft > 0) {
         const int n = std::min(frames, v.fadeLeft);
         const float step = 1.0f / kFadeFrames;
-        const bool more =
-            Render(v.fading, out, n, channels, sampleRate, v.fadeLeft * step, -step);
+        const bool more = Render(v.fading, out, n, channels, sampleRate, v.fadeLeft * step, -step);
         v.fadeLeft = more ? v.fadeLeft - n : 0;
       }
       if (v.playing && !Render(v.current, out, frames, channels, sampleRate, 1.0f, 0.0f)) {
@@ -147,8 +144,7 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
   for (std::size_t i = 0; i < count; ++i) out[i] = SoftClip(out[i]);
 }
 
-bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sampleRate,
-                   float fade, float fadeStep) {
+bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sampleRate, float fade, float fadeStep) {
   const AudioClip& clip = *p.clip;
   const float* data = clip.samples.data();
   const int ch = clip.channels;

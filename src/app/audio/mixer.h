@@ -56,8 +56,7 @@ class Mixer : public AudioBackend {
   static void StartFade(Voice& v);
   // Adds frames of p into out, scaled by fade that moves by fadeStep each frame; returns
   // false once a non-looping clip has run out.
-  static bool Render(Playback& p, float* out, int frames, int channels, int sampleRate,
-                     float fade, float fadeStep);
+  static bool Render(Playback& p, float* out, int frames, int channels, int sampleRate, float fade, float fadeStep);
   void DropIdleVoices();  // main thread, with mutex_ held
 
   mutable std::mutex mutex_;

@@ -41,9 +41,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* reason) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Log::Info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " +
-            std::to_string(have.freq) + " Hz, " + std::to_string(have.channels) +
-            " channels, " + std::to_string(have.samples) + " frames a buffer");
+  Log::Info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(have.freq) + " Hz, " +
+            std::to_string(have.channels) + " channels, " + std::to_string(have.samples) + " frames a buffer");
   SDL_PauseAudioDevice(self->device_, 0);
   return self;
 }

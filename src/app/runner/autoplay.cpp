@@ -297,10 +297,10 @@ autoplay::Task Autoplay::Impl::UntilStill(Ref<GameObject> object, std::string wh
     const Quat q = o->rotation();
     const Vec3 s = o->lossyScale();
     const float tolerance = o->isRect() ? 0.25f : 1e-4f;
-    const bool same = still >= 0 && (p - lastPosition).Length() < tolerance &&
-                      (!withScale || (s - lastScale).Length() < 1e-4f) &&
-                      std::abs(q.x * lastRotation.x + q.y * lastRotation.y + q.z * lastRotation.z +
-                               q.w * lastRotation.w) > 1.0f - 1e-7f;
+    const bool same =
+        still >= 0 && (p - lastPosition).Length() < tolerance && (!withScale || (s - lastScale).Length() < 1e-4f) &&
+        std::abs(q.x * lastRotation.x + q.y * lastRotation.y + q.z * lastRotation.z + q.w * lastRotation.w) >
+            1.0f - 1e-7f;
     still = same ? still + 1 : 0;
     if (still >= kStillTicks) break;
     lastPosition = p;

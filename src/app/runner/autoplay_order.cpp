@@ -99,10 +99,18 @@ Vec2 TrackPoint(const Slider& slider, float t) {
   const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
   Vec2 along{0.5f, 0.5f};
   switch (slider.direction) {
-    case Slider::Direction::LeftToRight: along.x = t; break;
-    case Slider::Direction::RightToLeft: along.x = 1 - t; break;
-    case Slider::Direction::BottomToTop: along.y = t; break;
-    case Slider::Direction::TopToBottom: along.y = 1 - t; break;
+    case Slider::Direction::LeftToRight:
+      along.x = t;
+      break;
+    case Slider::Direction::RightToLeft:
+      along.x = 1 - t;
+      break;
+    case Slider::Direction::BottomToTop:
+      along.y = t;
+      break;
+    case Slider::Direction::TopToBottom:
+      along.y = 1 - t;
+      break;
   }
   return ScreenPointAt(track, {(along.x - pivot.x) * size.x, (along.y - pivot.y) * size.y, 0});
 }
@@ -235,7 +243,8 @@ Task Autoplay::Impl::Place(Ref<GameObject> dish, int food, int plateChildNum) {
         "the list entry of " + FoodName(food));
     while (entry && !entry->activeInHierarchy()) {
       const CanvasOnClick* hud = Hud();
-      const PlatePage* pager = hud && hud->plateCanvas ? hud->plateCanvas->GetComponentInChildren<PlatePage>(true) : nullptr;
+      const PlatePage* pager =
+          hud && hud->plateCanvas ? hud->plateCanvas->GetComponentInChildren<PlatePage>(true) : nullptr;
       std::vector<GameObject*> arrows;
       if (pager) arrows = Arrows(*hud->plateCanvas, *pager);
       if (arrows.empty()) {
@@ -372,7 +381,8 @@ Task Autoplay::Impl::Fold(Ref<GameObject> food, Ref<GameObject> dish, Ref<GameOb
     if (!food || !ScenePressPoint(*food, at)) continue;
     Press(at);
     co_await Frame();
-    const bool done = co_await Steer(food, board, [&](float) { return folded(); }, 3);
+    const bool done = co_await Steer(
+        food, board, [&](float) { return folded(); }, 3);
     Release();
     co_await Frame();
     if (done) co_return true;

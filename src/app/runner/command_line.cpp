@@ -80,10 +80,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.lang = v;
     } else if (a == "--ads") {
       if (!value(v)) return fail("--ads needs fill, nofill or flaky");
-      if (v == "fill") o.ads = AdMode::Fill;
-      else if (v == "nofill") o.ads = AdMode::NoFill;
-      else if (v == "flaky") o.ads = AdMode::Flaky;
-      else return fail("--ads needs fill, nofill or flaky, not '" + v + "'");
+      if (v == "fill")
+        o.ads = AdMode::Fill;
+      else if (v == "nofill")
+        o.ads = AdMode::NoFill;
+      else if (v == "flaky")
+        o.ads = AdMode::Flaky;
+      else
+        return fail("--ads needs fill, nofill or flaky, not '" + v + "'");
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;

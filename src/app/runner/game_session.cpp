@@ -23,7 +23,9 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
   config.asyncLoadSeconds = options.asyncLoadSeconds;
   engine_ = std::make_unique<Engine>(config);
   AdNetworkConfig ads = AdNetworkConfig::FromEnvironment();
-  ads.fill = options.ads == AdMode::NoFill ? AdFill::NoFill : options.ads == AdMode::Flaky ? AdFill::Flaky : AdFill::Fill;
+  ads.fill = options.ads == AdMode::NoFill  ? AdFill::NoFill
+             : options.ads == AdMode::Flaky ? AdFill::Flaky
+                                            : AdFill::Fill;
   ads.seed = options.seed;
   AdNetworks::Install(*engine_, std::move(ads));
   content::RegisterContent(*engine_);

@@ -19,9 +19,8 @@ void OnSignal(int) { g_stop = 1; }
 SessionOptions SessionOptionsFrom(const Options& options) {
   SessionOptions s;
   s.dataDir = files::ResolveDataDir(options.dataDir);
-  s.seed = options.seedGiven
-               ? options.seed
-               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  s.seed = options.seedGiven ? options.seed
+                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   s.locale = options.lang;
   s.ads = options.ads;
   return s;

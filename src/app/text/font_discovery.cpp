@@ -33,8 +33,7 @@ std::optional<FontMatch> Describe(FcPattern* font, uint32_t sample) {
     m.family = reinterpret_cast<const char*>(family);
   }
   FcCharSet* chars = nullptr;
-  m.covers = FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) == FcResultMatch &&
-             FcCharSetHasChar(chars, sample);
+  m.covers = FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, sample);
   FcPatternDestroy(font);
   return m;
 }
@@ -50,8 +49,7 @@ FontDiscovery::~FontDiscovery() {
   if (config_) FcConfigDestroy(config_);
 }
 
-std::optional<FontMatch> FontDiscovery::ByFamily(const std::string& family,
-                                                 uint32_t sample) const {
+std::optional<FontMatch> FontDiscovery::ByFamily(const std::string& family, uint32_t sample) const {
   if (!config_) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, U8(family));
@@ -70,8 +68,7 @@ std::optional<FontMatch> FontDiscovery::ByFamily(const std::string& family,
   return Describe(font, sample);
 }
 
-std::optional<FontMatch> FontDiscovery::ByLanguage(const std::string& lang,
-                                                   uint32_t sample) const {
+std::optional<FontMatch> FontDiscovery::ByLanguage(const std::string& lang, uint32_t sample) const {
   if (!config_) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_LANG, U8(lang));

@@ -65,8 +65,8 @@ FontSet::FontSet(const FontFamilies& families) {
     auto fallback = discovery.ByLanguage(q.lang, q.sample);
     if (fallback) slotFace_[slot] = Load(fallback->file, fallback->index);
     if (slotFace_[slot] >= 0) {
-      Log::Error("text: font family '" + *q.family + "' " + why + "; using '" + fallback->family +
-                 "' (" + fallback->file + ") for '" + q.lang + "'" +
+      Log::Error("text: font family '" + *q.family + "' " + why + "; using '" + fallback->family + "' (" +
+                 fallback->file + ") for '" + q.lang + "'" +
                  (fallback->covers ? "" : ", which lacks " + CodepointName(q.sample)));
     } else {
       Log::Error("text: font family '" + *q.family + "' " + why + " and no font for '" + q.lang +
@@ -100,8 +100,8 @@ int FontSet::Load(const std::string& file, int index) {
   FT_Error err = FT_New_Face(library_, file.c_str(), index, &face->shape);
   if (err == 0) err = FT_New_Face(library_, file.c_str(), index, &face->raster);
   if (err != 0 || !FT_IS_SCALABLE(face->shape)) {
-    Log::Error("text: cannot open font " + file + " (face " + std::to_string(index) +
-               ", FreeType error " + std::to_string(err) + ")");
+    Log::Error("text: cannot open font " + file + " (face " + std::to_string(index) + ", FreeType error " +
+               std::to_string(err) + ")");
     return -1;
   }
   // The name inside the file, which tells which face of a collection was really opened.
@@ -149,9 +149,8 @@ bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& ou
   if (err == 0 && bm.rows > 0 && bm.pixel_mode != FT_PIXEL_MODE_GRAY) err = FT_Err_Invalid_Argument;
   if (err != 0) {
     if (!f.loggedRenderError) {
-      Log::Error("text: FreeType cannot render glyph " + std::to_string(glyph) + " of '" +
-                 f.info.family + "' at " + std::to_string(pixelSize) + " px (error " +
-                 std::to_string(err) + "); such glyphs are left blank");
+      Log::Error("text: FreeType cannot render glyph " + std::to_string(glyph) + " of '" + f.info.family + "' at " +
+                 std::to_string(pixelSize) + " px (error " + std::to_string(err) + "); such glyphs are left blank");
       f.loggedRenderError = true;
     }
     return false;
@@ -165,8 +164,7 @@ bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& ou
   for (int row = 0; row < out.height; ++row) {
     // A negative pitch stores the bottom row first.
     const int src = bm.pitch < 0 ? out.height - 1 - row : row;
-    std::memcpy(&out.pixels[static_cast<size_t>(row) * out.width], bm.buffer + src * stride,
-                out.width);
+    std::memcpy(&out.pixels[static_cast<size_t>(row) * out.width], bm.buffer + src * stride, out.width);
   }
   return true;
 }

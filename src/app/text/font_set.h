@@ -24,7 +24,7 @@ struct FontFamilies {
 };
 
 struct FaceInfo {
-  std::string family;                 // as the font file names it
+  std::string family;  // as the font file names it
   std::string file;
   int index = 0;                      // face index inside a collection
   float ascender = 0, descender = 0;  // in em; descender is positive below the baseline

@@ -43,8 +43,7 @@ bool GlyphAtlas::Pack(int w, int h, int& x, int& y) {
   // Reuse the lowest shelf that is tall enough without wasting more than a third of it.
   Shelf* best = nullptr;
   for (Shelf& s : shelves_) {
-    if (s.height >= h && s.height * 2 <= h * 3 && s.x + w <= size_ &&
-        (!best || s.height < best->height)) {
+    if (s.height >= h && s.height * 2 <= h * 3 && s.x + w <= size_ && (!best || s.height < best->height)) {
       best = &s;
     }
   }
@@ -71,8 +70,7 @@ const AtlasGlyph& GlyphAtlas::Insert(uint64_t key, const GlyphBitmap& bitmap) {
   if (w > size_ || h > size_) {
     if (!loggedTooLarge_) {
       Log::Error("text: a " + std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height) +
-                 " glyph does not fit the " + std::to_string(size_) +
-                 " px atlas; it is not drawn");
+                 " glyph does not fit the " + std::to_string(size_) + " px atlas; it is not drawn");
       loggedTooLarge_ = true;
     }
     g.left = g.top = 0;

@@ -24,8 +24,7 @@ struct AtlasGlyph {
 };
 
 constexpr uint64_t GlyphKey(int face, uint32_t glyph, int pixelSize) {
-  return (static_cast<uint64_t>(face & 0xFF) << 56) |
-         (static_cast<uint64_t>(pixelSize & 0xFFFF) << 32) | glyph;
+  return (static_cast<uint64_t>(face & 0xFF) << 56) | (static_cast<uint64_t>(pixelSize & 0xFFFF) << 32) | glyph;
 }
 
 class GlyphAtlas {

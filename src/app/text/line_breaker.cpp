@@ -6,10 +6,33 @@ namespace {
 // Closing punctuation must not begin a line; opening punctuation must not end one.
 bool NoBreakBefore(uint32_t cp) {
   switch (cp) {
-    case ',': case '.': case '!': case '?': case ':': case ';': case ')': case ']': case '}':
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
-    case 0xFF1B: case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x3009: case 0x300B:
-    case 0x30FC: case 0x060C: case 0x061F: case 0x061B:
+    case ',':
+    case '.':
+    case '!':
+    case '?':
+    case ':':
+    case ';':
+    case ')':
+    case ']':
+    case '}':
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF09:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0x3009:
+    case 0x300B:
+    case 0x30FC:
+    case 0x060C:
+    case 0x061F:
+    case 0x061B:
       return true;
     default:
       return false;
@@ -18,8 +41,15 @@ bool NoBreakBefore(uint32_t cp) {
 
 bool NoBreakAfter(uint32_t cp) {
   switch (cp) {
-    case '(': case '[': case '{': case 0xFF08: case 0x300C: case 0x300E: case 0x3010:
-    case 0x3008: case 0x300A:
+    case '(':
+    case '[':
+    case '{':
+    case 0xFF08:
+    case 0x300C:
+    case 0x300E:
+    case 0x3010:
+    case 0x3008:
+    case 0x300A:
       return true;
     default:
       return false;
@@ -31,14 +61,13 @@ constexpr float kEpsilon = 1e-4f;
 }  // namespace
 
 bool IsBreakSpace(uint32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A && cp != 0x2007) || cp == 0x205F;
+  return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A && cp != 0x2007) ||
+         cp == 0x205F;
 }
 
 bool IsCjkBreakable(uint32_t cp) {
-  return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
-         (cp >= 0x20000 && cp <= 0x3FFFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-         (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3000 && cp <= 0x303F) ||
+  return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x20000 && cp <= 0x3FFFF) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3000 && cp <= 0x303F) ||
          (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
@@ -52,9 +81,12 @@ void MarkBreaks(std::span<const uint32_t> text, std::span<uint8_t> flags) {
     if (i == 0) continue;
     const uint32_t prev = text[i - 1];
     bool can = false;
-    if (IsBreakSpace(prev)) can = true;
-    else if (NoBreakBefore(cp) || NoBreakAfter(prev)) can = false;
-    else can = IsCjkBreakable(prev) || IsCjkBreakable(cp);
+    if (IsBreakSpace(prev))
+      can = true;
+    else if (NoBreakBefore(cp) || NoBreakAfter(prev))
+      can = false;
+    else
+      can = IsCjkBreakable(prev) || IsCjkBreakable(cp);
     if (can) flags[i] |= kCanStartLine;
   }
 }

@@ -22,10 +22,10 @@ bool IsCjkBreakable(uint32_t cp);
 void MarkBreaks(std::span<const uint32_t> text, std::span<uint8_t> flags);
 
 struct LineSpan {
-  int start = 0;     // first codepoint of the line
-  int end = 0;       // one past the last drawn codepoint (trailing spaces dropped)
-  int next = 0;      // where the following line starts
-  float width = 0;   // width of [start, end)
+  int start = 0;    // first codepoint of the line
+  int end = 0;      // one past the last drawn codepoint (trailing spaces dropped)
+  int next = 0;     // where the following line starts
+  float width = 0;  // width of [start, end)
 };
 
 // Greedy wrap. prefixWidth has flags.size() + 1 entries (prefixWidth[i] = width of the first i

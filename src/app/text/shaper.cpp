@@ -18,8 +18,7 @@ ScriptKind KindOf(hb_script_t s) {
 }
 
 bool IsCjkScript(hb_script_t s) {
-  return s == HB_SCRIPT_HAN || s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA ||
-         s == HB_SCRIPT_BOPOMOFO;
+  return s == HB_SCRIPT_HAN || s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA || s == HB_SCRIPT_BOPOMOFO;
 }
 
 FontSlot SlotFor(hb_script_t s) {
@@ -75,8 +74,7 @@ void Shaper::Shape(std::string_view utf8, bool forceRtl, ShapedParagraph& out) {
   if (n > 0) {
     fribidi_get_bidi_types(out.text.data(), n, out.types.data());
     fribidi_get_bracket_types(out.text.data(), n, out.types.data(), brackets_.data());
-    if (fribidi_get_par_embedding_levels_ex(out.types.data(), brackets_.data(), n, &dir,
-                                            out.levels.data()) == 0) {
+    if (fribidi_get_par_embedding_levels_ex(out.types.data(), brackets_.data(), n, &dir, out.levels.data()) == 0) {
       Log::Error("text: FriBidi failed on a paragraph; it is laid out without reordering");
       out.levels.assign(n, forceRtl ? 1 : 0);
       dir = forceRtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
@@ -97,8 +95,10 @@ void Shaper::Shape(std::string_view utf8, bool forceRtl, ShapedParagraph& out) {
     while (b < n && out.levels[b] == out.levels[a]) ++b;
     hb_script_t last = HB_SCRIPT_INVALID;
     for (int i = a; i < b; ++i) {
-      if (kinds[i] == ScriptKind::Strong) last = scripts_[i];
-      else if (last != HB_SCRIPT_INVALID) scripts_[i] = last;
+      if (kinds[i] == ScriptKind::Strong)
+        last = scripts_[i];
+      else if (last != HB_SCRIPT_INVALID)
+        scripts_[i] = last;
     }
     int first = a;
     while (first < b && kinds[first] != ScriptKind::Strong) ++first;
@@ -125,8 +125,7 @@ void Shaper::Shape(std::string_view utf8, bool forceRtl, ShapedParagraph& out) {
   std::vector<float> advance(n, 0.0f);
   if (n > 0 && faces_[0] >= 0) {
     for (int start = 0, i = 1; i <= n; ++i) {
-      if (i < n && out.levels[i] == out.levels[start] && faces_[i] == faces_[start] &&
-          scripts_[i] == scripts_[start]) {
+      if (i < n && out.levels[i] == out.levels[start] && faces_[i] == faces_[start] && scripts_[i] == scripts_[start]) {
         continue;
       }
       ShapedRun run;
@@ -135,8 +134,7 @@ void Shaper::Shape(std::string_view utf8, bool forceRtl, ShapedParagraph& out) {
       run.face = faces_[start];
       run.level = out.levels[start];
       ShapeRun(out, run, scripts_[start], out.glyphs);
-      std::fill(out.runOf.begin() + start, out.runOf.begin() + i,
-                static_cast<int>(out.runs.size()));
+      std::fill(out.runOf.begin() + start, out.runOf.begin() + i, static_cast<int>(out.runs.size()));
       out.runs.push_back(run);
       start = i;
     }
@@ -189,8 +187,8 @@ void Shaper::ShapeRun(const ShapedParagraph& para, ShapedRun& run, hb_script_t s
   run.firstGlyph = static_cast<uint32_t>(glyphs.size());
   run.glyphCount = count;
   for (unsigned i = 0; i < count; ++i) {
-    glyphs.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance * em,
-                      pos[i].x_offset * em, pos[i].y_offset * em});
+    glyphs.push_back(
+        {info[i].codepoint, info[i].cluster, pos[i].x_advance * em, pos[i].x_offset * em, pos[i].y_offset * em});
   }
 }
 

@@ -14,8 +14,8 @@ namespace bistrova::text {
 
 struct ShapedGlyph {
   uint32_t glyph = 0;
-  uint32_t cluster = 0;  // first codepoint of the glyph's cluster
-  float advance = 0;     // em
+  uint32_t cluster = 0;            // first codepoint of the glyph's cluster
+  float advance = 0;               // em
   float offsetX = 0, offsetY = 0;  // em, y up
 };
 
@@ -34,12 +34,12 @@ struct ShapedParagraph {
   FriBidiParType direction = FRIBIDI_PAR_LTR;  // resolved base direction
   std::vector<ShapedRun> runs;
   std::vector<ShapedGlyph> glyphs;
-  std::vector<int> runOf;           // run of each codepoint
-  std::vector<uint8_t> flags;       // BreakFlags per codepoint
-  std::vector<float> prefixWidth;   // text.size() + 1 entries, em
+  std::vector<int> runOf;             // run of each codepoint
+  std::vector<uint8_t> flags;         // BreakFlags per codepoint
+  std::vector<float> prefixWidth;     // text.size() + 1 entries, em
   float ascender = 0, descender = 0;  // em, the largest of the faces used
-  int missing = 0;                  // glyphs no face could supply
-  uint32_t firstMissing = 0;        // the codepoint behind the first of them
+  int missing = 0;                    // glyphs no face could supply
+  uint32_t firstMissing = 0;          // the codepoint behind the first of them
   bool validUtf8 = true;
 };
 
@@ -56,8 +56,7 @@ class Shaper {
 
  private:
   int ChooseFace(uint32_t cp, hb_script_t script) const;
-  void ShapeRun(const ShapedParagraph& para, ShapedRun& run, hb_script_t script,
-                std::vector<ShapedGlyph>& glyphs);
+  void ShapeRun(const ShapedParagraph& para, ShapedRun& run, hb_script_t script, std::vector<ShapedGlyph>& glyphs);
 
   const FontSet& fonts_;
   hb_buffer_t* buffer_;

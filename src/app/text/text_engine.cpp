@@ -23,8 +23,7 @@ struct StringHash {
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-using ParagraphCache =
-    std::unordered_map<std::string, std::unique_ptr<ShapedParagraph>, StringHash, std::equal_to<>>;
+using ParagraphCache = std::unordered_map<std::string, std::unique_ptr<ShapedParagraph>, StringHash, std::equal_to<>>;
 
 struct Paragraph {
   const ShapedParagraph* shaped;
@@ -84,13 +83,15 @@ const ShapedParagraph& TextEngine::Impl::Shaped(std::string_view text, bool rtl)
   }
   // Without any face this was said once already, when the fonts were loaded.
   if (shaped->missing > 0 && !loggedMissing && fonts.FaceCount() > 0) {
-    Log::Error("text: no installed font has " + CodepointName(shaped->firstMissing) + " in \"" +
-               std::string(text) + "\"; drawn as a box (further misses are not logged)");
+    Log::Error("text: no installed font has " + CodepointName(shaped->firstMissing) + " in \"" + std::string(text) +
+               "\"; drawn as a box (further misses are not logged)");
     loggedMissing = true;
   }
   const ShapedParagraph& ref = *shaped;
-  if (cacheLimit == 0) uncached.push_back(std::move(shaped));
-  else map.emplace(std::string(text), std::move(shaped));
+  if (cacheLimit == 0)
+    uncached.push_back(std::move(shaped));
+  else
+    map.emplace(std::string(text), std::move(shaped));
   return ref;
 }
 
@@ -168,8 +169,10 @@ void TextEngine::Impl::Emit(const TextRequest& req, float size, TextLayout& out)
 
   float top = 0;
   if (req.boxHeight > 0) {
-    if (req.vAlign == VAlign::Middle) top = (req.boxHeight - out.height) * 0.5f;
-    else if (req.vAlign == VAlign::Bottom) top = req.boxHeight - out.height;
+    if (req.vAlign == VAlign::Middle)
+      top = (req.boxHeight - out.height) * 0.5f;
+    else if (req.vAlign == VAlign::Bottom)
+      top = req.boxHeight - out.height;
   }
   const float alignWidth = req.boxWidth > 0 ? req.boxWidth : out.width;
 
@@ -180,11 +183,12 @@ void TextEngine::Impl::Emit(const TextRequest& req, float size, TextLayout& out)
     const ShapedParagraph& p = *para.shaped;
     const float lineWidth = line.span.width * size;
     float x = 0;
-    if (req.hAlign == HAlign::Center) x = (alignWidth - lineWidth) * 0.5f;
-    else if (req.hAlign == HAlign::Right) x = alignWidth - lineWidth;
+    if (req.hAlign == HAlign::Center)
+      x = (alignWidth - lineWidth) * 0.5f;
+    else if (req.hAlign == HAlign::Right)
+      x = alignWidth - lineWidth;
     // Whole-pixel baselines keep the vertically hinted bitmaps crisp.
-    const float baseline =
-        std::round(top + lineAdvance * static_cast<float>(li) + ascender * size);
+    const float baseline = std::round(top + lineAdvance * static_cast<float>(li) + ascender * size);
 
     if (!visual.Line(p, line.span, pieces) && !loggedBidi) {
       Log::Error("text: FriBidi could not reorder a line; it is shown in logical order");
@@ -218,8 +222,7 @@ void TextEngine::Impl::Emit(const TextRequest& req, float size, TextLayout& out)
   }
 }
 
-TextEngine::TextEngine(const TextEngineOptions& options)
-    : impl_(std::make_unique<Impl>(options)) {}
+TextEngine::TextEngine(const TextEngineOptions& options) : impl_(std::make_unique<Impl>(options)) {}
 
 TextEngine::~TextEngine() = default;
 

@@ -13,8 +13,8 @@ namespace bistrova::text {
 
 struct TextEngineOptions {
   FontFamilies families;
-  int atlasSize = 2048;           // square, one byte per texel
-  size_t shapeCacheEntries = 512; // shaped paragraphs kept across layouts; 0 shapes every time
+  int atlasSize = 2048;            // square, one byte per texel
+  size_t shapeCacheEntries = 512;  // shaped paragraphs kept across layouts; 0 shapes every time
 };
 
 class TextEngine {

@@ -12,16 +12,16 @@ enum class HAlign : uint8_t { Left, Center, Right };
 enum class VAlign : uint8_t { Top, Middle, Bottom };
 
 struct TextRequest {
-  std::string utf8;              // '\n' starts a new paragraph
-  float pixelSize = 24;          // em size in pixels
-  float boxWidth = 0;            // wrap and align within this width; <= 0: no box
-  float boxHeight = 0;           // align vertically within this height; <= 0: no box
+  std::string utf8;      // '\n' starts a new paragraph
+  float pixelSize = 24;  // em size in pixels
+  float boxWidth = 0;    // wrap and align within this width; <= 0: no box
+  float boxHeight = 0;   // align vertically within this height; <= 0: no box
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Top;
-  bool rtlHint = false;          // force a right-to-left base direction (Arabic UI)
-  bool wordWrap = true;          // false: lines break only at '\n'
-  float lineSpacing = 1.0f;      // times the fonts' natural line height
-  bool bestFit = false;          // shrink pixelSize (down to minPixelSize) until the text fits
+  bool rtlHint = false;      // force a right-to-left base direction (Arabic UI)
+  bool wordWrap = true;      // false: lines break only at '\n'
+  float lineSpacing = 1.0f;  // times the fonts' natural line height
+  bool bestFit = false;      // shrink pixelSize (down to minPixelSize) until the text fits
   float minPixelSize = 8;
 };
 
@@ -39,8 +39,8 @@ struct TextLayout {
   int missingGlyphs = 0;         // glyphs no installed face could supply
   float pixelSize = 0;           // size used (smaller than asked after best fit)
   int lineCount = 0;
-  bool overflow = false;         // a word had to be cut, or the lines do not fit the box
-  uint64_t atlasEpoch = 0;       // the atlas epoch the UVs belong to: lay out again when it moves
+  bool overflow = false;    // a word had to be cut, or the lines do not fit the box
+  uint64_t atlasEpoch = 0;  // the atlas epoch the UVs belong to: lay out again when it moves
 };
 
 }  // namespace bistrova::text

@@ -4,8 +4,7 @@
 
 namespace bistrova::text {
 
-bool DecodeUtf8(std::string_view utf8, std::vector<uint32_t>& codepoints,
-                std::vector<uint32_t>& offsets) {
+bool DecodeUtf8(std::string_view utf8, std::vector<uint32_t>& codepoints, std::vector<uint32_t>& offsets) {
   bool clean = true;
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   const size_t n = utf8.size();
@@ -26,8 +25,10 @@ bool DecodeUtf8(std::string_view utf8, std::vector<uint32_t>& codepoints,
     }
     bool ok = len > 0 && i + len <= n;
     for (size_t k = 1; ok && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (s[i + k] & 0x3Fu);
+      if ((s[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (s[i + k] & 0x3Fu);
     }
     // Overlong forms, surrogates and values past U+10FFFF are as bad as broken bytes.
     if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;

@@ -28,8 +28,7 @@ void FindLight(const GameObject& o, LightSetup& light) {
       light.found = true;
       light.enabled = l->enabled() && o.activeInHierarchy();
       light.towardsLight = (-o.forward()).Normalized();
-      light.color = {l->color.r * l->intensity, l->color.g * l->intensity,
-                     l->color.b * l->intensity, 1};
+      light.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
       light.ambient = l->ambient;
       return;
     }
@@ -100,8 +99,7 @@ struct Collector {
 };
 
 void SortCanvases(std::vector<std::pair<int, CanvasItem>>& in, std::vector<CanvasItem>& out) {
-  std::stable_sort(in.begin(), in.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(in.begin(), in.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [order, item] : in) out.push_back(std::move(item));
 }
 

@@ -30,8 +30,8 @@ struct MeshItem {
 struct UiItem {
   enum class Kind { Image, Text, Particles } kind = Kind::Image;
   const Component* component = nullptr;
-  Mat4 matrix;        // object local -> canvas space (pixels for screen-space canvases)
-  Vec2 size;          // rect size in local units
+  Mat4 matrix;  // object local -> canvas space (pixels for screen-space canvases)
+  Vec2 size;    // rect size in local units
   Vec2 pivot{0.5f, 0.5f};
   Color tint = Color::White();  // the graphic's widget tint (pressed, disabled buttons)
   // Inside a RectMask2D: drawing is cut to this box in canvas space (x0, y0, x1, y1).
@@ -49,8 +49,8 @@ struct DrawList {
   LightSetup light;
   std::vector<MeshItem> meshes;
   std::vector<const ParticleSystem*> particles;  // outside canvases
-  std::vector<CanvasItem> worldCanvases;          // by sortingOrder, then hierarchy order
-  std::vector<CanvasItem> screenCanvases;         // by sortingOrder, then hierarchy order
+  std::vector<CanvasItem> worldCanvases;         // by sortingOrder, then hierarchy order
+  std::vector<CanvasItem> screenCanvases;        // by sortingOrder, then hierarchy order
 };
 
 // Everything in the engine's loaded scenes (the persistent scene last).

@@ -5,11 +5,11 @@
 namespace bistrova::gl {
 
 bool LoadApi(Api& api, const char** missing) {
-#define BISTROVA_GL_LOAD(type, name)                                              \
-  api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));           \
-  if (!api.name) {                                                                \
-    if (missing) *missing = "gl" #name;                                           \
-    return false;                                                                 \
+#define BISTROVA_GL_LOAD(type, name)                                    \
+  api.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+  if (!api.name) {                                                      \
+    if (missing) *missing = "gl" #name;                                 \
+    return false;                                                       \
   }
   BISTROVA_GL_FUNCTIONS(BISTROVA_GL_LOAD)
 #undef BISTROVA_GL_LOAD

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace bistrova::window {
 namespace {
 
@@ -37,8 +36,7 @@ VideoStatus InitVideo(std::string* reason) {
 
 void QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
-std::unique_ptr<GlWindow> GlWindow::Open(const char* title, int width, int height, Uint32 flags,
-                                         std::string* error) {
+std::unique_ptr<GlWindow> GlWindow::Open(const char* title, int width, int height, Uint32 flags, std::string* error) {
   std::unique_ptr<GlWindow> w(new GlWindow());
   struct Attempt {
     int profile, major, minor;

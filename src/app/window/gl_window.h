@@ -21,8 +21,7 @@ void QuitVideo();
 class GlWindow {
  public:
   // flags are added to SDL_WINDOW_OPENGL (e.g. resizable, high-DPI, hidden).
-  static std::unique_ptr<GlWindow> Open(const char* title, int width, int height, Uint32 flags,
-                                        std::string* error);
+  static std::unique_ptr<GlWindow> Open(const char* title, int width, int height, Uint32 flags, std::string* error);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;

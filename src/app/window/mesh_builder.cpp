@@ -56,9 +56,8 @@ void Box(Builder& b, Vec3 size) {
     Vec3 n, u, v;
   };
   const Face faces[] = {
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const Face& f : faces) {
     float dn = std::fabs(Dot(f.n, h)), du = Dot(f.u, h), dv = Dot(f.v, h);
@@ -95,9 +94,8 @@ void RoundedBox(Builder& b, Vec3 size, float radius, int segments) {
     Vec3 n, u, v;
   };
   const Face faces[] = {
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const Face& f : faces) {
     std::vector<float> cu = RoundedCoords(std::fabs(Dot(f.u, h)), r, band);
@@ -245,8 +243,7 @@ void QuadShape(Builder& b, Vec3 size) {
     Vec3 n{0, 0, side == 0 ? -1.0f : 1.0f};
     uint32_t idx[4];
     for (int i = 0; i < 4; ++i) {
-      Vec2 uv{size.x > 0 ? corners[i].x / size.x + 0.5f : 0.5f,
-              size.y > 0 ? 0.5f - corners[i].y / size.y : 0.5f};
+      Vec2 uv{size.x > 0 ? corners[i].x / size.x + 0.5f : 0.5f, size.y > 0 ? 0.5f - corners[i].y / size.y : 0.5f};
       idx[i] = b.Vertex(corners[i], n, uv, side == 0 ? 1.0f : 0.0f);
     }
     b.Quad(idx[0], idx[1], idx[2], idx[3]);
@@ -263,16 +260,35 @@ MeshData BuildShape(MeshShape shape, Vec3 size, float cornerRadius, int segments
   Builder b(out);
   const int n = ClampSegments(segments);
   switch (shape) {
-    case MeshShape::Box: Box(b, size); break;
-    case MeshShape::RoundedBox: RoundedBox(b, size, cornerRadius, n); break;
-    case MeshShape::Cylinder: Cylinder(b, size, n, false); break;
-    case MeshShape::Disc: Cylinder(b, size, n, true); break;
-    case MeshShape::Sphere: Sphere(b, size, n); break;
-    case MeshShape::Capsule: Capsule(b, size, n); break;
-    case MeshShape::Cone: Cone(b, size, n); break;
-    case MeshShape::Torus: Torus(b, size, n); break;
-    case MeshShape::Quad: QuadShape(b, size); break;
-    case MeshShape::Custom: break;  // built from the renderer's mesh instead
+    case MeshShape::Box:
+      Box(b, size);
+      break;
+    case MeshShape::RoundedBox:
+      RoundedBox(b, size, cornerRadius, n);
+      break;
+    case MeshShape::Cylinder:
+      Cylinder(b, size, n, false);
+      break;
+    case MeshShape::Disc:
+      Cylinder(b, size, n, true);
+      break;
+    case MeshShape::Sphere:
+      Sphere(b, size, n);
+      break;
+    case MeshShape::Capsule:
+      Capsule(b, size, n);
+      break;
+    case MeshShape::Cone:
+      Cone(b, size, n);
+      break;
+    case MeshShape::Torus:
+      Torus(b, size, n);
+      break;
+    case MeshShape::Quad:
+      QuadShape(b, size);
+      break;
+    case MeshShape::Custom:
+      break;  // built from the renderer's mesh instead
   }
   return out;
 }

@@ -35,8 +35,7 @@ BurstParams BurstParams::From(const ParticleSystem& ps) {
   return p;
 }
 
-void BurstParticles(const BurstParams& p, double t, const Mat4& toSpace, bool planar,
-                    std::vector<Particle>& out) {
+void BurstParticles(const BurstParams& p, double t, const Mat4& toSpace, bool planar, std::vector<Particle>& out) {
   if (!(t >= 0) || !(p.lifetime > 0) || p.count <= 0) return;
   uint64_t seed = p.seed;
   if (p.loop) {

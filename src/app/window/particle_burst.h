@@ -33,7 +33,6 @@ struct BurstParams {
 // Particles alive t seconds after Play. toSpace maps the emitter's local space (velocity
 // in local units); planar bursts (interface) spread within the local XY plane and fall
 // along local -y, 3D bursts spread in a cone around local +y and fall along space -y.
-void BurstParticles(const BurstParams& p, double t, const Mat4& toSpace, bool planar,
-                    std::vector<Particle>& out);
+void BurstParticles(const BurstParams& p, double t, const Mat4& toSpace, bool planar, std::vector<Particle>& out);
 
 }  // namespace bistrova::window

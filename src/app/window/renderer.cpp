@@ -156,8 +156,7 @@ bool Renderer::Init(std::string* error) {
   gl_.GenTextures(1, &atlasTexture_);
   gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.Pixels());
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -205,8 +204,10 @@ GLuint Renderer::Upload(const MeshData& data, GpuMesh& m) {
     GLint size;
     size_t offset;
   };
-  const Attr attrs[] = {{3, offsetof(MeshVertex, position)}, {3, offsetof(MeshVertex, normal)},
-                        {2, offsetof(MeshVertex, uv)},       {4, offsetof(MeshVertex, color)},
+  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
+                        {3, offsetof(MeshVertex, normal)},
+                        {2, offsetof(MeshVertex, uv)},
+                        {4, offsetof(MeshVertex, color)},
                         {1, offsetof(MeshVertex, decal)}};
   for (GLuint i = 0; i < 5; ++i) {
     gl_.EnableVertexAttribArray(i);
@@ -239,8 +240,12 @@ Renderer::GpuMesh* Renderer::MeshFor(const MeshRenderer& r) {
       return nullptr;
     }
     const bool round = r.shape != MeshShape::Box && r.shape != MeshShape::Quad;
-    key = {static_cast<int>(r.shape), r.size.x, r.size.y, r.size.z,
-           r.shape == MeshShape::RoundedBox ? r.cornerRadius : 0.0f, round ? ClampSegments(r.segments) : 0,
+    key = {static_cast<int>(r.shape),
+           r.size.x,
+           r.size.y,
+           r.size.z,
+           r.shape == MeshShape::RoundedBox ? r.cornerRadius : 0.0f,
+           round ? ClampSegments(r.segments) : 0,
            nullptr};
   }
   auto it = meshes_.find(key);
@@ -420,8 +425,8 @@ void Renderer::BuildParticles3D(const DrawList& list, const Camera& camera) {
   const Vec3 right = cam->right(), up = cam->up();
   for (const ParticleSystem* ps : list.particles) {
     particleScratch_.clear();
-    BurstParticles(BurstParams::From(*ps), ps->sinceStart(), ps->gameObject()->localToWorldMatrix(),
-                   false, particleScratch_);
+    BurstParticles(BurstParams::From(*ps), ps->sinceStart(), ps->gameObject()->localToWorldMatrix(), false,
+                   particleScratch_);
     for (const Particle& pt : particleScratch_) {
       const Vec3 rx = right * (pt.size * 0.5f), uy = up * (pt.size * 0.5f);
       const Vec3 corners[4] = {pt.position - rx - uy, pt.position + rx - uy, pt.position + rx + uy,
@@ -432,8 +437,7 @@ void Renderer::BuildParticles3D(const DrawList& list, const Camera& camera) {
   }
 }
 
-void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height,
-                           UiBatcher& out) {
+void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out) {
   Localization* loc = Localization::GetOrNull();
   const bool rtl = loc && loc->isRightToLeft();
   Mat4 view;
@@ -456,8 +460,8 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
         const GLuint tex = TextureFor(image->sprite);
         const bool plain = tex == whiteTexture_;
         for (const UiQuad& q : quadScratch_)
-          out.Add(plain ? UiTexture::White : UiTexture::Sprite, plain ? nullptr : image->sprite.get(),
-                  item.matrix, q, color);
+          out.Add(plain ? UiTexture::White : UiTexture::Sprite, plain ? nullptr : image->sprite.get(), item.matrix, q,
+                  color);
         break;
       }
       case UiItem::Kind::Text: {
@@ -506,8 +510,8 @@ void Renderer::DrawUi(const UiBatcher& b, const Mat4& projection, bool depthTest
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindVertexArray(uiVao_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices().size() * sizeof(UiVertex)),
-                 b.vertices().data(), GL_STREAM_DRAW);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices().size() * sizeof(UiVertex)), b.vertices().data(),
+                 GL_STREAM_DRAW);
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices().size() * sizeof(uint32_t)),
                  b.indices().data(), GL_STREAM_DRAW);
   if (depthTest) {
@@ -524,10 +528,18 @@ void Renderer::DrawUi(const UiBatcher& b, const Mat4& projection, bool depthTest
   for (const UiBatch& batch : b.batches()) {
     GLuint tex = whiteTexture_;
     switch (batch.texture) {
-      case UiTexture::White: tex = whiteTexture_; break;
-      case UiTexture::Sprite: tex = TextureById(batch.sprite); break;
-      case UiTexture::GlyphAtlas: tex = atlasTexture_; break;
-      case UiTexture::Dot: tex = dotTexture_; break;
+      case UiTexture::White:
+        tex = whiteTexture_;
+        break;
+      case UiTexture::Sprite:
+        tex = TextureById(batch.sprite);
+        break;
+      case UiTexture::GlyphAtlas:
+        tex = atlasTexture_;
+        break;
+      case UiTexture::Dot:
+        tex = dotTexture_;
+        break;
     }
     const int wantAlpha = batch.texture == UiTexture::GlyphAtlas ? 1 : 0;
     if (wantAlpha != alphaMode) {

@@ -23,11 +23,11 @@ namespace bistrova::window {
 struct RenderStats {
   int meshDraws = 0;
   int meshTriangles = 0;
-  int meshesCulled = 0;    // out of the camera's sight
+  int meshesCulled = 0;  // out of the camera's sight
   int uiBatches = 0;
   int glyphs = 0;
-  int missingGlyphs = 0;   // glyphs of this frame's texts no font could supply
-  int textOverflows = 0;   // texts that did not fit their rect even after best fit
+  int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
+  int textOverflows = 0;  // texts that did not fit their rect even after best fit
   int particles = 0;
   size_t cachedMeshes = 0;
   size_t cachedTextures = 0;
@@ -82,8 +82,7 @@ class Renderer {
 
   void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
-  void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height,
-                   UiBatcher& out);
+  void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out);
   void DrawUi(const UiBatcher& batcher, const Mat4& projection, bool depthTest);
 
   gl::Api gl_;

@@ -9,12 +9,17 @@
 namespace bistrova::window {
 namespace {
 
-void Emit(const text::TextLayout& layout, const UiItem& item, LocalRect r, float ppu, Vec2 offsetPx,
-          Color color, UiBatcher& out) {
+void Emit(const text::TextLayout& layout, const UiItem& item, LocalRect r, float ppu, Vec2 offsetPx, Color color,
+          UiBatcher& out) {
   for (const text::GlyphQuad& g : layout.quads) {
-    UiQuad q{r.x0 + (g.x0 + offsetPx.x) / ppu, r.y1 - (g.y1 + offsetPx.y) / ppu,
-             r.x0 + (g.x1 + offsetPx.x) / ppu, r.y1 - (g.y0 + offsetPx.y) / ppu,
-             g.u0, g.v1, g.u1, g.v0};
+    UiQuad q{r.x0 + (g.x0 + offsetPx.x) / ppu,
+             r.y1 - (g.y1 + offsetPx.y) / ppu,
+             r.x0 + (g.x1 + offsetPx.x) / ppu,
+             r.y1 - (g.y0 + offsetPx.y) / ppu,
+             g.u0,
+             g.v1,
+             g.u1,
+             g.v0};
     out.Add(UiTexture::GlyphAtlas, nullptr, item.matrix, q, color);
   }
 }
@@ -49,8 +54,8 @@ text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float ppu, bool righ
   return req;
 }
 
-TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiItem& item,
-                             float ppu, bool rightToLeft, UiBatcher& out) {
+TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiItem& item, float ppu, bool rightToLeft,
+                             UiBatcher& out) {
   TextQuadsResult result;
   if (t.text.empty() || !(ppu > 1e-6f)) return result;
   const Color color = Multiply(t.color, item.tint);

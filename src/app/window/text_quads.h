@@ -19,7 +19,7 @@ struct TextQuadsResult {
 text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float pixelsPerUnit, bool rightToLeft);
 
 // pixelsPerUnit: screen pixels per local unit of the element.
-TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiItem& item,
-                             float pixelsPerUnit, bool rightToLeft, UiBatcher& out);
+TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiItem& item, float pixelsPerUnit,
+                             bool rightToLeft, UiBatcher& out);
 
 }  // namespace bistrova::window

@@ -47,11 +47,10 @@ void Sliced(LocalRect r, const Sprite& s, std::vector<UiQuad>& out) {
 
 }  // namespace
 
-void ImageQuads(LocalRect rect, const Sprite* sprite, ImageType type, float fillAmount,
-                bool preserveAspect, std::vector<UiQuad>& out) {
+void ImageQuads(LocalRect rect, const Sprite* sprite, ImageType type, float fillAmount, bool preserveAspect,
+                std::vector<UiQuad>& out) {
   const bool hasBorder = sprite && sprite->width > 0 && sprite->height > 0 &&
-                         (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 ||
-                          sprite->border.w > 0);
+                         (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 || sprite->border.w > 0);
   if (type == ImageType::Sliced && hasBorder) return Sliced(rect, *sprite, out);
   if (preserveAspect && sprite && type != ImageType::Sliced) rect = FitAspect(rect, *sprite);
   UiQuad q{rect.x0, rect.y0, rect.x1, rect.y1, 0, 1, 1, 0};
@@ -77,15 +76,14 @@ void UiBatcher::SetClip(bool on, Vec4 clip) {
   clip_ = on ? clip : Vec4{};
 }
 
-void UiBatcher::Add(UiTexture texture, const Sprite* sprite, const Mat4& m, const UiQuad& q,
-                    Color color) {
+void UiBatcher::Add(UiTexture texture, const Sprite* sprite, const Mat4& m, const UiQuad& q, Color color) {
   const Vec3 corners[4] = {m.MultiplyPoint3x4({q.x0, q.y0, 0}), m.MultiplyPoint3x4({q.x1, q.y0, 0}),
                            m.MultiplyPoint3x4({q.x1, q.y1, 0}), m.MultiplyPoint3x4({q.x0, q.y1, 0})};
   AddCorners(texture, sprite, corners, {q.u0, q.v0}, {q.u1, q.v1}, color);
 }
 
-void UiBatcher::AddCorners(UiTexture texture, const Sprite* sprite, const Vec3 (&c)[4], Vec2 uvBL,
-                           Vec2 uvTR, Color color) {
+void UiBatcher::AddCorners(UiTexture texture, const Sprite* sprite, const Vec3 (&c)[4], Vec2 uvBL, Vec2 uvTR,
+                           Color color) {
   if (batches_.empty() || batches_.back().texture != texture || batches_.back().sprite != sprite ||
       batches_.back().clipped != clipped_ || !(batches_.back().clip == clip_)) {
     batches_.push_back({texture, sprite, static_cast<uint32_t>(indices_.size()), 0, clipped_, clip_});

@@ -19,8 +19,8 @@ struct UiQuad {
   float u0, v0, u1, v1;
 };
 
-void ImageQuads(LocalRect rect, const Sprite* sprite, ImageType type, float fillAmount,
-                bool preserveAspect, std::vector<UiQuad>& out);
+void ImageQuads(LocalRect rect, const Sprite* sprite, ImageType type, float fillAmount, bool preserveAspect,
+                std::vector<UiQuad>& out);
 
 struct UiVertex {
   Vec3 position;
@@ -47,8 +47,7 @@ class UiBatcher {
   // A quad whose corners are the local rect (x0, y0)-(x1, y1) put through matrix.
   void Add(UiTexture texture, const Sprite* sprite, const Mat4& matrix, const UiQuad& q, Color color);
   // A quad given by its four corners, counter-clockwise from the bottom left.
-  void AddCorners(UiTexture texture, const Sprite* sprite, const Vec3 (&corners)[4], Vec2 uv0,
-                  Vec2 uv1, Color color);
+  void AddCorners(UiTexture texture, const Sprite* sprite, const Vec3 (&corners)[4], Vec2 uv0, Vec2 uv1, Color color);
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }

@@ -73,17 +73,28 @@ void Window::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
-      case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+      case SDL_WINDOWEVENT_RESIZED:
+        UpdateSizes();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        minimized_ = true;
+        break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
         minimized_ = false;
         UpdateSizes();
         break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-      case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-      default: break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focusLost_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusLost_ = false;
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        closeRequested_ = true;
+        break;
+      default:
+        break;
     }
     return;
   }
@@ -140,8 +151,10 @@ WindowResult Window::Run() {
   UpdateSizes();
 
   AudioModule* audio = engine_.GetModule<AudioModule>();
-  if (audio) audio->SetBackend(OpenAudioOutput());
-  else Log::Error("window: the engine has no audio module; the game is silent");
+  if (audio)
+    audio->SetBackend(OpenAudioOutput());
+  else
+    Log::Error("window: the engine has no audio module; the game is silent");
 
   bool paused = false;
   double gameTime = 0;

@@ -10,9 +10,9 @@
 namespace bistrova {
 
 struct WindowOptions {
-  int width = 540, height = 960;  // window size in screen points (portrait)
+  int width = 540, height = 960;                    // window size in screen points (portrait)
   std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at quit
-  std::optional<float> seconds;  // quit after this much game time
+  std::optional<float> seconds;                     // quit after this much game time
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };

@@ -31,17 +31,13 @@ const std::vector<ArtEntry>& Catalogue() {
   static const std::vector<ArtEntry> entries = [] {
     std::vector<ArtEntry> e;
     for (std::string_view name : art::FoodNames())
-      e.push_back({"Foodicon/" + std::string(name), 128, 128, {}, [name](Canvas& c) {
-                     art::DrawFood(c, name);
-                   }});
+      e.push_back({"Foodicon/" + std::string(name), 128, 128, {}, [name](Canvas& c) { art::DrawFood(c, name); }});
     for (std::string_view name : art::FoodNames())
-      e.push_back({"Foodicon/plateFood/" + std::string(name), 128, 128, {}, [name](Canvas& c) {
-                     PlateBadge(c, name);
-                   }});
+      e.push_back(
+          {"Foodicon/plateFood/" + std::string(name), 128, 128, {}, [name](Canvas& c) { PlateBadge(c, name); }});
     for (int mood : {1, 4, 5, 6})
-      e.push_back({"Settle/emoji_" + std::to_string(mood), 128, 128, {}, [mood](Canvas& c) {
-                     art::DrawEmoji(c, mood);
-                   }});
+      e.push_back(
+          {"Settle/emoji_" + std::to_string(mood), 128, 128, {}, [mood](Canvas& c) { art::DrawEmoji(c, mood); }});
     art::AddInterfaceArt(e);
     return e;
   }();

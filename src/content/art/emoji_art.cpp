@@ -23,8 +23,7 @@ void DrawEmoji(Canvas& out, int mood) {
         Shine(l, star, Circle({x - 3, 46}, 3), 0.7f);
       }
       {
-        const ShapePtr mouth =
-            Intersect(Ellipse({64, 76}, 30, 26), RoundRect({64, 92}, {40, 16}, 2));
+        const ShapePtr mouth = Intersect(Ellipse({64, 76}, 30, 26), RoundRect({64, 92}, {40, 16}, 2));
         Part(l, mouth, Hex(0x7a1f10), ink, 2.5f);
         l.Fill(Intersect(mouth, Circle({64, 108}, 16)), Hex(0xff6b6b));
         l.Fill(Intersect(mouth, RoundRect({64, 80}, {26, 4}, 2)), Hex(0xffffff));
@@ -53,10 +52,8 @@ void DrawEmoji(Canvas& out, int mood) {
       l.Fill(Capsule({32, 40}, {52, 34}, 2.4f), ink);
       l.Fill(Capsule({76, 34}, {96, 40}, 2.4f), ink);
       l.Fill(Arc({64, 106}, 22, 4, 235, 305), ink);
-      const ShapePtr tear =
-          SmoothUnion(Circle({36, 82}, 7), Polygon({{31, 80}, {36, 64}, {41, 80}}), 3);
-      Part(l, tear, Paint::Linear({36, 64}, {36, 90}, Hex(0xb8ecff), Hex(0x3aa0f0)), Hex(0x1a5fa8),
-           1.8f);
+      const ShapePtr tear = SmoothUnion(Circle({36, 82}, 7), Polygon({{31, 80}, {36, 64}, {41, 80}}), 3);
+      Part(l, tear, Paint::Linear({36, 64}, {36, 90}, Hex(0xb8ecff), Hex(0x3aa0f0)), Hex(0x1a5fa8), 1.8f);
       Shine(l, tear, Circle({34, 80}, 2.2f), 0.8f);
       break;
     }

@@ -46,17 +46,14 @@ void Button(Canvas& out, Color base) {
 
 void Coin(Canvas& l, Vec2 c, float r) {
   const ShapePtr rim = Circle(c, r);
-  Part(l, rim, Paint::Linear(c - Vec2{0, r}, c + Vec2{0, r}, Hex(0xffd84d), Hex(0xe08a00)),
-       Hex(0x8e5200), r * 0.05f);
+  Part(l, rim, Paint::Linear(c - Vec2{0, r}, c + Vec2{0, r}, Hex(0xffd84d), Hex(0xe08a00)), Hex(0x8e5200), r * 0.05f);
   const ShapePtr face = Circle(c, r * 0.78f);
-  l.Fill(face,
-         Paint::Radial(c - Vec2{r * 0.3f, r * 0.35f}, r * 1.2f, Hex(0xffec8a), Hex(0xf4ad12)));
+  l.Fill(face, Paint::Radial(c - Vec2{r * 0.3f, r * 0.35f}, r * 1.2f, Hex(0xffec8a), Hex(0xf4ad12)));
   l.Fill(Outline(face, r * 0.025f), Hex(0xb86e00, 0.8f));
   l.Fill(Arc(c, r * 0.78f + r * 0.04f, r * 0.02f, 200, 290), Hex(0xffffff, 0.6f));
   const ShapePtr star = Grow(Star(c, r * 0.42f, r * 0.2f, 5), r * 0.04f);
   l.Fill(Move(star, {r * 0.03f, r * 0.05f}), Hex(0xc47a00));
-  l.Fill(star,
-         Paint::Linear(c - Vec2{0, r * 0.4f}, c + Vec2{0, r * 0.4f}, Hex(0xfff3b0), Hex(0xffc21a)));
+  l.Fill(star, Paint::Linear(c - Vec2{0, r * 0.4f}, c + Vec2{0, r * 0.4f}, Hex(0xfff3b0), Hex(0xffc21a)));
   Shine(l, rim, Ellipse(c - Vec2{r * 0.45f, r * 0.5f}, r * 0.22f, r * 0.1f, -40), 0.75f);
 }
 
@@ -70,10 +67,8 @@ void CoinStack(Canvas& out) {
   Canvas l = out.Layer();
   for (int i = 0; i < 4; ++i) {
     const Vec2 c{50, 98 - i * 13.0f};
-    const ShapePtr side =
-        Union({Ellipse(c + Vec2{0, 7}, 34, 13), RoundRect(c + Vec2{0, 3.5f}, {34, 4}, 0)});
-    Part(l, side, Paint::Linear(c - Vec2{34, 0}, c + Vec2{34, 0}, Hex(0xf2a916), Hex(0xb86a00)),
-         Hex(0x7a4400), 2.5f);
+    const ShapePtr side = Union({Ellipse(c + Vec2{0, 7}, 34, 13), RoundRect(c + Vec2{0, 3.5f}, {34, 4}, 0)});
+    Part(l, side, Paint::Linear(c - Vec2{34, 0}, c + Vec2{34, 0}, Hex(0xf2a916), Hex(0xb86a00)), Hex(0x7a4400), 2.5f);
     const ShapePtr top = Ellipse(c, 34, 13);
     l.Fill(top, Paint::Radial(c - Vec2{10, 4}, 40, Hex(0xfff08a), Hex(0xf5b21a)));
     l.Fill(Outline(Ellipse(c, 24, 8.5f), 1.2f), Hex(0xc47a00, 0.8f));
@@ -142,18 +137,15 @@ void Finger(Canvas& out) {
   const Paint skin = Paint::Linear({40, 0}, {96, 0}, Hex(0xffe2c4), Hex(0xf2ad78));
   const ShapePtr cuff = R(RoundRect({68, 118}, {23, 8}, 5));
   ShapePtr fist = SmoothUnion(RoundRect({66, 86}, {24, 22}, 15), RoundRect({68, 108}, {17, 9}, 6), 6);
-  for (Vec2 k : {Vec2{86, 72}, Vec2{88, 86}, Vec2{84, 100}})
-    fist = SmoothUnion(fist, Circle(k, 9), 4);
+  for (Vec2 k : {Vec2{86, 72}, Vec2{88, 86}, Vec2{84, 100}}) fist = SmoothUnion(fist, Circle(k, 9), 4);
   fist = R(fist);
   const ShapePtr index = R(Capsule({54, 74}, {54, 16}, 10));
   // The thumb lies folded across the curled fingers.
   const ShapePtr thumb = R(Capsule({50, 90}, {68, 82}, 8));
-  Part(l, cuff, Paint::Linear({0, 108}, {0, 124}, Hex(0x6ab8ff), Hex(0x2a7ae0)), Hex(0x17417a),
-       2.5f);
+  Part(l, cuff, Paint::Linear({0, 108}, {0, 124}, Hex(0x6ab8ff), Hex(0x2a7ae0)), Hex(0x17417a), 2.5f);
   Part(l, Union({fist, index}), skin, skinLine, 3);
   for (float y : {79.0f, 93.0f})
-    l.Fill(Intersect(Grow(fist, -1), R(Capsule({72, y}, {94, y}, 1.4f))),
-           WithAlpha(skinLine, 0.75f));
+    l.Fill(Intersect(Grow(fist, -1), R(Capsule({72, y}, {94, y}, 1.4f))), WithAlpha(skinLine, 0.75f));
   Shade(l, fist, WithAlpha(skinLine, 0.3f), {-4, -4}, 5);
   Part(l, thumb, skin, skinLine, 2.5f);
   l.Fill(R(RoundRect({54, 23}, {5.5f, 6.5f}, 3.5f)), Hex(0xffeee4));
@@ -164,13 +156,8 @@ void Finger(Canvas& out) {
 void Cloud(Canvas& out) {
   Canvas l = out.Layer();
   ShapePtr c = RoundRect({128, 90}, {104, 18}, 18);
-  const std::array<std::array<float, 3>, 7> puffs{{{64, 74, 32},
-                                                   {108, 54, 38},
-                                                   {156, 52, 36},
-                                                   {196, 74, 30},
-                                                   {130, 80, 34},
-                                                   {42, 92, 20},
-                                                   {222, 94, 16}}};
+  const std::array<std::array<float, 3>, 7> puffs{
+      {{64, 74, 32}, {108, 54, 38}, {156, 52, 36}, {196, 74, 30}, {130, 80, 34}, {42, 92, 20}, {222, 94, 16}}};
   for (auto [x, y, r] : puffs) c = SmoothUnion(c, Circle({x, y}, r), 10);
   Part(l, c, Paint::Linear({0, 16}, {0, 110}, Hex(0xffffff), Hex(0xe1ebf7)), Hex(0xbfcfe6), 2);
   l.Fill(Subtract(c, Move(c, {-4, -6})), Hex(0xc9d8ec, 0.6f), 6);
@@ -204,26 +191,20 @@ void SliderHandle(Canvas& out) {
 
 void Knife(Canvas& out) {
   Canvas l = out.Layer();
-  const ShapePtr blade = Polygon(Path({110, 44})
-                                     .LineTo({222, 44})
-                                     .QuadTo({244, 46}, {246, 56})
-                                     .QuadTo({196, 84}, {110, 82})
-                                     .points());
-  Part(l, blade, Paint::Linear({0, 44}, {0, 84}, Hex(0xfbfcff), Hex(0x9aa5b8)), Hex(0x4b5568),
-       2.5f);
-  l.Fill(Intersect(blade, Polyline(Path({112, 76}).QuadTo({190, 78}, {240, 58}).points(), 2)),
-         Hex(0xffffff, 0.9f));
+  const ShapePtr blade =
+      Polygon(Path({110, 44}).LineTo({222, 44}).QuadTo({244, 46}, {246, 56}).QuadTo({196, 84}, {110, 82}).points());
+  Part(l, blade, Paint::Linear({0, 44}, {0, 84}, Hex(0xfbfcff), Hex(0x9aa5b8)), Hex(0x4b5568), 2.5f);
+  l.Fill(Intersect(blade, Polyline(Path({112, 76}).QuadTo({190, 78}, {240, 58}).points(), 2)), Hex(0xffffff, 0.9f));
   l.Fill(Intersect(blade, RoundRect({160, 52}, {46, 3}, 3)), Hex(0xffffff, 0.6f), 1.5f);
   const ShapePtr handle = RoundRect({60, 64}, {46, 17}, 15);
-  Part(l, handle, Paint::Linear({0, 46}, {0, 82}, Hex(0xd9773a), Hex(0x8a3e16)), Hex(0x4e200a),
-       2.5f);
+  Part(l, handle, Paint::Linear({0, 46}, {0, 82}, Hex(0xd9773a), Hex(0x8a3e16)), Hex(0x4e200a), 2.5f);
   Shine(l, handle, RoundRect({60, 54}, {38, 3}, 3), 0.4f);
   for (float x : {32.0f, 60.0f, 88.0f}) {
     l.Fill(Circle({x, 64}, 5), Paint::Radial({x - 1.5f, 62}, 6, Hex(0xffffff), Hex(0x9aa5b8)));
     l.Fill(Outline(Circle({x, 64}, 5), 0.8f), Hex(0x4b5568));
   }
-  Part(l, RoundRect({110, 64}, {6, 21}, 3),
-       Paint::Linear({104, 0}, {116, 0}, Hex(0xe8ecf4), Hex(0x8e99ad)), Hex(0x4b5568), 2);
+  Part(l, RoundRect({110, 64}, {6, 21}, 3), Paint::Linear({104, 0}, {116, 0}, Hex(0xe8ecf4), Hex(0x8e99ad)),
+       Hex(0x4b5568), 2);
   Lift(out, l);
 }
 
@@ -231,8 +212,7 @@ void Lock(Canvas& out) {
   Canvas l = out.Layer();
   const ShapePtr shackle = Arc({64, 52}, 24, 7, 180, 360);
   const ShapePtr legs = Union({Capsule({40, 52}, {40, 66}, 7), Capsule({88, 52}, {88, 66}, 7)});
-  Part(l, Union({shackle, legs}), Paint::Linear({30, 0}, {98, 0}, Hex(0xe6ebf3), Hex(0x8e99ad)),
-       Hex(0x4b5568), 2.5f);
+  Part(l, Union({shackle, legs}), Paint::Linear({30, 0}, {98, 0}, Hex(0xe6ebf3), Hex(0x8e99ad)), Hex(0x4b5568), 2.5f);
   const ShapePtr body = RoundRect({64, 84}, {38, 28}, 10);
   Part(l, body, Paint::Linear({0, 56}, {0, 112}, Hex(0xffdf5a), Hex(0xf2a000)), Hex(0x8e5200), 3);
   Shade(l, body, Hex(0xc47a00, 0.45f), {-4, -6}, 5);
@@ -244,8 +224,7 @@ void Lock(Canvas& out) {
 void Gear(Canvas& out) {
   Canvas l = out.Layer();
   ShapePtr g = Circle({64, 64}, 38);
-  for (int k = 0; k < 4; ++k)
-    g = Union({g, RoundRect({64, 64}, {10, 52}, 4, static_cast<float>(k) * 45 + 22.5f)});
+  for (int k = 0; k < 4; ++k) g = Union({g, RoundRect({64, 64}, {10, 52}, 4, static_cast<float>(k) * 45 + 22.5f)});
   g = Subtract(g, Circle({64, 64}, 15));
   Part(l, g, Paint::Linear({0, 10}, {0, 118}, Hex(0xcdd7ea), Hex(0x7b8cb0)), Hex(0x36425e), 3);
   l.Fill(Ring({64, 64}, 27, 2.2f), Hex(0x5d6d92, 0.6f));
@@ -263,10 +242,8 @@ void Home(Canvas& out) {
   const ShapePtr roof = Grow(Polygon({{18, 62}, {64, 20}, {110, 62}}), 6);
   Part(l, roof, Paint::Linear({0, 14}, {0, 68}, Hex(0xff7a5e), Hex(0xe0362a)), line, 2.5f);
   Shine(l, roof, Capsule({36, 54}, {60, 32}, 3), 0.45f);
-  Part(l, RoundRect({60, 98}, {10, 16}, 5),
-       Paint::Linear({0, 82}, {0, 114}, Hex(0xc47a3c), Hex(0x8a4a1c)), line, 2);
-  Part(l, RoundRect({88, 84}, {9, 9}, 3),
-       Paint::Linear({0, 75}, {0, 93}, Hex(0xbfe8ff), Hex(0x6ab8f0)), line, 2);
+  Part(l, RoundRect({60, 98}, {10, 16}, 5), Paint::Linear({0, 82}, {0, 114}, Hex(0xc47a3c), Hex(0x8a4a1c)), line, 2);
+  Part(l, RoundRect({88, 84}, {9, 9}, 3), Paint::Linear({0, 75}, {0, 93}, Hex(0xbfe8ff), Hex(0x6ab8f0)), line, 2);
   Lift(out, l);
 }
 
@@ -287,27 +264,22 @@ void ShopBag(Canvas& out) {
 void Hammer(Canvas& out) {
   Canvas l = out.Layer();
   const ShapePtr handle = Capsule({34, 108}, {78, 50}, 8);
-  Part(l, handle, Paint::Linear({30, 60}, {60, 90}, Hex(0xe8a060), Hex(0x9a5220)), Hex(0x4e250a),
-       2.5f);
+  Part(l, handle, Paint::Linear({30, 60}, {60, 90}, Hex(0xe8a060), Hex(0x9a5220)), Hex(0x4e250a), 2.5f);
   Shine(l, handle, Capsule({36, 100}, {70, 56}, 2), 0.4f);
   const ShapePtr head = RoundRect({82, 44}, {32, 13}, 5, 37);
-  Part(l, head, Paint::Linear({60, 20}, {100, 70}, Hex(0xe9eef6), Hex(0x7c8aa3)), Hex(0x36425e),
-       2.5f);
+  Part(l, head, Paint::Linear({60, 20}, {100, 70}, Hex(0xe9eef6), Hex(0x7c8aa3)), Hex(0x36425e), 2.5f);
   l.Fill(Intersect(head, RoundRect({82, 44}, {4, 13}, 0, 37)), Hex(0x56637e, 0.6f));
   Shine(l, head, RoundRect({76, 36}, {22, 2.5f}, 2.5f, 37), 0.6f);
   Lift(out, l);
 }
 
 ShapePtr NoteShape() {
-  return Union({Ellipse({42, 92}, 15, 11, -20), Ellipse({88, 82}, 15, 11, -20),
-                Capsule({54, 90}, {54, 36}, 4.5f), Capsule({100, 80}, {100, 26}, 4.5f),
-                Grow(Polygon({{54, 30}, {100, 20}, {100, 36}, {54, 46}}), 2)});
+  return Union({Ellipse({42, 92}, 15, 11, -20), Ellipse({88, 82}, 15, 11, -20), Capsule({54, 90}, {54, 36}, 4.5f),
+                Capsule({100, 80}, {100, 26}, 4.5f), Grow(Polygon({{54, 30}, {100, 20}, {100, 36}, {54, 46}}), 2)});
 }
 
 ShapePtr SpeakerShape() {
-  return Grow(
-      Union({RoundRect({32, 64}, {11, 15}, 2), Polygon({{38, 50}, {64, 28}, {64, 100}, {38, 78}})}),
-      3);
+  return Grow(Union({RoundRect({32, 64}, {11, 15}, 2), Polygon({{38, 50}, {64, 28}, {64, 100}, {38, 78}})}), 3);
 }
 
 void Slash(Canvas& l) {
@@ -320,8 +292,7 @@ void Music(Canvas& out, bool on) {
   Canvas l = out.Layer();
   const ShapePtr n = NoteShape();
   const Color base = on ? Hex(0x9a6bff) : Hex(0xa2a9b8);
-  Part(l, n, Paint::Linear({0, 20}, {0, 104}, Tint(base, 0.3f), Tint(base, -0.15f)),
-       Tint(base, -0.6f), 3);
+  Part(l, n, Paint::Linear({0, 20}, {0, 104}, Tint(base, 0.3f), Tint(base, -0.15f)), Tint(base, -0.6f), 3);
   Shine(l, n, Ellipse({38, 86}, 5, 3, -20), 0.6f);
   if (!on) Slash(l);
   Lift(out, l);
@@ -331,11 +302,9 @@ void Sound(Canvas& out, bool on) {
   Canvas l = out.Layer();
   const Color base = on ? Hex(0x3b9bff) : Hex(0xa2a9b8);
   const ShapePtr sp = SpeakerShape();
-  Part(l, sp, Paint::Linear({0, 24}, {0, 104}, Tint(base, 0.3f), Tint(base, -0.15f)),
-       Tint(base, -0.6f), 3);
+  Part(l, sp, Paint::Linear({0, 24}, {0, 104}, Tint(base, 0.3f), Tint(base, -0.15f)), Tint(base, -0.6f), 3);
   if (on) {
-    for (float r : {18.0f, 34.0f})
-      Part(l, Arc({66, 64}, r, 4.5f, -50, 50), base, Tint(base, -0.6f), 2.5f);
+    for (float r : {18.0f, 34.0f}) Part(l, Arc({66, 64}, r, 4.5f, -50, 50), base, Tint(base, -0.6f), 2.5f);
   } else {
     const ShapePtr x = Union({Capsule({80, 48}, {108, 80}, 5), Capsule({108, 48}, {80, 80}, 5)});
     Part(l, x, Hex(0xff3b48), Hex(0x8a0c14), 2.5f);
@@ -361,8 +330,7 @@ void Ribbon(Canvas& out) {
     std::vector<Vec2> tail{{10, 50}, {60, 50}, {60, 96}, {10, 96}, {24, 73}};
     if (!left)
       for (Vec2& p : tail) p.x = 256 - p.x;
-    Part(l, Grow(Polygon(tail), 2), Paint::Linear({0, 50}, {0, 96}, Hex(0xe0404a), Hex(0xb02030)),
-         line, 2.5f);
+    Part(l, Grow(Polygon(tail), 2), Paint::Linear({0, 50}, {0, 96}, Hex(0xe0404a), Hex(0xb02030)), line, 2.5f);
     const float x = left ? 44.0f : 212.0f, dx = left ? 16.0f : -16.0f;
     l.Fill(Polygon({{x, 80}, {x + dx, 80}, {x + dx, 94}}), Hex(0x6e0e18));
   }
@@ -375,8 +343,8 @@ void Ribbon(Canvas& out) {
 
 void RequestCard(Canvas& out) {
   Canvas l = out.Layer();
-  const ShapePtr bubble = SmoothUnion(RoundRect({64, 56}, {56, 46}, 22),
-                                      Grow(Polygon({{24, 94}, {42, 94}, {18, 120}}), 2), 6);
+  const ShapePtr bubble =
+      SmoothUnion(RoundRect({64, 56}, {56, 46}, 22), Grow(Polygon({{24, 94}, {42, 94}, {18, 120}}), 2), 6);
   Part(l, bubble, Paint::Linear({0, 10}, {0, 120}, Hex(0xffffff), Hex(0xf1f3f8)), Hex(0xc5ccdb), 2);
   Lift(out, l, 3, 4, 0.22f);
 }
@@ -410,18 +378,16 @@ void MarkDone(Canvas& out) {
 }
 
 void Glow(Canvas& out) {
-  out.Fill(Circle({64, 64}, 63), Paint::Radial({64, 64}, 63,
-                                               {{0, Hex(0xffffff)},
-                                                {0.35f, Hex(0xffffff, 0.6f)},
-                                                {0.7f, Hex(0xffffff, 0.18f)},
-                                                {1, Hex(0xffffff, 0)}}));
+  out.Fill(
+      Circle({64, 64}, 63),
+      Paint::Radial(
+          {64, 64}, 63,
+          {{0, Hex(0xffffff)}, {0.35f, Hex(0xffffff, 0.6f)}, {0.7f, Hex(0xffffff, 0.18f)}, {1, Hex(0xffffff, 0)}}));
 }
 
 void Sparkle(Canvas& out) {
-  out.Fill(Circle({64, 64}, 36),
-           Paint::Radial({64, 64}, 36, Hex(0xffffff, 0.6f), Hex(0xffffff, 0)));
-  out.Fill(Grow(Star({64, 64}, 56, 9, 4), 1.5f),
-           Paint::Radial({64, 64}, 56, Hex(0xffffff), Hex(0xfff6c8)));
+  out.Fill(Circle({64, 64}, 36), Paint::Radial({64, 64}, 36, Hex(0xffffff, 0.6f), Hex(0xffffff, 0)));
+  out.Fill(Grow(Star({64, 64}, 56, 9, 4), 1.5f), Paint::Radial({64, 64}, 56, Hex(0xffffff), Hex(0xfff6c8)));
   out.Fill(Grow(Star({64, 64}, 26, 6, 4, -45), 1), Hex(0xffffff, 0.9f));
 }
 
@@ -467,17 +433,13 @@ void SkinSwatch(Canvas& out, const SkinTheme& t) {
   l.Fill(Intersect(sign, RoundRect({128, 64}, {86, 4}, 4)), Hex(0xffffff, 0.35f), 1.5f);
   // Scalloped striped awning.
   ShapePtr awning = RoundRect({128, 114}, {98, 12}, 2);
-  for (int i = 0; i < 8; ++i)
-    awning = Union({awning, Circle({42.0f + static_cast<float>(i) * 24.5f, 124}, 12.5f)});
+  for (int i = 0; i < 8; ++i) awning = Union({awning, Circle({42.0f + static_cast<float>(i) * 24.5f, 124}, 12.5f)});
   Part(l, awning, Hex(0xffffff), line, 2.5f);
   for (int i = 0; i < 8; i += 2)
-    l.Fill(
-        Intersect(awning, RoundRect({42.0f + static_cast<float>(i) * 24.5f, 118}, {12.25f, 24}, 0)),
-        Hex(t.stripe));
+    l.Fill(Intersect(awning, RoundRect({42.0f + static_cast<float>(i) * 24.5f, 118}, {12.25f, 24}, 0)), Hex(t.stripe));
   l.Fill(Intersect(awning, RoundRect({128, 104}, {98, 2}, 0)), Hex(0x000000, 0.12f));
   const ShapePtr door = RoundRect({128, 192}, {22, 40}, 8);
-  Part(l, door, Paint::Linear({0, 152}, {0, 232}, Tint(Hex(t.door), 0.2f), Hex(t.door)), line,
-       2.5f);
+  Part(l, door, Paint::Linear({0, 152}, {0, 232}, Tint(Hex(t.door), 0.2f), Hex(t.door)), line, 2.5f);
   l.Fill(Circle({142, 194}, 3.5f), Hex(0xffe07a));
   for (float x : {72.0f, 184.0f}) {
     const ShapePtr win = RoundRect({x, 178}, {26, 24}, 8);
@@ -510,14 +472,10 @@ void AddInterfaceArt(std::vector<ArtEntry>& out) {
   };
   add("UI/panel", 128, 128, {40, 44, 40, 40}, Panel);
   add("UI/panel_dark", 128, 128, {36, 36, 36, 36}, PanelDark);
-  const std::array<std::pair<const char*, unsigned>, 5> buttons{{{"green", 0x3cc85a},
-                                                                 {"orange", 0xff9a1a},
-                                                                 {"blue", 0x3592f5},
-                                                                 {"red", 0xf5404e},
-                                                                 {"grey", 0xa3acbd}}};
+  const std::array<std::pair<const char*, unsigned>, 5> buttons{
+      {{"green", 0x3cc85a}, {"orange", 0xff9a1a}, {"blue", 0x3592f5}, {"red", 0xf5404e}, {"grey", 0xa3acbd}}};
   for (auto [name, rgb] : buttons)
-    add(std::string("UI/button_") + name, 256, 128, {54, 62, 54, 50},
-        [c = Hex(rgb)](Canvas& cv) { Button(cv, c); });
+    add(std::string("UI/button_") + name, 256, 128, {54, 62, 54, 50}, [c = Hex(rgb)](Canvas& cv) { Button(cv, c); });
   add("UI/circle", 128, 128, none, [](Canvas& c) { c.Fill(Circle({64, 64}, 60), Hex(0xffffff)); });
   add("UI/ring", 128, 128, none, [](Canvas& c) { c.Fill(Ring({64, 64}, 54, 6), Hex(0xffffff)); });
   add("UI/coin", 128, 128, none, CoinIcon);
@@ -554,8 +512,7 @@ void AddInterfaceArt(std::vector<ArtEntry>& out) {
   add("UI/sparkle", 128, 128, none, Sparkle);
   add("UI/logo_bg", 256, 256, none, LogoBg);
   for (size_t i = 0; i < kSkins.size(); ++i)
-    add("UI/skin_" + std::to_string(i), 256, 256, none,
-        [t = kSkins[i]](Canvas& c) { SkinSwatch(c, t); });
+    add("UI/skin_" + std::to_string(i), 256, 256, none, [t = kSkins[i]](Canvas& c) { SkinSwatch(c, t); });
   add("UI/sandwich", 256, 256, none, DrawSandwich);
 }
 

@@ -118,8 +118,7 @@ class RoundRectShape final : public Shape {
 
 class PolylineShape final : public Shape {
  public:
-  PolylineShape(std::vector<Vec2> pts, float hw, bool closed)
-      : pts_(std::move(pts)), hw_(hw), closed_(closed) {}
+  PolylineShape(std::vector<Vec2> pts, float hw, bool closed) : pts_(std::move(pts)), hw_(hw), closed_(closed) {}
   float Distance(Vec2 p) const override {
     float d = 1e9f;
     const size_t n = pts_.size();
@@ -138,8 +137,7 @@ class PolylineShape final : public Shape {
 
 class ArcShape final : public Shape {
  public:
-  ArcShape(Vec2 c, float r, float hw, float from, float to)
-      : c_(c), r_(r), hw_(hw), from_(from), sweep_(to - from) {
+  ArcShape(Vec2 c, float r, float hw, float from, float to) : c_(c), r_(r), hw_(hw), from_(from), sweep_(to - from) {
     const float a = from * kDeg2Rad, b = to * kDeg2Rad;
     capA_ = c + Vec2{std::cos(a), std::sin(a)} * r;
     capB_ = c + Vec2{std::cos(b), std::sin(b)} * r;
@@ -217,8 +215,7 @@ class UnionShape final : public Shape {
     for (const auto& x : s_) {
       slack_ = std::max(slack_, x->Slack());
       const Box b = x->Bounds();
-      box_ = {std::min(box_.x0, b.x0), std::min(box_.y0, b.y0), std::max(box_.x1, b.x1),
-              std::max(box_.y1, b.y1)};
+      box_ = {std::min(box_.x0, b.x0), std::min(box_.y0, b.y0), std::max(box_.x1, b.x1), std::max(box_.y1, b.y1)};
     }
   }
   float Distance(Vec2 p) const override {
@@ -245,9 +242,7 @@ class SmoothUnionShape final : public Shape {
   }
   Box Bounds() const override {
     const Box a = a_->Bounds(), b = b_->Bounds();
-    return Grown(
-        {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)},
-        k_ * 0.25f);
+    return Grown({std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)}, k_ * 0.25f);
   }
   // The quadratic blend is a convex mix of the two gradients, so it is no steeper than they are.
   float Slack() const override { return std::max(a_->Slack(), b_->Slack()); }
@@ -259,8 +254,7 @@ class SmoothUnionShape final : public Shape {
 
 class IntersectShape final : public Shape {
  public:
-  IntersectShape(ShapePtr a, ShapePtr b, bool subtract)
-      : a_(std::move(a)), b_(std::move(b)), subtract_(subtract) {}
+  IntersectShape(ShapePtr a, ShapePtr b, bool subtract) : a_(std::move(a)), b_(std::move(b)), subtract_(subtract) {}
   float Distance(Vec2 p) const override {
     const float db = b_->Distance(p);
     return std::max(a_->Distance(p), subtract_ ? -db : db);
@@ -376,9 +370,7 @@ ShapePtr Capsule(Vec2 a, Vec2 b, float radius) {
 ShapePtr Polyline(std::vector<Vec2> points, float halfWidth, bool closed) {
   return std::make_shared<PolylineShape>(std::move(points), halfWidth, closed);
 }
-ShapePtr Ring(Vec2 c, float r, float halfWidth) {
-  return std::make_shared<ArcShape>(c, r, halfWidth, 0.0f, 360.0f);
-}
+ShapePtr Ring(Vec2 c, float r, float halfWidth) { return std::make_shared<ArcShape>(c, r, halfWidth, 0.0f, 360.0f); }
 ShapePtr Arc(Vec2 c, float r, float halfWidth, float fromDegrees, float toDegrees) {
   return std::make_shared<ArcShape>(c, r, halfWidth, fromDegrees, toDegrees);
 }
@@ -391,8 +383,7 @@ ShapePtr Polygon(std::vector<std::vector<Vec2>> contours, FillRule rule) {
 ShapePtr Star(Vec2 c, float outer, float inner, int points, float degrees) {
   std::vector<Vec2> pts;
   for (int i = 0; i < points * 2; ++i) {
-    const float a =
-        (degrees + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * kDeg2Rad;
+    const float a = (degrees + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * kDeg2Rad;
     const float r = (i % 2 == 0) ? outer : inner;
     pts.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
   }
@@ -402,25 +393,17 @@ ShapePtr Star(Vec2 c, float outer, float inner, int points, float degrees) {
 ShapePtr Union(std::initializer_list<ShapePtr> shapes) {
   return std::make_shared<UnionShape>(std::vector<ShapePtr>(shapes));
 }
-ShapePtr Union(std::vector<ShapePtr> shapes) {
-  return std::make_shared<UnionShape>(std::move(shapes));
-}
+ShapePtr Union(std::vector<ShapePtr> shapes) { return std::make_shared<UnionShape>(std::move(shapes)); }
 ShapePtr SmoothUnion(ShapePtr a, ShapePtr b, float k) {
   return std::make_shared<SmoothUnionShape>(std::move(a), std::move(b), std::max(k, 1e-3f));
 }
 ShapePtr Intersect(ShapePtr a, ShapePtr b) {
   return std::make_shared<IntersectShape>(std::move(a), std::move(b), false);
 }
-ShapePtr Subtract(ShapePtr a, ShapePtr b) {
-  return std::make_shared<IntersectShape>(std::move(a), std::move(b), true);
-}
+ShapePtr Subtract(ShapePtr a, ShapePtr b) { return std::make_shared<IntersectShape>(std::move(a), std::move(b), true); }
 ShapePtr Grow(ShapePtr a, float d) { return std::make_shared<OffsetShape>(std::move(a), d, false); }
-ShapePtr Outline(ShapePtr a, float halfWidth) {
-  return std::make_shared<OffsetShape>(std::move(a), halfWidth, true);
-}
-ShapePtr Move(ShapePtr a, Vec2 d) {
-  return std::make_shared<TransformShape>(std::move(a), d, 0.0f, 1.0f, Vec2{});
-}
+ShapePtr Outline(ShapePtr a, float halfWidth) { return std::make_shared<OffsetShape>(std::move(a), halfWidth, true); }
+ShapePtr Move(ShapePtr a, Vec2 d) { return std::make_shared<TransformShape>(std::move(a), d, 0.0f, 1.0f, Vec2{}); }
 ShapePtr Rotate(ShapePtr a, float degrees, Vec2 pivot) {
   return std::make_shared<TransformShape>(std::move(a), Vec2{}, degrees, 1.0f, pivot);
 }
@@ -446,15 +429,12 @@ Path& Path::CubicTo(Vec2 c1, Vec2 c2, Vec2 p) {
   const int steps = CurveSteps(Len(c1 - a) + Len(c2 - c1) + Len(p - c2));
   for (int i = 1; i <= steps; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(steps), u = 1 - t;
-    points_.push_back(a * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
-                      p * (t * t * t));
+    points_.push_back(a * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p * (t * t * t));
   }
   return *this;
 }
 
-Paint Paint::Linear(Vec2 from, Vec2 to, Color a, Color b) {
-  return Linear(from, to, {{0, a}, {1, b}});
-}
+Paint Paint::Linear(Vec2 from, Vec2 to, Color a, Color b) { return Linear(from, to, {{0, a}, {1, b}}); }
 Paint Paint::Linear(Vec2 from, Vec2 to, std::vector<Stop> stops) {
   Paint p(Kind::Linear, std::move(stops));
   const Vec2 d = to - from;
@@ -491,10 +471,9 @@ Paint::Paint(Kind k, std::vector<Stop> stops) : kind_(k), stops_(std::move(stops
 Color Paint::Sample(float t) const {
   if (t <= stops_.front().t) return stops_.front().color;
   if (t >= stops_.back().t) return stops_.back().color;
-  const auto it = stops_.size() == 2
-                      ? stops_.begin() + 1
-                      : std::upper_bound(stops_.begin(), stops_.end(), t,
-                                         [](float v, const Stop& s) { return v < s.t; });
+  const auto it = stops_.size() == 2 ? stops_.begin() + 1
+                                     : std::upper_bound(stops_.begin(), stops_.end(), t,
+                                                        [](float v, const Stop& s) { return v < s.t; });
   const Stop& s1 = *it;
   const Stop& s0 = *(it - 1);
   const float u = s1.t > s0.t ? (t - s0.t) / (s1.t - s0.t) : 1.0f;
@@ -589,9 +568,7 @@ void Canvas::Fill(const ShapePtr& shape, const Paint& paint, float feather, Blen
   const int x1 = std::min(width_, static_cast<int>(std::ceil(origin_.x + b.x1 * scale_ + pad)));
   const int y1 = std::min(height_, static_cast<int>(std::ceil(origin_.y + b.y1 * scale_ + pad)));
   const float inv = 1.0f / scale_;
-  auto design = [&](float x, float y) {
-    return Vec2{(x - origin_.x) * inv, (y - origin_.y) * inv};
-  };
+  auto design = [&](float x, float y) { return Vec2{(x - origin_.x) * inv, (y - origin_.y) * inv}; };
   auto coverage = [&](float dpx) {
     float t = Clamp01(0.5f - dpx / widthPx);
     return soft ? t * t * (3 - 2 * t) : t;
@@ -617,8 +594,7 @@ void Canvas::Fill(const ShapePtr& shape, const Paint& paint, float feather, Blen
         }
       return;
     }
-    const float cx = 0.5f * static_cast<float>(bx0 + bx1),
-                cy = 0.5f * static_cast<float>(by0 + by1);
+    const float cx = 0.5f * static_cast<float>(bx0 + bx1), cy = 0.5f * static_cast<float>(by0 + by1);
     const float half = 0.5f * Len({static_cast<float>(bx1 - bx0), static_cast<float>(by1 - by0)});
     const float dc = shape->Distance(design(cx, cy)) * scale_;
     const float reach = half * slack + widthPx * 0.5f + 0.25f;
@@ -683,8 +659,7 @@ void Canvas::Shadow(const Canvas& layer, Vec2 offset, float blur, Color color) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x)
       if (layer.At(x, y)[3] > 0)
-        cx0 = std::min(cx0, x), cx1 = std::max(cx1, x), cy0 = std::min(cy0, y),
-        cy1 = std::max(cy1, y);
+        cx0 = std::min(cx0, x), cx1 = std::max(cx1, x), cy0 = std::min(cy0, y), cy1 = std::max(cy1, y);
   if (cx1 < 0) return;
   const int spread = 3 * radius + 1;
   const int x0 = std::max(0, cx0 + ox - spread), x1 = std::min(width_ - 1, cx1 + ox + spread);
@@ -747,8 +722,8 @@ SpritePtr Canvas::ToSprite(std::string name, Vec4 border) const {
       const int xa = std::max(x - 1, 0), xb = std::min(x + 1, w - 1);
       const int ya = std::max(y - 1, 0), yb = std::min(y + 1, h - 1);
       // Most clear pixels are far from the shape: a quick look at the row above and below.
-      if (!alphaAt(xa, ya) && !alphaAt(xb, ya) && !alphaAt(xa, yb) && !alphaAt(xb, yb) &&
-          !alphaAt(x, ya) && !alphaAt(x, yb) && !alphaAt(xa, y) && !alphaAt(xb, y))
+      if (!alphaAt(xa, ya) && !alphaAt(xb, ya) && !alphaAt(xa, yb) && !alphaAt(xb, yb) && !alphaAt(x, ya) &&
+          !alphaAt(x, yb) && !alphaAt(xa, y) && !alphaAt(xb, y))
         continue;
       int sum[3] = {0, 0, 0}, n = 0;
       for (int sy = ya; sy <= yb; ++sy)

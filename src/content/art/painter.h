@@ -97,8 +97,8 @@ class Paint {
   Color Sample(float t) const;
   Kind kind_;
   std::vector<Stop> stops_;  // premultiplied, so stops mix without darkening
-  Vec2 a_{}, d_{};  // linear: start, direction / length^2; radial: centre, (1/r, 0); sweep: centre,
-                    // (from, 0)
+  Vec2 a_{}, d_{};           // linear: start, direction / length^2; radial: centre, (1/r, 0); sweep: centre,
+                             // (from, 0)
 };
 
 // Over: paint on top. Atop: paint only where the canvas already has coverage, keeping its
@@ -122,8 +122,7 @@ class Canvas {
   Canvas Layer() const;
 
   // feather: extra edge softness in design units (0 = a crisp one-pixel antialiased edge).
-  void Fill(const ShapePtr& shape, const Paint& paint, float feather = 0,
-            Blend blend = Blend::Over);
+  void Fill(const ShapePtr& shape, const Paint& paint, float feather = 0, Blend blend = Blend::Over);
   void Stroke(const ShapePtr& shape, float width, const Paint& paint, Blend blend = Blend::Over);
   // Composites another canvas of the same size on this one.
   void Draw(const Canvas& layer, float opacity = 1, Blend blend = Blend::Over);

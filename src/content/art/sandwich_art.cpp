@@ -29,8 +29,7 @@ void DrawSandwich(Canvas& out) {
       {{{62, 74}}, Paint::Linear({0, 120}, {0, 200}, Hex(0xffb3b8), Hex(0xf07a86))},
   }};
   for (const auto& [t, paint] : layers) l.Fill(Intersect(front, band(t[0], t[1])), paint);
-  for (float t : {36.0f, 50.0f, 62.0f, 74.0f})
-    l.Fill(Intersect(front, band(t - 0.8f, t + 0.8f)), Hex(0x000000, 0.18f));
+  for (float t : {36.0f, 50.0f, 62.0f, 74.0f}) l.Fill(Intersect(front, band(t - 0.8f, t + 0.8f)), Hex(0x000000, 0.18f));
   std::vector<Vec2> wave;
   for (int i = 0; i <= 30; ++i) {
     const float u = static_cast<float>(i) / 30;
@@ -38,16 +37,14 @@ void DrawSandwich(Canvas& out) {
     wave.push_back(p + Vec2{0, 3.5f * std::sin(u * kPi * 10)});
   }
   const ShapePtr lettuce = Polyline(wave, 7);
-  Part(l, lettuce, Paint::Linear({0, 120}, {0, 180}, Hex(0x9be85a), Hex(0x4caa2a)), Hex(0x236a14),
-       2);
+  Part(l, lettuce, Paint::Linear({0, 120}, {0, 180}, Hex(0x9be85a), Hex(0x4caa2a)), Hex(0x236a14), 2);
   l.Fill(Intersect(front, band(kDepth - 4, kDepth + 8)), Hex(0xd99a50));
   // Toast top with its golden crust.
   l.Fill(top, Hex(0xe0a050));
   const ShapePtr crumb = Grow(Polygon({a, b, c}), -4);
   l.Fill(crumb, Paint::Radial({140, 80}, 110, Hex(0xfff8e6), Hex(0xf7e2b4)));
   l.Fill(Subtract(crumb, Move(crumb, {3, 5})), Hex(0xc9863a, 0.35f), 3);
-  const std::array<Vec2, 6> pores{
-      {{110, 84}, {140, 70}, {168, 84}, {126, 98}, {188, 92}, {90, 104}}};
+  const std::array<Vec2, 6> pores{{{110, 84}, {140, 70}, {168, 84}, {126, 98}, {188, 92}, {90, 104}}};
   for (Vec2 p : pores) l.Fill(Ellipse(p, 3, 1.6f, -20), Hex(0xe6c48a));
   // A flag pick through the middle.
   l.Fill(Capsule({138, 90}, {132, 14}, 2.6f), Hex(0x9a6a3a));

@@ -228,9 +228,7 @@ AnimationClipPtr Step(const Figure& f) {
   });
 }
 
-AnimatorCondition Is(const char* parameter, int value) {
-  return {AnimatorCondition::Mode::Equals, parameter, value};
-}
+AnimatorCondition Is(const char* parameter, int value) { return {AnimatorCondition::Mode::Equals, parameter, value}; }
 
 }  // namespace
 

@@ -199,8 +199,8 @@ void BuildCustomer(GameObject& root, const Figure& f, const AnimatorControllerPt
   // Legs and shoes.
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -f.legX : f.legX;
-    GameObject* leg = Limb(rig.rig, side == 0 ? "LegL" : "LegR", {x, f.hip, 0}, f.hip - 0.05f, f.legThickness,
-                           f.bottom);
+    GameObject* leg =
+        Limb(rig.rig, side == 0 ? "LegL" : "LegR", {x, f.hip, 0}, f.hip - 0.05f, f.legThickness, f.bottom);
     Solid(leg, "Shoe", MeshShape::RoundedBox, {0, -f.hip + 0.045f, 0.03f},
           {f.legThickness * 1.15f, 0.09f, f.legThickness * 1.9f}, f.shoes);
     (side == 0 ? rig.legL : rig.legR) = leg;
@@ -209,16 +209,16 @@ void BuildCustomer(GameObject& root, const Figure& f, const AnimatorControllerPt
   // Torso: hips in the trousers' colour, the top above.
   rig.body = Node(rig.rig, "Body", {0, f.hip, 0});
   const float torso = f.shoulder - f.hip + 0.02f;
-  Solid(rig.body, "Hips", MeshShape::RoundedBox, {0, 0.03f, 0},
-        {f.shoulderX * 2 - 0.04f, 0.16f, f.torsoDepth * 0.95f}, f.bottom);
+  Solid(rig.body, "Hips", MeshShape::RoundedBox, {0, 0.03f, 0}, {f.shoulderX * 2 - 0.04f, 0.16f, f.torsoDepth * 0.95f},
+        f.bottom);
   Solid(rig.body, "Torso", MeshShape::RoundedBox, {0, torso * 0.5f + 0.04f, 0},
         {f.shoulderX * 2 - 0.02f, torso, f.torsoDepth}, f.top);
 
   // Arms hang from the shoulders; the hands are what holds the sandwich.
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -f.shoulderX : f.shoulderX;
-    GameObject* arm = Limb(rig.rig, side == 0 ? "ArmL" : "ArmR", {x, f.shoulder, 0}, f.armLength, f.armThickness,
-                           f.top);
+    GameObject* arm =
+        Limb(rig.rig, side == 0 ? "ArmL" : "ArmR", {x, f.shoulder, 0}, f.armLength, f.armThickness, f.top);
     arm->SetLocalEulerAngles({0, 0, side == 0 ? -f.armOut : f.armOut});
     Solid(arm, "Hand", MeshShape::Sphere, {0, -f.armLength, 0}, Vec3::One() * (f.armThickness * 1.05f), f.skin);
     (side == 0 ? rig.armL : rig.armR) = arm;

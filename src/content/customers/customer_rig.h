@@ -49,9 +49,9 @@ struct Figure {
   float neck = 0.04f;  // from the shoulders up to the head's pivot
   // Rest pose and temper.
   Vec3 headRest{};
-  float armOut = 5;      // degrees the arms hang away from the body
-  float bounce = 1;      // height of hops and bobs
-  float tempo = 1;       // speed of the reactions
+  float armOut = 5;  // degrees the arms hang away from the body
+  float bounce = 1;  // height of hops and bobs
+  float tempo = 1;   // speed of the reactions
   // Colours.
   Color skin;
   Color top;

@@ -29,8 +29,8 @@ float TorsoHeight(const Figure& f) { return f.shoulder - f.hip + 0.02f; }
 float Front(const Figure& f) { return f.torsoDepth * 0.5f + 0.004f; }
 
 // Something worn on the face or the scalp.
-GameObject* OnSkull(Rig& rig, const char* name, MeshShape shape, float x, float y, float lift, Vec3 size,
-                    Color color, float roll = 0) {
+GameObject* OnSkull(Rig& rig, const char* name, MeshShape shape, float x, float y, float lift, Vec3 size, Color color,
+                    float roll = 0) {
   return OnHeadSolid(rig.skull, name, shape, rig.figure->headRadius, x, y, lift, size, color, roll);
 }
 
@@ -82,8 +82,8 @@ void Businesswoman(Rig& rig) {
   const float r = f.headRadius;
   const float torso = TorsoHeight(f);
   for (GameObject* leg : {rig.legL, rig.legR}) Recolor(leg, "Limb", Color::Hex(0xE2B08E));
-  Solid(rig.body, "Skirt", MeshShape::RoundedBox, {0, -0.15f, 0}, {f.shoulderX * 2 - 0.03f, 0.38f, f.torsoDepth * 0.98f},
-        f.bottom);
+  Solid(rig.body, "Skirt", MeshShape::RoundedBox, {0, -0.15f, 0},
+        {f.shoulderX * 2 - 0.03f, 0.38f, f.torsoDepth * 0.98f}, f.bottom);
   // Blazer over a white blouse, a gold brooch.
   Solid(rig.body, "Blouse", MeshShape::RoundedBox, {0, torso * 0.74f, Front(f)}, {0.11f, 0.2f, 0.01f},
         Color::Hex(0xFFFFFF));
@@ -209,16 +209,16 @@ void BeardedMan(Rig& rig) {
     Solid(rig.body, "Check", MeshShape::Box, {0, torso * (0.2f + 0.2f * static_cast<float>(i)), 0},
           {f.shoulderX * 2 - 0.015f, 0.025f, f.torsoDepth + 0.006f}, check);
   for (float x : {-0.09f, 0.09f})
-    Solid(rig.body, "Check", MeshShape::Box, {x, torso * 0.5f + 0.04f, 0}, {0.025f, torso * 0.9f, f.torsoDepth + 0.008f},
-          check);
+    Solid(rig.body, "Check", MeshShape::Box, {x, torso * 0.5f + 0.04f, 0},
+          {0.025f, torso * 0.9f, f.torsoDepth + 0.008f}, check);
   for (GameObject* arm : {rig.armL, rig.armR})
     for (float y : {-0.16f, -0.32f})
       Solid(arm, "Check", MeshShape::Torus, {0, y, 0}, {f.armThickness * 1.08f, 0.025f, f.armThickness * 1.08f}, check);
   // The beard frames the mouth; sideburns and a moustache.
   Solid(rig.skull, "Beard", MeshShape::Sphere, {0, -1.0f * r, 0.45f * r}, {1.5f * r, 0.95f * r, 1.0f * r}, f.hair);
   for (float side : {-1.0f, 1.0f}) {
-    Solid(rig.skull, "Jaw", MeshShape::Sphere, {side * 0.62f * r, -0.62f * r, 0.3f * r}, {0.55f * r, 0.8f * r, 0.6f * r},
-          f.hair);
+    Solid(rig.skull, "Jaw", MeshShape::Sphere, {side * 0.62f * r, -0.62f * r, 0.3f * r},
+          {0.55f * r, 0.8f * r, 0.6f * r}, f.hair);
     Solid(rig.skull, "Sideburn", MeshShape::Sphere, {side * 0.86f * r, -0.2f * r, 0.1f * r},
           {0.36f * r, 0.9f * r, 0.5f * r}, f.hair);
   }
@@ -257,7 +257,8 @@ const std::vector<Figure>& Figures() {
 
     Figure& grandpa = all[2];
     grandpa.hip = 0.72f, grandpa.shoulder = 1.2f, grandpa.shoulderX = 0.2f, grandpa.armLength = 0.47f;
-    grandpa.legThickness = 0.12f, grandpa.legX = 0.085f, grandpa.torsoDepth = 0.28f, grandpa.neck = 0.03f, grandpa.headRadius = 0.19f;
+    grandpa.legThickness = 0.12f, grandpa.legX = 0.085f, grandpa.torsoDepth = 0.28f, grandpa.neck = 0.03f,
+    grandpa.headRadius = 0.19f;
     grandpa.headRest = {10, 0, 0}, grandpa.armOut = 6, grandpa.bounce = 0.55f, grandpa.tempo = 0.8f;
     grandpa.skin = Color::Hex(0xF5CFB0), grandpa.top = Color::Hex(0x6E8B5B), grandpa.bottom = Color::Hex(0xBFA98A);
     grandpa.shoes = Color::Hex(0x6B4A32), grandpa.hair = Color::Hex(0xEDEDED), grandpa.eyes = Color::Hex(0x3B2A20);
@@ -301,10 +302,9 @@ void RegisterCustomers(ResourceStore& store) {
   for (int i = 0; i < kCustomerCount; ++i) {
     const Figure& figure = Figures()[static_cast<size_t>(i)];
     AnimatorControllerPtr controller = CustomerController(figure);
-    store.RegisterPrefab(CustomerTemplatePath(i),
-                         Prefab{figure.name, [&figure, controller](GameObject& root) {
-                                  BuildCustomer(root, figure, controller);
-                                }});
+    store.RegisterPrefab(CustomerTemplatePath(i), Prefab{figure.name, [&figure, controller](GameObject& root) {
+                                                           BuildCustomer(root, figure, controller);
+                                                         }});
   }
 }
 

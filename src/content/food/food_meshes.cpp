@@ -138,7 +138,7 @@ std::vector<Vec2> SlabOutline(float radius, float thickness, float bevel) {
 
 std::vector<Vec2> RingOutline(float inner, float outer, float thickness) {
   const float b = std::min((outer - inner) * 0.3f, thickness * 0.3f);
-  return {{inner + b, 0}, {outer - b, 0}, {outer, b}, {outer, thickness - b}, {outer - b, thickness},
+  return {{inner + b, 0},         {outer - b, 0},         {outer, b}, {outer, thickness - b}, {outer - b, thickness},
           {inner + b, thickness}, {inner, thickness - b}, {inner, b}};
 }
 

@@ -17,12 +17,12 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 struct Sweep {
   float fromDeg = -90;  // angle round the y axis; 0 is +x, 90 is +z
   float toDeg = 90;
-  Vec2 stretch{1, 1};   // x and z scale of the radius (ovals)
+  Vec2 stretch{1, 1};  // x and z scale of the radius (ovals)
   // Radius factor by angle in degrees (wavy or uneven edges); none: 1.
   std::function<float(float)> edge;
-  int segments = 20;    // steps across the sweep
-  bool ends = true;     // close both ends of the sweep with the outline
-  float creaseDeg = 40; // outline corners sharper than this keep a hard edge
+  int segments = 20;     // steps across the sweep
+  bool ends = true;      // close both ends of the sweep with the outline
+  float creaseDeg = 40;  // outline corners sharper than this keep a hard edge
 };
 
 // The side of a model: -1 the half at x <= 0 (child 0), +1 the half at x >= 0 (child 1).

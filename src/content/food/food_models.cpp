@@ -78,8 +78,7 @@ GameObject* Swept(const Half& h, const char* name, const MeshPtr& mesh, Vec3 at,
 
 using Edge = std::function<float(float)>;
 
-MeshPtr Sweep(const Half& h, const std::string& key, std::vector<Vec2> outline, Vec2 stretch = {1, 1},
-              Edge edge = {}) {
+MeshPtr Sweep(const Half& h, const std::string& key, std::vector<Vec2> outline, Vec2 stretch = {1, 1}, Edge edge = {}) {
   return food::CachedMesh(h.Key(key), [&] {
     food::Sweep s = food::HalfSweep(h.side, edge ? 36 : 18);
     s.stretch = stretch;
@@ -88,8 +87,8 @@ MeshPtr Sweep(const Half& h, const std::string& key, std::vector<Vec2> outline, 
   });
 }
 
-MeshPtr Slab(const Half& h, const std::string& key, float radius, float thickness, float bevel,
-             Vec2 stretch = {1, 1}, Edge edge = {}) {
+MeshPtr Slab(const Half& h, const std::string& key, float radius, float thickness, float bevel, Vec2 stretch = {1, 1},
+             Edge edge = {}) {
   return Sweep(h, key, food::SlabOutline(radius, thickness, bevel), stretch, std::move(edge));
 }
 
@@ -156,17 +155,20 @@ void Bacon(const Half& h) {
   for (float z : {-0.045f, 0.042f})
     for (int i = 0; i < 3; ++i) {
       const float roll = i % 2 == 0 ? 12.0f : -12.0f;
-      GameObject* piece = Part(h, "Strip", MeshShape::RoundedBox, {0.022f + 0.042f * static_cast<float>(i), 0.007f + (i % 2) * 0.004f, z},
+      GameObject* piece = Part(h, "Strip", MeshShape::RoundedBox,
+                               {0.022f + 0.042f * static_cast<float>(i), 0.007f + (i % 2) * 0.004f, z},
                                {0.048f, 0.009f, 0.058f}, Hex(0xB8443B), {0, 0, roll}, 0.4f);
-      Look(kit::Solid(piece, "Fat", MeshShape::Box, {0, 0.0046f, -0.012f}, {0.048f, 0.0016f, 0.014f}, Hex(0xF7DAC6)), 0.4f);
-      Look(kit::Solid(piece, "Fat", MeshShape::Box, {0, 0.0046f, 0.017f}, {0.048f, 0.0016f, 0.008f}, Hex(0xF2C9B3)), 0.4f);
+      Look(kit::Solid(piece, "Fat", MeshShape::Box, {0, 0.0046f, -0.012f}, {0.048f, 0.0016f, 0.014f}, Hex(0xF7DAC6)),
+           0.4f);
+      Look(kit::Solid(piece, "Fat", MeshShape::Box, {0, 0.0046f, 0.017f}, {0.048f, 0.0016f, 0.008f}, Hex(0xF2C9B3)),
+           0.4f);
     }
 }
 
 void Banana(const Half& h) {
   const Coin slice{0.058f, 0.014f, Hex(0xEBD98C), Hex(0xF9EEBB), Hex(0xD2B873), 0.9f, 0.3f};
-  for (const Spot& s : {Spot{0.036f, -0.06f, 10, 0}, Spot{0.086f, -0.022f, 40, 0.002f}, Spot{0.034f, 0.004f, 70, 0.004f},
-                        Spot{0.08f, 0.048f, 20, 0}, Spot{0.032f, 0.07f, 0, 0.002f}})
+  for (const Spot& s : {Spot{0.036f, -0.06f, 10, 0}, Spot{0.086f, -0.022f, 40, 0.002f},
+                        Spot{0.034f, 0.004f, 70, 0.004f}, Spot{0.08f, 0.048f, 20, 0}, Spot{0.032f, 0.07f, 0, 0.002f}})
     CoinSlice(h, s, slice);
 }
 
@@ -227,7 +229,8 @@ void Cucumber(const Half& h) {
     GameObject* c = CoinSlice(h, s, slice, 0.5f);
     for (int k = 0; k < 4; ++k) {
       const float a = 45.0f + 90.0f * static_cast<float>(k);
-      Look(kit::Solid(c, "Seed", MeshShape::Sphere, {0.009f * std::cos(a * kDeg2Rad), 0.0128f, 0.009f * std::sin(a * kDeg2Rad)},
+      Look(kit::Solid(c, "Seed", MeshShape::Sphere,
+                      {0.009f * std::cos(a * kDeg2Rad), 0.0128f, 0.009f * std::sin(a * kDeg2Rad)},
                       {0.005f, 0.002f, 0.009f}, Hex(0xF7FCEA), {0, -a + 90, 0}),
            0.5f);
     }
@@ -246,7 +249,8 @@ void Fish(const Half& h) {
   struct Line {
     float z, length;
   };
-  for (const Line& l : {Line{-0.085f, 0.04f}, Line{-0.04f, 0.062f}, Line{0.005f, 0.07f}, Line{0.05f, 0.06f}, Line{0.09f, 0.035f}})
+  for (const Line& l :
+       {Line{-0.085f, 0.04f}, Line{-0.04f, 0.062f}, Line{0.005f, 0.07f}, Line{0.05f, 0.06f}, Line{0.09f, 0.035f}})
     Part(h, "Fat", MeshShape::Box, {l.length * 0.5f, 0.0241f, l.z}, {l.length, 0.0012f, 0.005f}, Hex(0xFFE3D3),
          {0, -26, 0}, 0.5f);
 }
@@ -295,7 +299,8 @@ struct SauceLook {
 // A squeeze bottle lying along z, nozzle away from the viewer.
 void Sauce(const Half& h, const SauceLook& look) {
   GameObject* bottle = kit::Node(h.node, "Bottle", {0, 0.04f, -0.1f}, {90, 0, 0});
-  const std::vector<Vec2> body{{0, 0}, {0.034f, 0}, {0.04f, 0.008f}, {0.04f, 0.12f}, {0.035f, 0.136f}, {0.017f, 0.15f}, {0, 0.15f}};
+  const std::vector<Vec2> body{{0, 0},           {0.034f, 0},     {0.04f, 0.008f}, {0.04f, 0.12f},
+                               {0.035f, 0.136f}, {0.017f, 0.15f}, {0, 0.15f}};
   Swept(h, "Body", Sweep(h, "sauce.body", body), {}, look.body, 0.7f, bottle);
   Swept(h, "Label", Ring(h, "sauce.label", 0.0396f, 0.0412f, 0.07f), {0, 0.03f, 0}, Hex(0xFFFBF2), 0.4f, bottle);
   Swept(h, "Band", Ring(h, "sauce.band", 0.0405f, 0.0416f, 0.016f), {0, 0.057f, 0}, look.band, 0.4f, bottle);
@@ -330,21 +335,28 @@ void Shrimp(const Half& h) {
   const float end = kHead - kStep * kSegments;
   const Vec3 tail{kCurl * std::cos(end * kDeg2Rad), 0, kCurl * std::sin(end * kDeg2Rad)};
   for (float spread : {-30.0f, 30.0f})
-    Look(kit::Solid(shrimp, "Tail", MeshShape::Sphere, tail, {0.014f, 0.005f, 0.03f}, Hex(0xF2542F), {0, -end + spread, 0}),
+    Look(kit::Solid(shrimp, "Tail", MeshShape::Sphere, tail, {0.014f, 0.005f, 0.03f}, Hex(0xF2542F),
+                    {0, -end + spread, 0}),
          0.6f);
   const float head = kHead * kDeg2Rad;
-  Look(kit::Solid(shrimp, "Eye", MeshShape::Sphere, {kCurl * std::cos(head) - 0.006f, 0.011f, kCurl * std::sin(head) + 0.012f},
-                  {0.007f, 0.007f, 0.007f}, Hex(0x2A1A14)),
+  Look(kit::Solid(shrimp, "Eye", MeshShape::Sphere,
+                  {kCurl * std::cos(head) - 0.006f, 0.011f, kCurl * std::sin(head) + 0.012f}, {0.007f, 0.007f, 0.007f},
+                  Hex(0x2A1A14)),
        0.8f);
 }
 
 void Strawberry(const Half& h) {
-  for (const Spot& s : {Spot{0.046f, -0.056f, 15, 0}, Spot{0.074f, 0.012f, -12, 0.002f}, Spot{0.036f, 0.066f, 28, 0.001f}}) {
+  for (const Spot& s :
+       {Spot{0.046f, -0.056f, 15, 0}, Spot{0.074f, 0.012f, -12, 0.002f}, Spot{0.036f, 0.066f, 28, 0.001f}}) {
     GameObject* slice = LooseNode(h, "Slice", {s.x, s.lift, s.z}, s.yaw);
     Look(kit::Solid(slice, "Rim", MeshShape::Cylinder, {0, 0.006f, 0}, {0.05f, 0.012f, 0.062f}, Hex(0xDD2C38)), 0.6f);
-    Look(kit::Solid(slice, "Tip", MeshShape::Cone, {0, 0.006f, 0.036f}, {0.03f, 0.012f, 0.03f}, Hex(0xDD2C38), {90, 0, 0}), 0.6f);
-    Look(kit::Solid(slice, "Flesh", MeshShape::Cylinder, {0, 0.0064f, 0.002f}, {0.034f, 0.012f, 0.046f}, Hex(0xFF98A0)), 0.6f);
-    Look(kit::Solid(slice, "Core", MeshShape::Cylinder, {0, 0.0125f, 0.002f}, {0.008f, 0.001f, 0.032f}, Hex(0xFFE6E8)), 0.5f);
+    Look(kit::Solid(slice, "Tip", MeshShape::Cone, {0, 0.006f, 0.036f}, {0.03f, 0.012f, 0.03f}, Hex(0xDD2C38),
+                    {90, 0, 0}),
+         0.6f);
+    Look(kit::Solid(slice, "Flesh", MeshShape::Cylinder, {0, 0.0064f, 0.002f}, {0.034f, 0.012f, 0.046f}, Hex(0xFF98A0)),
+         0.6f);
+    Look(kit::Solid(slice, "Core", MeshShape::Cylinder, {0, 0.0125f, 0.002f}, {0.008f, 0.001f, 0.032f}, Hex(0xFFE6E8)),
+         0.5f);
     for (int k = 0; k < 5; ++k) {
       const float a = (20.0f + 70.0f * static_cast<float>(k)) * kDeg2Rad;
       Look(kit::Solid(slice, "Seed", MeshShape::Sphere, {0.021f * std::cos(a), 0.0122f, 0.026f * std::sin(a)},
@@ -363,7 +375,8 @@ void Tomato(const Half& h) {
     GameObject* cell = Part(h, "Cell", MeshShape::Sphere, {0.056f * std::cos(a), 0.0185f, 0.056f * std::sin(a)},
                             {0.028f, 0.003f, 0.046f}, Hex(0xF4B53C), {0, -deg, 0}, 0.75f);
     for (float z : {-0.012f, 0.0f, 0.012f})
-      Look(kit::Solid(cell, "Seed", MeshShape::Sphere, {0.002f, 0.0014f, z}, {0.005f, 0.0018f, 0.004f}, Hex(0xFFF2B8)), 0.6f);
+      Look(kit::Solid(cell, "Seed", MeshShape::Sphere, {0.002f, 0.0014f, z}, {0.005f, 0.0018f, 0.004f}, Hex(0xFFF2B8)),
+           0.6f);
   }
 }
 
@@ -374,10 +387,11 @@ void Blueberry(const Half& h) {
   for (const Berry& b : {Berry{0.03f, 0.021f, -0.05f, 0.044f}, Berry{0.074f, 0.02f, -0.026f, 0.042f},
                          Berry{0.028f, 0.022f, 0.0f, 0.046f}, Berry{0.072f, 0.019f, 0.026f, 0.04f},
                          Berry{0.034f, 0.021f, 0.05f, 0.044f}, Berry{0.05f, 0.046f, -0.012f, 0.04f}}) {
-    GameObject* berry = Loose(h, "Berry", MeshShape::Sphere, {b.x, b.y, b.z}, {b.d, b.d * 0.92f, b.d},
-                              Hex(0x3A4A9E), 0, 0.75f);
-    Look(kit::Solid(berry, "Bloom", MeshShape::Sphere, {0, 0, 0}, {b.d * 1.01f, b.d * 0.6f, b.d * 1.01f}, Hex(0x5A6BB8)),
-         0.2f);
+    GameObject* berry =
+        Loose(h, "Berry", MeshShape::Sphere, {b.x, b.y, b.z}, {b.d, b.d * 0.92f, b.d}, Hex(0x3A4A9E), 0, 0.75f);
+    Look(
+        kit::Solid(berry, "Bloom", MeshShape::Sphere, {0, 0, 0}, {b.d * 1.01f, b.d * 0.6f, b.d * 1.01f}, Hex(0x5A6BB8)),
+        0.2f);
     Look(kit::Solid(berry, "Crown", MeshShape::Cylinder, {0, b.d * 0.44f, 0}, {b.d * 0.32f, 0.003f, b.d * 0.32f},
                     Hex(0x1F2452)),
          0.3f);
@@ -445,8 +459,8 @@ std::string FoodModelPath(FoodsType type) { return "FoodPrefabs/" + std::string(
 
 void RegisterFoodModels(ResourceStore& store) {
   for (const Recipe& recipe : kRecipes)
-    store.RegisterPrefab(FoodModelPath(recipe.type),
-                         Prefab{std::string(FoodsTypeName(recipe.type)), [&recipe](GameObject& root) { BuildFood(root, recipe); }});
+    store.RegisterPrefab(FoodModelPath(recipe.type), Prefab{std::string(FoodsTypeName(recipe.type)),
+                                                            [&recipe](GameObject& root) { BuildFood(root, recipe); }});
 }
 
 }  // namespace bistrova::content

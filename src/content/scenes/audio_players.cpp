@@ -30,8 +30,10 @@ AudioClipPtr Clip(std::string_view name) { return Resources::LoadClip("Sounds/" 
 // The HUD controller of the scene; one missing is logged, the press does nothing.
 template <class F>
 void OnHud(F fn) {
-  if (CanvasOnClick* hud = CanvasOnClick::instence.get()) fn(*hud);
-  else Log::Error("settings: no HUD controller");
+  if (CanvasOnClick* hud = CanvasOnClick::instence.get())
+    fn(*hud);
+  else
+    Log::Error("settings: no HUD controller");
 }
 
 Button* PlainButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite) {
@@ -42,8 +44,7 @@ Button* PlainButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, co
 
 // A labelled round toggle: its icon shows the setting on; its first child, the off mark,
 // covers it with the crossed-out icon while the setting is off.
-Toggle* SettingToggle(GameObject* window, std::string name, float y, const char* key, const char* on,
-                      const char* off) {
+Toggle* SettingToggle(GameObject* window, std::string name, float y, const char* key, const char* on, const char* off) {
   GameObject* row = Rect(window, name + "Row", {0, y}, {640, 140});
   AddLabel(Rect(row, "Label", {-140, 0}, {320, 80}), key, 52, kInk, true)->alignment = TextAnchor::MiddleLeft;
   AddImage(Rect(row, "Face", {200, 0}, {136, 136}), "UI/circle", kOnFace)->raycastTarget = false;

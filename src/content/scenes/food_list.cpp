@@ -23,7 +23,8 @@ static_assert(PlatePage::kPages * kPerPage == kFoodsTypeCount, "every ingredient
 
 // Five entries on the top row, four below between the arrows.
 Vec2 Spot(int i) {
-  return i < 5 ? Vec2{-380.0f + 190.0f * static_cast<float>(i), 95} : Vec2{-285.0f + 190.0f * static_cast<float>(i - 5), -95};
+  return i < 5 ? Vec2{-380.0f + 190.0f * static_cast<float>(i), 95}
+               : Vec2{-285.0f + 190.0f * static_cast<float>(i - 5), -95};
 }
 
 GameObject* Part(GameObject& parent, const char* name) {

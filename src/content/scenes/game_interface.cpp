@@ -51,8 +51,8 @@ void AdSpinner(GameObject* button) {
 }
 
 // A sliced button with a localised caption.
-GameObject* CaptionButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite,
-                          const char* key, float fontSize) {
+GameObject* CaptionButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite, const char* key,
+                          float fontSize) {
   GameObject* b = Rect(parent, std::move(name), at, size);
   AddImage(b, sprite, kWhite, ImageType::Sliced);
   AddButton(b);
@@ -61,8 +61,8 @@ GameObject* CaptionButton(GameObject* parent, std::string name, Vec2 at, Vec2 si
 }
 
 // A round button with an icon and a caption under it.
-GameObject* IconButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 at, const char* icon,
-                       Color face, const char* key) {
+GameObject* IconButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 at, const char* icon, Color face,
+                       const char* key) {
   GameObject* b = Pinned(parent, std::move(name), anchor, at, {190, 190});
   AddImage(b, "UI/circle", face);
   AddButton(b);

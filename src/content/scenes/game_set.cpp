@@ -25,17 +25,17 @@ struct Pose {
 
 // World poses (the station holder sits at the origin).
 constexpr Pose kStations[] = {
-    {"PlateView", {0, 2.74f, -1.57f}, {58, 0, 0}},   // 0 stage one, over the plate
-    {"BoardView", {0, 2.83f, -0.89f}, {62, 0, 0}},   // 1 stage two, plate and board
-    {"CutView", {0, 2.18f, -1.43f}, {55, 0, 0}},     // 2 stage three, board above the slider
-    {"BuildView", {0, 6.2f, -2.2f}, {52, 0, 0}},     // 3 the shop floor from above
-    {"MainView", {0, 1.75f, -1.25f}, {10, 0, 0}},    // 4 counter, queue and menu
-    {"SkinView", {0, 2.6f, -2.0f}, {9, 0, 0}},       // 5 the whole shop for the skin shop
-    {"ServeView", {0, 2.05f, -1.05f}, {18, 0, 0}},   // 6 the front customer and the board
-    {"HandOver", {0, 0, 0}, {0, 0, 0}},              // 7 holder of the plate's path
-    {"InHands", {0, 1.0f, 0.32f}, {0, 0, 0}},        // 8 the sandwich's pose in a customer's hands
-    {"Unused", {0, 0, 0}, {0, 0, 0}},                // 9
-    {"SettledView", {0, 1.9f, -0.25f}, {9, 0, 0}},   // 10 the customer with the sandwich
+    {"PlateView", {0, 2.74f, -1.57f}, {58, 0, 0}},  // 0 stage one, over the plate
+    {"BoardView", {0, 2.83f, -0.89f}, {62, 0, 0}},  // 1 stage two, plate and board
+    {"CutView", {0, 2.18f, -1.43f}, {55, 0, 0}},    // 2 stage three, board above the slider
+    {"BuildView", {0, 6.2f, -2.2f}, {52, 0, 0}},    // 3 the shop floor from above
+    {"MainView", {0, 1.75f, -1.25f}, {10, 0, 0}},   // 4 counter, queue and menu
+    {"SkinView", {0, 2.6f, -2.0f}, {9, 0, 0}},      // 5 the whole shop for the skin shop
+    {"ServeView", {0, 2.05f, -1.05f}, {18, 0, 0}},  // 6 the front customer and the board
+    {"HandOver", {0, 0, 0}, {0, 0, 0}},             // 7 holder of the plate's path
+    {"InHands", {0, 1.0f, 0.32f}, {0, 0, 0}},       // 8 the sandwich's pose in a customer's hands
+    {"Unused", {0, 0, 0}, {0, 0, 0}},               // 9
+    {"SettledView", {0, 1.9f, -0.25f}, {9, 0, 0}},  // 10 the customer with the sandwich
 };
 
 constexpr Vec3 kPlateHome{0, 1.06f, 0};
@@ -105,15 +105,15 @@ void ServingBoards(GameObject* allModel) {
     Color rim;
   };
   const Look looks[] = {
-      {MeshShape::Cylinder, Color::Hex(0xD9A066), Color::Hex(0xB5773F)},  // oak
-      {MeshShape::Cylinder, Color::Hex(0xFFFFFF), Color::Hex(0x5BA8E6)},  // blue rim china
-      {MeshShape::Cylinder, Color::Hex(0xFFD6E0), Color::Hex(0xFF8FB1)},  // strawberry
+      {MeshShape::Cylinder, Color::Hex(0xD9A066), Color::Hex(0xB5773F)},    // oak
+      {MeshShape::Cylinder, Color::Hex(0xFFFFFF), Color::Hex(0x5BA8E6)},    // blue rim china
+      {MeshShape::Cylinder, Color::Hex(0xFFD6E0), Color::Hex(0xFF8FB1)},    // strawberry
       {MeshShape::RoundedBox, Color::Hex(0x4A4F57), Color::Hex(0x2E3238)},  // slate
-      {MeshShape::Cylinder, Color::Hex(0xCDEFC2), Color::Hex(0x6DBE5A)},  // mint
+      {MeshShape::Cylinder, Color::Hex(0xCDEFC2), Color::Hex(0x6DBE5A)},    // mint
       {MeshShape::RoundedBox, Color::Hex(0xF7F1EA), Color::Hex(0xC9BFB3)},  // marble
-      {MeshShape::Cylinder, Color::Hex(0xFFE08A), Color::Hex(0xE0A800)},  // gold
+      {MeshShape::Cylinder, Color::Hex(0xFFE08A), Color::Hex(0xE0A800)},    // gold
       {MeshShape::RoundedBox, Color::Hex(0xFF9B7A), Color::Hex(0xFFF4E0)},  // picnic
-      {MeshShape::Cylinder, Color::Hex(0xD9C6FF), Color::Hex(0x9A7BE0)},  // lavender
+      {MeshShape::Cylinder, Color::Hex(0xD9C6FF), Color::Hex(0x9A7BE0)},    // lavender
   };
   int index = 0;
   for (const Look& look : looks) {

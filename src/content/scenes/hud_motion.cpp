@@ -55,19 +55,24 @@ AnimationClipPtr Carry(std::string name, Vec3 a, Vec3 b, float length) {
   const float press = 0.2f * length, arrive = 0.75f * length, lift = 0.88f * length, gone = 0.94f * length;
   return Clip(std::move(name), length, true,
               {Track("", {{0, a}, {press, a}, {arrive, b}, {lift, b}, {gone, a}},
-                     {{0, Uniform(0)}, {0.07f * length, Uniform(1)}, {press, Uniform(0.85f)}, {arrive, Uniform(0.85f)},
-                      {lift, Uniform(1)}, {gone, Uniform(0)}, {length, Uniform(0)}})});
+                     {{0, Uniform(0)},
+                      {0.07f * length, Uniform(1)},
+                      {press, Uniform(0.85f)},
+                      {arrive, Uniform(0.85f)},
+                      {lift, Uniform(1)},
+                      {gone, Uniform(0)},
+                      {length, Uniform(0)}})});
 }
 
 }  // namespace
 
 AnimatorControllerPtr StartPressMotion() {
-  auto squash = Clip("Press", 0.3f, false,
-                     {Track("", {}, {{0, Uniform(1)}, {0.08f, {1.12f, 0.86f, 1}}, {0.18f, {0.95f, 1.06f, 1}},
-                                     {0.3f, Uniform(1)}})});
+  auto squash = Clip(
+      "Press", 0.3f, false,
+      {Track("", {}, {{0, Uniform(1)}, {0.08f, {1.12f, 0.86f, 1}}, {0.18f, {0.95f, 1.06f, 1}}, {0.3f, Uniform(1)}})});
   // It breathes while it waits to be pressed.
-  auto breathe = Clip("Breathe", 1.6f, true,
-                      {Track("", {}, {{0, Uniform(1)}, {0.8f, Uniform(1.045f)}, {1.6f, Uniform(1)}})});
+  auto breathe =
+      Clip("Breathe", 1.6f, true, {Track("", {}, {{0, Uniform(1)}, {0.8f, Uniform(1.045f)}, {1.6f, Uniform(1)}})});
   return Gestures("StartButton", {{"Start", squash}}, breathe);
 }
 
@@ -106,7 +111,8 @@ AnimatorControllerPtr DragFoodMotion() {
 }
 
 AnimatorControllerPtr DragToPlateMotion() {
-  return Gestures("PlatePointer", {{"DragFoodToPlate", Carry("DragFoodToPlate", {-330, -325, 0}, {-145, 285, 0}, 1.0f)}});
+  return Gestures("PlatePointer",
+                  {{"DragFoodToPlate", Carry("DragFoodToPlate", {-330, -325, 0}, {-145, 285, 0}, 1.0f)}});
 }
 
 }  // namespace bistrova::content

@@ -22,8 +22,8 @@ MeshRenderer* AddMesh(GameObject* object, MeshShape shape, Vec3 size, Color colo
   return mesh;
 }
 
-GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size,
-                  Color color, Vec3 localEuler) {
+GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size, Color color,
+                  Vec3 localEuler) {
   GameObject* o = Node(parent, std::move(name), localPosition, localEuler);
   AddMesh(o, shape, size, color);
   return o;

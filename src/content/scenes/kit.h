@@ -33,8 +33,8 @@ inline constexpr Color kWhite = Color::White();
 
 GameObject* Node(GameObject* parent, std::string name, Vec3 localPosition = {}, Vec3 localEuler = {});
 // A node drawing one primitive of the given size and colour.
-GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size,
-                  Color color, Vec3 localEuler = {});
+GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size, Color color,
+                  Vec3 localEuler = {});
 MeshRenderer* AddMesh(GameObject* object, MeshShape shape, Vec3 size, Color color);
 
 // --- interface (canvas units; positions relative to the parent's centre)

@@ -21,7 +21,7 @@ void Backdrop(GameObject* canvas) {
   // Soft sun behind the logo and a scatter of light dots.
   AddImage(Rect(canvas, "Glow", {0, 330}, {1300, 1300}), "UI/glow", Color(1, 1, 1, 0.75f))->raycastTarget = false;
   const Vec3 dots[] = {{-420, 820, 90}, {380, 700, 60}, {-300, -260, 70}, {450, -120, 110},
-                       {-460, 200, 50}, {300, 880, 40}, {120, -820, 80}, {-160, 620, 36}};
+                       {-460, 200, 50}, {300, 880, 40}, {120, -820, 80},  {-160, 620, 36}};
   for (const Vec3& d : dots)
     AddImage(Rect(canvas, "Dot", {d.x, d.y}, {d.z, d.z}), "UI/circle", Color(1, 1, 1, 0.22f))->raycastTarget = false;
   // A strip of counter along the bottom edge.
@@ -29,10 +29,15 @@ void Backdrop(GameObject* canvas) {
   AddImage(counter, "", kWood)->raycastTarget = false;
   AddImage(Pinned(counter, "Top", {0.5f, 1}, {0, -18}, {1400, 36}), "", Color::Hex(0xE7B07C))->raycastTarget = false;
   // A few ingredients tumbling around the logo.
-  struct Food { const char* sprite; Vec2 at; float size; float turn; };
+  struct Food {
+    const char* sprite;
+    Vec2 at;
+    float size;
+    float turn;
+  };
   const Food foods[] = {{"Foodicon/tomato", {-360, 640}, 170, -18}, {"Foodicon/cheese", {370, 560}, 180, 14},
-                        {"Foodicon/avocado", {-390, 80}, 160, 22}, {"Foodicon/egg", {380, 40}, 160, -12},
-                        {"Foodicon/bacon", {-250, -780}, 150, 8}, {"Foodicon/cabbage", {300, -760}, 150, -20}};
+                        {"Foodicon/avocado", {-390, 80}, 160, 22},  {"Foodicon/egg", {380, 40}, 160, -12},
+                        {"Foodicon/bacon", {-250, -780}, 150, 8},   {"Foodicon/cabbage", {300, -760}, 150, -20}};
   for (const Food& f : foods) {
     GameObject* icon = Rect(canvas, "Food", f.at, {f.size, f.size});
     icon->SetLocalEulerAngles({0, 0, f.turn});

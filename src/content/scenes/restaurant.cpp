@@ -69,14 +69,30 @@ int Levels(Kind kind) { return kind == Kind::Pine ? 2 : 3; }
 
 void AddLook(GameObject* look, const Item& item, int level) {
   switch (item.kind) {
-    case Kind::Table: looks::TableLook(look, level, item.accent); break;
-    case Kind::Clock: looks::ClockLook(look, level); break;
-    case Kind::Machine: looks::MachineLook(look, level); break;
-    case Kind::Sign: looks::SignLook(look, level); break;
-    case Kind::PatioTable: looks::PatioTableLook(look, level, item.accent); break;
-    case Kind::Bar: looks::BarLook(look, level); break;
-    case Kind::LeafyTree: looks::LeafyTreeLook(look, level, item.accent); break;
-    case Kind::Pine: looks::PineLook(look, level); break;
+    case Kind::Table:
+      looks::TableLook(look, level, item.accent);
+      break;
+    case Kind::Clock:
+      looks::ClockLook(look, level);
+      break;
+    case Kind::Machine:
+      looks::MachineLook(look, level);
+      break;
+    case Kind::Sign:
+      looks::SignLook(look, level);
+      break;
+    case Kind::PatioTable:
+      looks::PatioTableLook(look, level, item.accent);
+      break;
+    case Kind::Bar:
+      looks::BarLook(look, level);
+      break;
+    case Kind::LeafyTree:
+      looks::LeafyTreeLook(look, level, item.accent);
+      break;
+    case Kind::Pine:
+      looks::PineLook(look, level);
+      break;
   }
 }
 
@@ -146,18 +162,17 @@ void Movers() {
   const float y = 0.01f;
   const Vec3 start{-kRoadX, y, 3.0f};
   const float corner = 0.9f;
-  const Vec3 carRoute[9] = {{-kRoadX, y, kRoadFar - corner}, {-kRoadX + corner, y, kRoadFar},
-                            {kRoadX - corner, y, kRoadFar},  {kRoadX, y, kRoadFar - corner},
-                            {kRoadX, y, kRoadNear + corner}, {kRoadX - corner, y, kRoadNear},
-                            {-kRoadX + corner, y, kRoadNear}, {-kRoadX, y, kRoadNear + corner},
-                            start};
+  const Vec3 carRoute[9] = {
+      {-kRoadX, y, kRoadFar - corner},  {-kRoadX + corner, y, kRoadFar},  {kRoadX - corner, y, kRoadFar},
+      {kRoadX, y, kRoadFar - corner},   {kRoadX, y, kRoadNear + corner},  {kRoadX - corner, y, kRoadNear},
+      {-kRoadX + corner, y, kRoadNear}, {-kRoadX, y, kRoadNear + corner}, start};
   GameObject* car = looks::Car(movers, start);
   GameObject* carPoints = Node(movers, "CarRoute");
   for (int i = 0; i < 9; ++i) Node(carPoints, "Point" + std::to_string(i), carRoute[i]);
 
   const Vec3 cloudStart{-7.5f, 6.8f, 1.0f};
-  const Vec3 cloudRoute[] = {{-3, 7.2f, 7.5f}, {3, 6.8f, 8.0f}, {7.5f, 7.2f, 2.0f}, {4, 6.6f, -4.0f}, {-3, 7.0f, -4.5f},
-                             cloudStart};
+  const Vec3 cloudRoute[] = {{-3, 7.2f, 7.5f}, {3, 6.8f, 8.0f},   {7.5f, 7.2f, 2.0f},
+                             {4, 6.6f, -4.0f}, {-3, 7.0f, -4.5f}, cloudStart};
   GameObject* cloud = looks::Cloud(movers, cloudStart);
   GameObject* cloudPoints = Node(movers, "CloudRoute");
   int n = 0;

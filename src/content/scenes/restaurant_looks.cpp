@@ -161,7 +161,8 @@ void ClockLook(GameObject* look, int level) {
   }
   Part(look, "Pin", MeshShape::Cylinder, {0, 0, -0.09f}, {0.05f, 0.01f, 0.05f}, level == 3 ? kGold : kCoral, kFaceZ);
   if (level == 3) {
-    GameObject* chest = Part(look, "Case", MeshShape::RoundedBox, {0, -0.72f, -0.04f}, {0.36f, 0.66f, 0.08f}, kDarkWood);
+    GameObject* chest =
+        Part(look, "Case", MeshShape::RoundedBox, {0, -0.72f, -0.04f}, {0.36f, 0.66f, 0.08f}, kDarkWood);
     Part(chest, "Window", MeshShape::Box, {0, 0, -0.045f}, {0.24f, 0.46f, 0.01f}, kGlass);
     Part(chest, "Rod", MeshShape::Box, {0, 0.04f, -0.05f}, {0.015f, 0.3f, 0.01f}, kGold);
     Shiny(Part(chest, "Bob", MeshShape::Cylinder, {0, -0.14f, -0.055f}, {0.12f, 0.015f, 0.12f}, kGold, kFaceZ), 0.9f);
@@ -189,7 +190,8 @@ void MachineLook(GameObject* look, int level) {
       Part(look, "Cup", MeshShape::Cylinder, {0, 0.08f, -0.2f}, {0.08f, 0.08f, 0.08f}, kWhite);
       for (float x : {-0.12f, 0.12f})
         Part(look, "Cup", MeshShape::Cylinder, {x, 0.465f, 0.02f}, {0.08f, 0.08f, 0.08f}, kWhite);
-      Glow(Part(look, "Gauge", MeshShape::Cylinder, {0.16f, 0.3f, -0.165f}, {0.08f, 0.01f, 0.08f}, kWhite, kFaceZ), 0.6f);
+      Glow(Part(look, "Gauge", MeshShape::Cylinder, {0.16f, 0.3f, -0.165f}, {0.08f, 0.01f, 0.08f}, kWhite, kFaceZ),
+           0.6f);
       Shiny(Part(look, "Wand", MeshShape::Cylinder, {-0.2f, 0.2f, -0.19f}, {0.02f, 0.2f, 0.02f}, kChrome), 0.9f);
       break;
     }
@@ -306,7 +308,8 @@ void BarLook(GameObject* look, int level) {
   constexpr float kLength = 1.8f;
   Part(look, "Body", MeshShape::Box, {0, 0.5f, 0}, {0.55f, 1.0f, kLength}, level == 3 ? kDarkWood : kWood);
   const Color top = level == 1 ? kDarkWood : level == 2 ? Color::Hex(0x6B4330) : kMarble;
-  Shiny(Part(look, "Top", MeshShape::RoundedBox, {0.02f, 1.03f, 0}, {0.64f, 0.06f, kLength + 0.08f}, top), level == 3 ? 0.8f : 0.3f);
+  Shiny(Part(look, "Top", MeshShape::RoundedBox, {0.02f, 1.03f, 0}, {0.64f, 0.06f, kLength + 0.08f}, top),
+        level == 3 ? 0.8f : 0.3f);
   if (level == 1) return;
   const float stools[] = {-0.6f, 0, 0.6f};
   for (float z : stools) {
@@ -318,18 +321,20 @@ void BarLook(GameObject* look, int level) {
     Part(stool, "Seat", MeshShape::Cylinder, {0, 0.74f, 0}, {0.36f, 0.08f, 0.36f}, level == 3 ? kMint : kCoral);
     if (level == 3) Part(stool, "Back", MeshShape::RoundedBox, {0.17f, 0.95f, 0}, {0.05f, 0.36f, 0.32f}, kMint);
   }
-  const Color bottles[] = {Color::Hex(0x3FA34D), Color::Hex(0xC0392B), Color::Hex(0xE0A800), Color::Hex(0x5BA8E6),
-                           Color::Hex(0x8E44AD), Color::Hex(0xFF7A5C)};
+  const Color bottles[] = {Color::Hex(0x3FA34D), Color::Hex(0xC0392B), Color::Hex(0xE0A800),
+                           Color::Hex(0x5BA8E6), Color::Hex(0x8E44AD), Color::Hex(0xFF7A5C)};
   auto bottle = [&](GameObject* parent, Vec3 at, Color c) {
     Shiny(Part(parent, "Bottle", MeshShape::Cylinder, at + Vec3{0, 0.11f, 0}, {0.07f, 0.22f, 0.07f}, c), 0.8f);
     Part(parent, "Neck", MeshShape::Cylinder, at + Vec3{0, 0.26f, 0}, {0.03f, 0.08f, 0.03f}, c);
   };
   for (int i = 0; i < 3; ++i) bottle(look, {-0.1f, 1.06f, -0.75f + 0.1f * i}, bottles[i]);
   if (level == 2) return;
-  Shiny(Part(look, "Rail", MeshShape::Cylinder, {0.34f, 0.16f, 0}, {0.04f, kLength - 0.1f, 0.04f}, kGold, {90, 0, 0}), 0.9f);
+  Shiny(Part(look, "Rail", MeshShape::Cylinder, {0.34f, 0.16f, 0}, {0.04f, kLength - 0.1f, 0.04f}, kGold, {90, 0, 0}),
+        0.9f);
   for (float y : {1.65f, 2.1f}) {
     Part(look, "Shelf", MeshShape::Box, {-0.42f, y, 0}, {0.26f, 0.04f, kLength - 0.2f}, kDarkWood);
-    for (int i = 0; i < 6; ++i) bottle(look, {-0.42f, y + 0.02f, -0.65f + 0.26f * i}, bottles[(i + (y > 2 ? 3 : 0)) % 6]);
+    for (int i = 0; i < 6; ++i)
+      bottle(look, {-0.42f, y + 0.02f, -0.65f + 0.26f * i}, bottles[(i + (y > 2 ? 3 : 0)) % 6]);
   }
   for (float z : {-0.55f, 0.55f}) {
     Part(look, "Cord", MeshShape::Cylinder, {0.1f, 2.75f, z}, {0.015f, 0.5f, 0.015f}, kInk);
@@ -367,8 +372,8 @@ void LeafyTreeLook(GameObject* look, int level, Color blossom) {
       for (Vec3 s : spots) Part(look, "Blossom", MeshShape::Sphere, s, {0.16f, 0.16f, 0.16f}, blossom);
       for (int i = 0; i < 5; ++i) {
         const float a = 1.25f * static_cast<float>(i) + 0.4f;
-        Part(look, "Flower", MeshShape::Sphere, {0.62f * std::cos(a), 0.05f, 0.62f * std::sin(a)}, {0.09f, 0.07f, 0.09f},
-             i % 2 ? kSunny : blossom);
+        Part(look, "Flower", MeshShape::Sphere, {0.62f * std::cos(a), 0.05f, 0.62f * std::sin(a)},
+             {0.09f, 0.07f, 0.09f}, i % 2 ? kSunny : blossom);
       }
       break;
     }
@@ -380,8 +385,8 @@ void PineLook(GameObject* look, int level) {
     float y, width, height;
   };
   const float trunk = level == 1 ? 0.4f : 0.6f;
-  Part(look, "Trunk", MeshShape::Cylinder, {0, trunk * 0.5f, 0}, {level == 1 ? 0.1f : 0.18f, trunk, level == 1 ? 0.1f : 0.18f},
-       kBark);
+  Part(look, "Trunk", MeshShape::Cylinder, {0, trunk * 0.5f, 0},
+       {level == 1 ? 0.1f : 0.18f, trunk, level == 1 ? 0.1f : 0.18f}, kBark);
   if (level == 1) {
     for (Tier t : {Tier{0.75f, 0.9f, 0.9f}, Tier{1.2f, 0.6f, 0.6f}})
       Part(look, "Tier", MeshShape::Cone, {0, t.y, 0}, {t.width, t.height, t.width}, kPine);
@@ -389,7 +394,8 @@ void PineLook(GameObject* look, int level) {
   }
   int i = 0;
   for (Tier t : {Tier{1.1f, 1.5f, 1.1f}, Tier{1.7f, 1.15f, 0.95f}, Tier{2.25f, 0.75f, 0.8f}})
-    Part(look, "Tier", MeshShape::Cone, {0, t.y, 0}, {t.width, t.height, t.width}, i++ % 2 ? Lighter(kPine, 0.1f) : kPine);
+    Part(look, "Tier", MeshShape::Cone, {0, t.y, 0}, {t.width, t.height, t.width},
+         i++ % 2 ? Lighter(kPine, 0.1f) : kPine);
   for (Vec3 s : {Vec3{0.4f, 0.8f, -0.45f}, Vec3{-0.3f, 1.45f, -0.38f}, Vec3{0.2f, 2.0f, -0.28f}})
     Part(look, "Cone", MeshShape::Capsule, s, {0.07f, 0.13f, 0.07f}, kBark);
 }
@@ -415,7 +421,8 @@ GameObject* Car(GameObject* parent, Vec3 at) {
   GameObject* car = Node(parent, "Car", at);
   const Color paint = Color::Hex(0xE8574A);
   Shiny(Part(car, "Body", MeshShape::RoundedBox, {0, 0.36f, 0}, {0.9f, 0.34f, 1.7f}, paint), 0.7f);
-  Shiny(Part(car, "Cabin", MeshShape::RoundedBox, {0, 0.66f, -0.08f}, {0.78f, 0.32f, 0.9f}, Color::Hex(0xBFE6FF)), 0.9f);
+  Shiny(Part(car, "Cabin", MeshShape::RoundedBox, {0, 0.66f, -0.08f}, {0.78f, 0.32f, 0.9f}, Color::Hex(0xBFE6FF)),
+        0.9f);
   Shiny(Part(car, "Roof", MeshShape::RoundedBox, {0, 0.84f, -0.08f}, {0.8f, 0.06f, 0.78f}, paint), 0.7f);
   for (float x : {-0.44f, 0.44f})
     for (float z : {-0.55f, 0.55f}) {
@@ -434,11 +441,12 @@ GameObject* Cloud(GameObject* parent, Vec3 at) {
   struct Puff {
     Vec3 at, size;
   };
-  const Puff puffs[] = {{{0, 0, 0}, {1.7f, 1.05f, 1.3f}},       {{-0.95f, -0.12f, 0}, {1.15f, 0.8f, 1.0f}},
-                        {{0.95f, -0.08f, 0.1f}, {1.25f, 0.9f, 1.05f}}, {{0.3f, 0.45f, 0}, {0.95f, 0.75f, 0.85f}},
+  const Puff puffs[] = {{{0, 0, 0}, {1.7f, 1.05f, 1.3f}},
+                        {{-0.95f, -0.12f, 0}, {1.15f, 0.8f, 1.0f}},
+                        {{0.95f, -0.08f, 0.1f}, {1.25f, 0.9f, 1.05f}},
+                        {{0.3f, 0.45f, 0}, {0.95f, 0.75f, 0.85f}},
                         {{-0.45f, 0.36f, 0.2f}, {0.85f, 0.7f, 0.8f}}};
-  for (const Puff& p : puffs)
-    Glow(Part(cloud, "Puff", MeshShape::Sphere, p.at, p.size, Color(1, 1, 1, 0.92f)), 0.35f);
+  for (const Puff& p : puffs) Glow(Part(cloud, "Puff", MeshShape::Sphere, p.at, p.size, Color(1, 1, 1, 0.92f)), 0.35f);
   return cloud;
 }
 

@@ -57,11 +57,8 @@ struct Spot {
   float scale;
 };
 constexpr Spot kSpots[5] = {
-    {{-350, 40}, 14, 1.0f},
-    {{-190, 110}, -10, 0.85f},
-    {{0, 60}, 0, 1.15f},
-    {{190, 110}, 10, 0.85f},
-    {{350, 40}, -14, 1.0f},
+    {{-350, 40}, 14, 1.0f},  {{-190, 110}, -10, 0.85f}, {{0, 60}, 0, 1.15f},
+    {{190, 110}, 10, 0.85f}, {{350, 40}, -14, 1.0f},
 };
 
 Text* Outlined(Text* text, Color outline = kOutline) {
@@ -191,8 +188,8 @@ void RegisterSettleTemplates(ResourceStore& store) {
   for (int i = 0; i < kSettleEmojiCount; ++i) {
     const EmojiLook look = kEmoji[i];
     store.RegisterPrefab(SettleEmojiPath(i), Prefab{"Emoji" + std::to_string(i), [look](GameObject& root) {
-                                                     Picture(root, look.sprite, look.size, look.tint);
-                                                   }});
+                                                      Picture(root, look.sprite, look.size, look.tint);
+                                                    }});
   }
   store.RegisterPrefab(kCoinTemplate,
                        Prefab{kCoinTemplate, [](GameObject& root) { Picture(root, "UI/coin", 84, kWhite); }});

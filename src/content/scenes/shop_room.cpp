@@ -19,8 +19,8 @@ constexpr float kBackWallZ = 5.2f;
 constexpr float kSideWallX = 3.7f;
 
 void Floor(GameObject* room) {
-  GameObject* floor = Solid(room, "Floor", MeshShape::Box, {0, -0.05f, 1.5f}, {2 * kSideWallX, 0.1f, 9.5f},
-                            Color::Hex(0xE9CFA8));
+  GameObject* floor =
+      Solid(room, "Floor", MeshShape::Box, {0, -0.05f, 1.5f}, {2 * kSideWallX, 0.1f, 9.5f}, Color::Hex(0xE9CFA8));
   // Checker tiles on the customers' side of the counter.
   GameObject* tiles = Node(floor, "Tiles", {0, 0.051f, 0});
   const float tile = 0.8f;
@@ -78,8 +78,7 @@ void Window(GameObject* room) {
   for (float x : {-0.55f, 0.55f}) {
     Solid(window, "Pot", MeshShape::Cylinder, {x, -0.62f, -0.12f}, {0.14f, 0.14f, 0.14f}, Color::Hex(0xE07A4F));
     Solid(window, "Bloom", MeshShape::Sphere, {x, -0.5f, -0.12f}, {0.18f, 0.18f, 0.18f}, kLeaf);
-    Solid(window, "Flower", MeshShape::Sphere, {x + 0.04f, -0.44f, -0.2f}, {0.06f, 0.06f, 0.06f},
-          Color::Hex(0xFF8FB1));
+    Solid(window, "Flower", MeshShape::Sphere, {x + 0.04f, -0.44f, -0.2f}, {0.06f, 0.06f, 0.06f}, Color::Hex(0xFF8FB1));
   }
 }
 
@@ -132,8 +131,8 @@ void Lamps(GameObject* room) {
     GameObject* lamp = Node(room, "Lamp", {x, 2.8f, 3.0f});
     Solid(lamp, "Cord", MeshShape::Cylinder, {0, 0.7f, 0}, {0.02f, 1.4f, 0.02f}, kInk);
     Solid(lamp, "Shade", MeshShape::Cone, {0, 0, 0}, {0.5f, 0.32f, 0.5f}, kSunny);
-    GameObject* bulb = Solid(lamp, "Bulb", MeshShape::Sphere, {0, -0.17f, 0}, {0.14f, 0.14f, 0.14f},
-                             Color::Hex(0xFFF6C8));
+    GameObject* bulb =
+        Solid(lamp, "Bulb", MeshShape::Sphere, {0, -0.17f, 0}, {0.14f, 0.14f, 0.14f}, Color::Hex(0xFFF6C8));
     bulb->GetComponent<MeshRenderer>()->emission = 1.0f;
   }
 }
@@ -145,8 +144,8 @@ void Counter(GameObject* room) {
   for (int i = 0; i < 8; ++i)
     Solid(counter, "Panel", MeshShape::RoundedBox, {-2.2f + 0.63f * i, 0.52f, 0.81f}, {0.5f, 0.62f, 0.04f},
           Color::Hex(0xD89C6A));
-  GameObject* top = Solid(counter, "Top", MeshShape::RoundedBox, {0, 1.0f, 0}, {5.2f, 0.08f, 1.75f},
-                          Color::Hex(0xEBCB9F));
+  GameObject* top =
+      Solid(counter, "Top", MeshShape::RoundedBox, {0, 1.0f, 0}, {5.2f, 0.08f, 1.75f}, Color::Hex(0xEBCB9F));
   top->GetComponent<MeshRenderer>()->glossiness = 0.35f;
   Solid(counter, "Edge", MeshShape::RoundedBox, {0, 1.0f, 0.86f}, {5.2f, 0.1f, 0.06f}, kDarkWood);
 

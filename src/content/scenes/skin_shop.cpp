@@ -86,8 +86,7 @@ constexpr float kCounterWidth = 5.24f;
 
 constexpr Color kBulb = Color::Hex(0xFFF3B0);
 
-GameObject* FacingCamera(GameObject* parent, std::string name, MeshShape shape, Vec3 at, float diameter,
-                         Color color) {
+GameObject* FacingCamera(GameObject* parent, std::string name, MeshShape shape, Vec3 at, float diameter, Color color) {
   // Discs lie flat; turned up they face the counter.
   return Solid(parent, std::move(name), shape, at, {diameter, 0.02f, diameter}, color, {-90, 0, 0});
 }
@@ -102,13 +101,15 @@ void AwningPiece(GameObject* look, const SkinLook& s) {
   auto stripeX = [w](int i) { return -kAwningWidth / 2 + w * (i + 0.5f); };
   for (int i = 0; i < kAwningStripes; ++i) {
     const bool coloured = s.awning == Awning::Fringed || i % 2 == 0;
-    Solid(awning, "Stripe", MeshShape::Box, {stripeX(i), 0, 0}, {w, 0.025f, kAwningDepth}, coloured ? s.stripe : kWhite);
+    Solid(awning, "Stripe", MeshShape::Box, {stripeX(i), 0, 0}, {w, 0.025f, kAwningDepth},
+          coloured ? s.stripe : kWhite);
   }
   GameObject* flap = Node(look, "Flap", kAwningLip);
   const float mid = -kFlapHeight / 2;
   if (s.awning == Awning::Striped) {
     for (int i = 0; i < kAwningStripes; ++i)
-      Solid(flap, "Stripe", MeshShape::Box, {stripeX(i), mid, 0}, {w, kFlapHeight, 0.02f}, i % 2 == 0 ? s.stripe : kWhite);
+      Solid(flap, "Stripe", MeshShape::Box, {stripeX(i), mid, 0}, {w, kFlapHeight, 0.02f},
+            i % 2 == 0 ? s.stripe : kWhite);
     return;
   }
   if (s.awning == Awning::Fringed) {
@@ -145,9 +146,9 @@ void SignPiece(GameObject* look, const SkinLook& s) {
     const float bulbsAt = 0.17f;
     for (int row = 0; row < 2; ++row)
       for (int i = 0; i < 9; ++i) {
-        GameObject* bulb = Solid(sign, "Bulb", MeshShape::Sphere,
-                                 {-0.68f + 0.17f * i, row ? bulbsAt : -bulbsAt, -0.075f}, {0.055f, 0.055f, 0.055f},
-                                 kBulb);
+        GameObject* bulb =
+            Solid(sign, "Bulb", MeshShape::Sphere, {-0.68f + 0.17f * i, row ? bulbsAt : -bulbsAt, -0.075f},
+                  {0.055f, 0.055f, 0.055f}, kBulb);
         bulb->GetComponent<MeshRenderer>()->emission = 1.0f;
       }
   }
@@ -234,8 +235,8 @@ Text* CoinFigure(GameObject* body) {
 
 void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinController>& controller) {
   const int col = index % 3, row = index / 3;
-  GameObject* item = Rect(page, "Skin" + std::to_string(index), {(col - 1) * kCellX, (1 - row) * kCellY},
-                          {kItemSize, kItemSize});
+  GameObject* item =
+      Rect(page, "Skin" + std::to_string(index), {(col - 1) * kCellX, (1 - row) * kCellY}, {kItemSize, kItemSize});
   Picture(item, "UI/skin_" + std::to_string(index));
 
   GameObject* lock = Fill(item, "Lock", 6);
@@ -284,8 +285,8 @@ Button* UnlockButton(GameObject* buttons) {
   Button* button = b->AddComponent<Button>();
   AddLabel(Rect(b, "Text", {0, 30}, {340, 50}), "random_unlock", 36, kWhite, true)->outlineColor = kOutline;
   Picture(Rect(b, "Coin", {-62, -26}, {58, 58}), "UI/coin");
-  Text* price = AddText(Rect(b, "Price", {38, -26}, {150, 60}), std::to_string(SkinController::kUnlockPrice), 46,
-                        kWhite, true);
+  Text* price =
+      AddText(Rect(b, "Price", {38, -26}, {150, 60}), std::to_string(SkinController::kUnlockPrice), 46, kWhite, true);
   price->outlineColor = kOutline;
   return button;
 }

@@ -15,13 +15,13 @@ constexpr int kBars = 8;
 constexpr double kBar = 4 * kBeat;
 
 struct Chord {
-  int root;          // bass note, MIDI
-  int tones[4];      // voicing around middle C; 0 = unused
+  int root;      // bass note, MIDI
+  int tones[4];  // voicing around middle C; 0 = unused
 };
 
 constexpr Chord kChords[kBars] = {
-    {48, {60, 64, 67, 0}},  {43, {59, 62, 67, 0}}, {45, {57, 60, 64, 0}}, {41, {57, 60, 65, 0}},
-    {48, {60, 64, 67, 0}},  {43, {59, 62, 67, 0}}, {41, {57, 60, 65, 0}}, {43, {59, 62, 65, 67}},
+    {48, {60, 64, 67, 0}}, {43, {59, 62, 67, 0}}, {45, {57, 60, 64, 0}}, {41, {57, 60, 65, 0}},
+    {48, {60, 64, 67, 0}}, {43, {59, 62, 67, 0}}, {41, {57, 60, 65, 0}}, {43, {59, 62, 65, 67}},
 };
 
 struct MelodyNote {
@@ -32,14 +32,13 @@ struct MelodyNote {
 };
 
 constexpr MelodyNote kMelody[] = {
-    {0, 0, 1, 76},   {0, 1, .5, 79},  {0, 1.5, .5, 76}, {0, 2, 1, 72},   {0, 3, .5, 74},  {0, 3.5, .5, 76},
-    {1, 0, 1, 74},   {1, 1, .5, 71},  {1, 1.5, .5, 74}, {1, 2, 2, 79},
-    {2, 0, 1, 76},   {2, 1, .5, 81},  {2, 1.5, .5, 79}, {2, 2, 1, 76},   {2, 3, 1, 72},
-    {3, 0, 1, 77},   {3, 1, 1, 81},   {3, 2, 1, 79},    {3, 3, .5, 77},  {3, 3.5, .5, 76},
-    {4, 0, 1, 76},   {4, 1, .5, 79},  {4, 1.5, .5, 84}, {4, 2, 1, 79},   {4, 3, 1, 76},
-    {5, 0, .5, 74},  {5, .5, .5, 76}, {5, 1, .5, 74},   {5, 1.5, .5, 71}, {5, 2, 1.5, 67}, {5, 3.5, .5, 71},
-    {6, 0, 1, 81},   {6, 1, .5, 79},  {6, 1.5, .5, 77}, {6, 2, 1, 76},   {6, 3, 1, 72},
-    {7, 0, 1, 74},   {7, 1, .5, 77},  {7, 1.5, .5, 76}, {7, 2, 1, 74},   {7, 3, .5, 71},  {7, 3.5, .5, 79},
+    {0, 0, 1, 76},    {0, 1, .5, 79},   {0, 1.5, .5, 76}, {0, 2, 1, 72},    {0, 3, .5, 74},   {0, 3.5, .5, 76},
+    {1, 0, 1, 74},    {1, 1, .5, 71},   {1, 1.5, .5, 74}, {1, 2, 2, 79},    {2, 0, 1, 76},    {2, 1, .5, 81},
+    {2, 1.5, .5, 79}, {2, 2, 1, 76},    {2, 3, 1, 72},    {3, 0, 1, 77},    {3, 1, 1, 81},    {3, 2, 1, 79},
+    {3, 3, .5, 77},   {3, 3.5, .5, 76}, {4, 0, 1, 76},    {4, 1, .5, 79},   {4, 1.5, .5, 84}, {4, 2, 1, 79},
+    {4, 3, 1, 76},    {5, 0, .5, 74},   {5, .5, .5, 76},  {5, 1, .5, 74},   {5, 1.5, .5, 71}, {5, 2, 1.5, 67},
+    {5, 3.5, .5, 71}, {6, 0, 1, 81},    {6, 1, .5, 79},   {6, 1.5, .5, 77}, {6, 2, 1, 76},    {6, 3, 1, 72},
+    {7, 0, 1, 74},    {7, 1, .5, 77},   {7, 1.5, .5, 76}, {7, 2, 1, 74},    {7, 3, .5, 71},   {7, 3.5, .5, 79},
 };
 
 double At(int bar, double beat) { return bar * kBar + beat * kBeat; }
@@ -48,7 +47,10 @@ void Melody(Track& t) {
   for (const MelodyNote& m : kMelody) {
     // A pluck: rings a little past its written length, upper partials fade first.
     const double length = m.beats * kBeat + 0.12;
-    t.AddNote({.start = At(m.bar, m.beat), .length = length, .freq = MidiHz(m.midi), .level = 0.3f,
+    t.AddNote({.start = At(m.bar, m.beat),
+               .length = length,
+               .freq = MidiHz(m.midi),
+               .level = 0.3f,
                .env = {.attack = 0.004, .decay = 0.45, .release = 0.1}},
               {{1.0, 1.0f}, {2.0, 0.45f, 0.25}, {3.0, 0.2f, 0.12}, {4.0, 0.1f, 0.08}});
   }
@@ -59,12 +61,18 @@ void Chords(Track& t) {
     for (int tone : kChords[bar].tones) {
       if (tone == 0) continue;
       for (double beat : {1.0, 3.0}) {
-        t.AddNote({.start = At(bar, beat), .length = 0.42, .freq = MidiHz(tone), .level = 0.1f,
+        t.AddNote({.start = At(bar, beat),
+                   .length = 0.42,
+                   .freq = MidiHz(tone),
+                   .level = 0.1f,
                    .env = {.attack = 0.005, .decay = 0.25, .release = 0.12}},
                   {{1.0, 1.0f}, {2.0, 0.3f, 0.12}, {3.0, 0.1f, 0.05}});
       }
       // The pad: the same chord, low and slow, crossfading into the next bar's.
-      t.AddNote({.start = At(bar, 0), .length = kBar + 0.35, .freq = MidiHz(tone), .level = 0.03f,
+      t.AddNote({.start = At(bar, 0),
+                 .length = kBar + 0.35,
+                 .freq = MidiHz(tone),
+                 .level = 0.03f,
                  .env = {.attack = 0.3, .decay = 0.0, .release = 0.35}},
                 {{1.0, 1.0f}, {2.0, 0.1f}});
     }
@@ -80,8 +88,10 @@ void Bass(Track& t) {
   for (int bar = 0; bar < kBars; ++bar) {
     for (const Step& s : kPattern) {
       // A triangle: its odd harmonics carry the bass on small speakers.
-      t.AddNote({.start = At(bar, s.beat), .length = s.beats * kBeat - 0.04,
-                 .freq = MidiHz(kChords[bar].root + s.offset), .level = 0.3f,
+      t.AddNote({.start = At(bar, s.beat),
+                 .length = s.beats * kBeat - 0.04,
+                 .freq = MidiHz(kChords[bar].root + s.offset),
+                 .level = 0.3f,
                  .env = {.attack = 0.006, .decay = 0.35, .release = 0.06}},
                 {{1.0, 1.0f}, {3.0, -1.0f / 9}, {5.0, 1.0f / 25}, {2.0, 0.15f}});
     }
@@ -92,18 +102,22 @@ void Drums(Track& t) {
   uint32_t seed = 1000;
   for (int bar = 0; bar < kBars; ++bar) {
     for (double beat : {0.0, 2.0}) {  // kick
-      t.AddNote({.start = At(bar, beat), .length = 0.22, .freq = 110.0, .glideTo = 45.0,
-                 .glideTime = 0.1, .level = 0.4f,
+      t.AddNote({.start = At(bar, beat),
+                 .length = 0.22,
+                 .freq = 110.0,
+                 .glideTo = 45.0,
+                 .glideTime = 0.1,
+                 .level = 0.4f,
                  .env = {.attack = 0.002, .decay = 0.09, .release = 0.05}},
                 {{1.0, 1.0f}});
     }
     for (double beat : {1.0, 3.0}) {  // a brushed backbeat
-      t.AddNoise(At(bar, beat), 0.16, ++seed, Track::Pass::Band, 1.0, 0.16f,
-                 [](double) { return 2000.0; }, {.attack = 0.002, .decay = 0.05, .release = 0.05});
+      t.AddNoise(At(bar, beat), 0.16, ++seed, Track::Pass::Band, 1.0, 0.16f, [](double) { return 2000.0; },
+                 {.attack = 0.002, .decay = 0.05, .release = 0.05});
     }
     for (double beat : {0.5, 1.5, 2.5, 3.5}) {  // closed hat on the offbeats
-      t.AddNoise(At(bar, beat), 0.06, ++seed, Track::Pass::High, 0.8, 0.1f,
-                 [](double) { return 7500.0; }, {.attack = 0.001, .decay = 0.02, .release = 0.02});
+      t.AddNoise(At(bar, beat), 0.06, ++seed, Track::Pass::High, 0.8, 0.1f, [](double) { return 7500.0; },
+                 {.attack = 0.001, .decay = 0.02, .release = 0.02});
     }
   }
 }

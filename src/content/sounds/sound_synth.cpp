@@ -16,14 +16,11 @@ struct Recipe {
 };
 
 constexpr Recipe kRecipes[] = {
-    {"coinAdClip", &synth::CoinAd},    {"coinGetClip", &synth::CoinGet},
-    {"randomClip", &synth::RandomBlip}, {"shopGetClip", &synth::ShopGet},
-    {"winClip", &synth::Win},          {"pointClip", &synth::Point},
-    {"buildAdClip", &synth::BuildAd},  {"buildClip", &synth::Build},
-    {"correctClip", &synth::Correct},  {"btnCut", &synth::ButtonPop},
-    {"foldFood", &synth::Fold},        {"cutFood", &synth::Cut},
-    {"warnClip", &synth::Warn},        {"destroyClip", &synth::Destroy},
-    {"bgm", &synth::Music},
+    {"coinAdClip", &synth::CoinAd},   {"coinGetClip", &synth::CoinGet}, {"randomClip", &synth::RandomBlip},
+    {"shopGetClip", &synth::ShopGet}, {"winClip", &synth::Win},         {"pointClip", &synth::Point},
+    {"buildAdClip", &synth::BuildAd}, {"buildClip", &synth::Build},     {"correctClip", &synth::Correct},
+    {"btnCut", &synth::ButtonPop},    {"foldFood", &synth::Fold},       {"cutFood", &synth::Cut},
+    {"warnClip", &synth::Warn},       {"destroyClip", &synth::Destroy}, {"bgm", &synth::Music},
 };
 
 const Recipe* FindRecipe(std::string_view name) {

@@ -57,9 +57,9 @@ struct Note {
   double start = 0.0;   // seconds
   double length = 0.1;  // seconds, release included
   double freq = 440.0;
-  double glideTo = 0.0;      // if set, the pitch slides exponentially to it ...
-  double glideTime = 0.0;    // ... over this long, then stays
-  double vibrato = 0.0;      // depth as a frequency ratio, at 5.5 Hz
+  double glideTo = 0.0;    // if set, the pitch slides exponentially to it ...
+  double glideTime = 0.0;  // ... over this long, then stays
+  double vibrato = 0.0;    // depth as a frequency ratio, at 5.5 Hz
   float level = 1.0f;
   Envelope env;
 };

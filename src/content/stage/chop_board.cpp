@@ -50,15 +50,16 @@ void BreadHalf(GameObject* slice, int side, const Bread& look, float bottom) {
   AddMesh(half, MeshShape::RoundedBox, {w, kSliceThickness * 0.86f, kSliceDepth}, look.crust)->glossiness = 0.15f;
   // The crumb fills the half up to the cut, inside the crust on the other three sides.
   const float crumbW = w - 0.012f;
-  Solid(half, "Crumb", MeshShape::RoundedBox, {-sign * 0.006f, 0.0035f, 0}, {crumbW, kSliceThickness * 0.8f, kSliceDepth - 0.026f},
-        look.crumb)
+  Solid(half, "Crumb", MeshShape::RoundedBox, {-sign * 0.006f, 0.0035f, 0},
+        {crumbW, kSliceThickness * 0.8f, kSliceDepth - 0.026f}, look.crumb)
       ->GetComponent<MeshRenderer>()
       ->glossiness = 0.05f;
   if (look.toasted) {
     // Grill stripes across the top.
     for (int i = 0; i < 3; ++i)
-      Solid(half, "Grill" + std::to_string(i), MeshShape::Box, {-sign * 0.006f, kSliceThickness * 0.44f, -0.09f + 0.09f * i},
-            {crumbW - 0.02f, 0.003f, 0.014f}, Color::Hex(0x9C5B22));
+      Solid(half, "Grill" + std::to_string(i), MeshShape::Box,
+            {-sign * 0.006f, kSliceThickness * 0.44f, -0.09f + 0.09f * i}, {crumbW - 0.02f, 0.003f, 0.014f},
+            Color::Hex(0x9C5B22));
   }
 }
 

@@ -35,8 +35,15 @@ food::MeshPtr Saucer() {
     round.segments = 40;
     round.ends = false;
     round.creaseDeg = 50;
-    return food::Lathe({{0, -0.018f}, {r * 0.7f, -0.018f}, {r * 0.74f, -0.012f}, {r, 0.004f}, {r * 1.01f, 0.01f},
-                        {r * 0.95f, 0.012f}, {r * 0.8f, 0.003f}, {r * 0.7f, 0}, {0, 0}},
+    return food::Lathe({{0, -0.018f},
+                        {r * 0.7f, -0.018f},
+                        {r * 0.74f, -0.012f},
+                        {r, 0.004f},
+                        {r * 1.01f, 0.01f},
+                        {r * 0.95f, 0.012f},
+                        {r * 0.8f, 0.003f},
+                        {r * 0.7f, 0},
+                        {0, 0}},
                        round);
   });
 }
@@ -97,8 +104,6 @@ void BuildDish(GameObject& dish) {
 
 }  // namespace
 
-void RegisterTemplates(ResourceStore& store) {
-  store.RegisterPrefab(kDishTemplate, Prefab{kDishTemplate, BuildDish});
-}
+void RegisterTemplates(ResourceStore& store) { store.RegisterPrefab(kDishTemplate, Prefab{kDishTemplate, BuildDish}); }
 
 }  // namespace bistrova::content

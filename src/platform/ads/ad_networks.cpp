@@ -105,7 +105,8 @@ void AdNetworks::PreUpdate() {
   auto split = std::stable_partition(jobs_.begin(), jobs_.end(), [t](const Job& j) { return j.due > t; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(jobs_.end()));
   jobs_.erase(split, jobs_.end());
-  std::sort(due.begin(), due.end(), [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  std::sort(due.begin(), due.end(),
+            [](const Job& a, const Job& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
 
   std::vector<Callback> calls;
   Engine* engine = Engine::CurrentOrNull();

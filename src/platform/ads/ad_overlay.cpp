@@ -73,8 +73,8 @@ AdOverlay* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayEvents even
 
   FillChild(root, "Backdrop")->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.9f);
   AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "Advert", 110, Color::White());
-  overlay->countdown_ = AddLabel(RectChild(root, "Countdown", {0.5f, 0.5f}, {0, 60}, {800, 220}), "", 150,
-                                 Color::Hex(0xFFC94A));
+  overlay->countdown_ =
+      AddLabel(RectChild(root, "Countdown", {0.5f, 0.5f}, {0, 60}, {800, 220}), "", 150, Color::Hex(0xFFC94A));
   GameObject* close = RectChild(root, "Close", {1, 1}, {-110, -110}, {140, 140});
   AddButton(close, Color(1, 1, 1, 0.92f), "X", 80, Color::Black(), [self] {
     if (AdOverlay* o = self.get()) o->Close();

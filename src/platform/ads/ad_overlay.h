@@ -20,10 +20,10 @@
 namespace bistrova {
 
 struct AdOverlayOptions {
-  float seconds = 5.0f;       // countdown until the advert counts as watched
-  bool closeAtStart = true;   // else the close button appears when the countdown ends
+  float seconds = 5.0f;      // countdown until the advert counts as watched
+  bool closeAtStart = true;  // else the close button appears when the countdown ends
   bool downloadArea = false;
-  std::string endText;        // shown in place of the countdown once it has ended
+  std::string endText;  // shown in place of the countdown once it has ended
 };
 
 struct AdOverlayEvents {

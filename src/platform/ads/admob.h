@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 namespace bistrova::admob {
 
 // An event with any number of subscribers; subscribing and raising may happen on

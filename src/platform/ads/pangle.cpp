@@ -98,7 +98,8 @@ struct DownloadState : std::enable_shared_from_this<DownloadState> {
       } else if (self->current >= self->total) {
         self->phase = Phase::Finished;
         if (self->listener)
-          Raise([l = self->listener, t = self->total, f = self->file, a = self->app] { l->OnDownloadFinished(t, f, a); });
+          Raise(
+              [l = self->listener, t = self->total, f = self->file, a = self->app] { l->OnDownloadFinished(t, f, a); });
         if (AdNetworks* n = AdNetworks::Get())
           n->Schedule(0.5f, [self]() -> Callback {
             self->phase = Phase::Installed;
@@ -273,7 +274,8 @@ void ExpressAd::SetDownloadListener(std::shared_ptr<IAppDownloadListener> listen
 
 bool ExpressAd::isShowing() const { return view_ && view_->banner; }
 
-void NativeAdManager::ShowExpressBannerAd(const std::shared_ptr<Activity>& activity, const std::shared_ptr<ExpressAd>& ad,
+void NativeAdManager::ShowExpressBannerAd(const std::shared_ptr<Activity>& activity,
+                                          const std::shared_ptr<ExpressAd>& ad,
                                           std::shared_ptr<IExpressAdInteractionListener> interaction,
                                           std::shared_ptr<IDislikeInteractionListener> dislike) {
   if (!ad) return;

@@ -30,18 +30,43 @@ struct AdSlot {
 
 class AdSlot::Builder {
  public:
-  Builder& SetCodeId(std::string code) { slot_.codeId = std::move(code); return *this; }
-  Builder& SetExpressViewAcceptedSize(float width, float height) { slot_.expressViewAcceptedSize = Vec2{width, height}; return *this; }
-    Builder& SetSupportDeepLink(bool support) { slot_.supportDeepLink = support; return *this; }
-    Builder& SetImageAcceptedSize(int width, int height) { slot_.imageWidth = width; slot_.imageHeight = height; return *this; }
-    Builder& SetAdCount(int count) { slot_.adCount = count; return *this; }
-    Builder& SetUserID(std::string id) { slot_.userId = std::move(id); return *this; }
-    Builder& SetMediaExtra(std::string extra) { slot_.mediaExtra = std::move(extra); return *this; }
-    Builder& SetOrientation(AdOrientation orientation) { slot_.orientation = orientation; return *this; }
-    AdSlot Build() const { return slot_; }
+  Builder& SetCodeId(std::string code) {
+    slot_.codeId = std::move(code);
+    return *this;
+  }
+  Builder& SetExpressViewAcceptedSize(float width, float height) {
+    slot_.expressViewAcceptedSize = Vec2{width, height};
+    return *this;
+  }
+  Builder& SetSupportDeepLink(bool support) {
+    slot_.supportDeepLink = support;
+    return *this;
+  }
+  Builder& SetImageAcceptedSize(int width, int height) {
+    slot_.imageWidth = width;
+    slot_.imageHeight = height;
+    return *this;
+  }
+  Builder& SetAdCount(int count) {
+    slot_.adCount = count;
+    return *this;
+  }
+  Builder& SetUserID(std::string id) {
+    slot_.userId = std::move(id);
+    return *this;
+  }
+  Builder& SetMediaExtra(std::string extra) {
+    slot_.mediaExtra = std::move(extra);
+    return *this;
+  }
+  Builder& SetOrientation(AdOrientation orientation) {
+    slot_.orientation = orientation;
+    return *this;
+  }
+  AdSlot Build() const { return slot_; }
 
  private:
-    AdSlot slot_;
+  AdSlot slot_;
 };
 
 // --- listener interfaces (the SDK keeps the objects it is given while it may call them)
@@ -50,9 +75,12 @@ class IAppDownloadListener {
  public:
   virtual ~IAppDownloadListener() = default;
   virtual void OnIdle() = 0;
-  virtual void OnDownloadActive(int64_t totalBytes, int64_t currBytes, const std::string& fileName, const std::string& appName) = 0;
-  virtual void OnDownloadPaused(int64_t totalBytes, int64_t currBytes, const std::string& fileName, const std::string& appName) = 0;
-  virtual void OnDownloadFailed(int64_t totalBytes, int64_t currBytes, const std::string& fileName, const std::string& appName) = 0;
+  virtual void OnDownloadActive(int64_t totalBytes, int64_t currBytes, const std::string& fileName,
+                                const std::string& appName) = 0;
+  virtual void OnDownloadPaused(int64_t totalBytes, int64_t currBytes, const std::string& fileName,
+                                const std::string& appName) = 0;
+  virtual void OnDownloadFailed(int64_t totalBytes, int64_t currBytes, const std::string& fileName,
+                                const std::string& appName) = 0;
   virtual void OnDownloadFinished(int64_t totalBytes, const std::string& fileName, const std::string& appName) = 0;
   virtual void OnInstalled(const std::string& fileName, const std::string& appName) = 0;
 };

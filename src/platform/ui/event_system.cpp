@@ -35,8 +35,7 @@ Canvas* ParentCanvas(const GameObject* o) {
 std::vector<Canvas*> RootCanvases(Engine& engine, bool activeOnly) {
   std::vector<Canvas*> out;
   for (const RegisteredCanvas& r : Canvases())
-    if (r.engine == &engine && (!activeOnly || r.canvas->isActiveAndEnabled()) &&
-        !ParentCanvas(r.canvas->gameObject()))
+    if (r.engine == &engine && (!activeOnly || r.canvas->isActiveAndEnabled()) && !ParentCanvas(r.canvas->gameObject()))
       out.push_back(r.canvas);
   return out;
 }

@@ -34,11 +34,11 @@ struct PointerEventData {
   int pointerId = -1;  // touch finger id; -1 the left mouse button
   Vec2 position;       // screen pixels, origin bottom-left
   Vec2 pressPosition;
-  Vec2 delta;          // movement since the last frame
-  Ref<GameObject> pointerEnter;  // what the pointer is over (the raycast hit)
-  Ref<GameObject> pointerPress;  // the element that took the press
+  Vec2 delta;                       // movement since the last frame
+  Ref<GameObject> pointerEnter;     // what the pointer is over (the raycast hit)
+  Ref<GameObject> pointerPress;     // the element that took the press
   Ref<GameObject> rawPointerPress;  // the hit of the press, handler or not
-  Ref<GameObject> pointerDrag;   // the element that takes the drag
+  Ref<GameObject> pointerDrag;      // the element that takes the drag
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   bool eligibleForClick = false;

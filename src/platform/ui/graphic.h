@@ -28,9 +28,15 @@ class Image : public Graphic {
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text : public Graphic {
@@ -40,7 +46,7 @@ class Text : public Graphic {
   float fontSize = 48;  // canvas units
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
-  bool bestFit = true;  // shrink to fit the rect
+  bool bestFit = true;                  // shrink to fit the rect
   Color outlineColor = Color::Clear();  // alpha 0: no outline
   // When set, the text follows the current language (see Localization).
   std::string localizationKey;

@@ -280,8 +280,10 @@ void ScrollRect::Clamp() {
       cMax += excess * (1 - pivot);
     }
     float o = 0;
-    if (cMin > vMin) o = vMin - cMin;
-    else if (cMax < vMax) o = vMax - cMax;
+    if (cMin > vMin)
+      o = vMin - cMin;
+    else if (cMax < vMax)
+      o = vMax - cMax;
     (axis == 0 ? offset.x : offset.y) = o;
   }
   if (offset.x != 0 || offset.y != 0) MoveContent(*v, *c, offset);
