@@ -1,7 +1,7 @@
 // The window's frame on the machine's GL (llvmpipe under Xvfb in CI): time of the game
 // step, of the draw submission, and of the whole frame up to the finished picture;
 // start-up to the first presented frame; peak memory. Needs a display: run it as
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_window_frame
+//   scripts/with-xvfb build/release/bench/bench_window_frame
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -52,7 +52,7 @@ struct Setup {
   bool OpenWindow(int width, int height) {
     std::string reason;
     if (InitVideo(&reason) != VideoStatus::Ok) {
-      error = "no display" + (reason.empty() ? std::string() : " (" + reason + ")") + "; run under xvfb-run";
+      error = "no display" + (reason.empty() ? std::string() : " (" + reason + ")") + "; run under scripts/with-xvfb";
       return false;
     }
     window = GlWindow::Open("bench", width, height, SDL_WINDOW_HIDDEN, &error);

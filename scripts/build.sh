@@ -13,4 +13,4 @@ case "$config" in
 esac
 [ "${CI:-}" = "true" ] && args+=(-DBISTROVA_WERROR=ON)
 cmake -S . -B "build/$config" -G Ninja "${args[@]}" "$@" >/dev/null
-cmake --build "build/$config" -j "$(nproc)"
+cmake --build "build/$config" -j "${BUILD_JOBS:-$(nproc)}"

@@ -24,37 +24,35 @@ inline bool HasDisplayEnv() {
 }
 
 // With a display the test runs here. Without one it runs again in a child of this binary
-// under xvfb-run (just this test), whose verdict becomes this test's.
+// on a private Xvfb display (just this test), whose verdict becomes this test's.
 inline DisplayCheck NeedDisplay(std::string* why) {
   if (HasDisplayEnv()) return DisplayCheck::Run;
   if (std::getenv("BISTROVA_WINDOW_TEST_CHILD")) {
-    *why = "no display even under xvfb-run";
+    *why = "no display even under Xvfb";
     return DisplayCheck::Unavailable;
   }
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-    *why = "no display and no xvfb-run (install xvfb, or set DISPLAY)";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+    *why = "no display and no Xvfb (install xvfb, or set DISPLAY)";
     return DisplayCheck::Unavailable;
   }
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  // Parallel runs of xvfb-run -a race for the same free display number (and one may end up
-  // on another's server): start the search at a number of our own, away from the usual 99.
-  const std::string server = std::to_string(1000 + ::getpid() % 20000);
-  const std::string cmd = "BISTROVA_WINDOW_TEST_CHILD=1 xvfb-run -a -n " + server + " -s '-screen 0 1280x1024x24' '" +
-                          self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "' 2>&1";
+  // The server picks its own free display number, so tests side by side never collide.
+  const std::string cmd = "BISTROVA_WINDOW_TEST_CHILD=1 '" BISTROVA_WITH_XVFB "' '" + self + "' --gtest_filter='" +
+                          info->test_suite_name() + "." + info->name() + "' 2>&1";
   std::string output;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
     const int status = pclose(p);
-    EXPECT_EQ(status, 0) << "under xvfb-run:\n" << output;
+    EXPECT_EQ(status, 0) << "under Xvfb:\n" << output;
     if (output.find("[  SKIPPED ]") != std::string::npos && output.find("[  PASSED  ] 0") != std::string::npos) {
-      *why = "skipped under xvfb-run:\n" + output;
+      *why = "skipped under Xvfb:\n" + output;
       return DisplayCheck::Unavailable;
     }
   } else {
-    ADD_FAILURE() << "cannot start xvfb-run";
+    ADD_FAILURE() << "cannot start " BISTROVA_WITH_XVFB;
   }
   return DisplayCheck::RanElsewhere;
 }
