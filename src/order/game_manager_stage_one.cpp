@@ -9,6 +9,7 @@
 #include "order/game_manager.h"
 #include "order/part_one_basket.h"
 #include "platform/log.h"
+#include "platform/scene_lookup.h"
 
 namespace bistrova {
 
@@ -19,9 +20,7 @@ constexpr const char* kAutoNext = "InvokeNext";
 constexpr float kAutoNextSeconds = 1.0f;
 
 CanvasOnClick* Hud() {
-  CanvasOnClick* hud = CanvasOnClick::instence.get();
-  if (!hud) Log::Error("GameManager: no interface controller for stage one");
-  return hud;
+  return SceneLookup("GameManager").Optional(CanvasOnClick::instence, "interface controller for stage one");
 }
 
 }  // namespace

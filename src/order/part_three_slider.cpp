@@ -6,6 +6,7 @@
 #include "order/part_two_chop_on_trigger.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/scene_lookup.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova {
@@ -16,15 +17,11 @@ namespace {
 
 constexpr int kServingView = 6;
 
-GameManager& Director() {
-  if (!GameManager::gmInstence) throw MissingReferenceError("slider: no order director");
-  return *GameManager::gmInstence;
-}
+constexpr SceneLookup kScene{"slider"};
 
+GameManager& Director() { return kScene.Instance(GameManager::gmInstence, "order director"); }
 CanvasOnClick* Hud() {
-  CanvasOnClick* hud = CanvasOnClick::instence.get();
-  if (!hud) Log::Error("slider: no interface controller; the step panel is not updated");
-  return hud;
+  return kScene.Optional(CanvasOnClick::instence, "interface controller; the step panel is not updated");
 }
 
 }  // namespace
