@@ -13,8 +13,6 @@
 namespace bistrova::window {
 namespace {
 
-constexpr long kEvictAfterFrames = 300;
-
 Mat4 Ortho(float width, float height) {
   // Pixels with the origin at the bottom left; a wide z range for stacked elements.
   Mat4 m;
@@ -54,19 +52,13 @@ GLint Renderer::Program::operator[](const char* name) {
 }
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)) {
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_) {
   if (!text_) text_ = std::make_unique<text::TextEngine>();
   meshProgram_.api = &gl_;
   uiProgram_.api = &gl_;
 }
 
 Renderer::~Renderer() {
-  for (auto& [key, m] : meshes_) {
-    gl_.DeleteVertexArrays(1, &m.vao);
-    gl_.DeleteBuffers(1, &m.vbo);
-    gl_.DeleteBuffers(1, &m.ibo);
-  }
-  for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.id);
   const GLuint fixed[] = {whiteTexture_, dotTexture_, atlasTexture_};
   for (GLuint t : fixed)
     if (t) gl_.DeleteTextures(1, &t);
@@ -120,24 +112,12 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
   return true;
 }
 
-GLuint Renderer::MakeTexture(int w, int h, const uint8_t* rgba) {
-  GLuint t = 0;
-  gl_.GenTextures(1, &t);
-  gl_.BindTexture(GL_TEXTURE_2D, t);
-  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
-}
-
 bool Renderer::Init(std::string* error) {
   if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader, error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
-  whiteTexture_ = MakeTexture(1, 1, white);
+  whiteTexture_ = MakeTexture(gl_, 1, 1, white);
+  cache_.SetFallbackTexture(whiteTexture_);
   // Soft round dot for particles.
   constexpr int kDot = 32;
   std::vector<uint8_t> dot(kDot * kDot * 4);
@@ -149,7 +129,7 @@ bool Renderer::Init(std::string* error) {
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(a * 255);
     }
-  dotTexture_ = MakeTexture(kDot, kDot, dot.data());
+  dotTexture_ = MakeTexture(gl_, kDot, kDot, dot.data());
 
   const text::GlyphAtlas& atlas = text_->Atlas();
   atlasSize_ = atlas.Width();
@@ -187,122 +167,7 @@ bool Renderer::Init(std::string* error) {
   return true;
 }
 
-// ---------------------------------------------------------------- caches
-
-GLuint Renderer::Upload(const MeshData& data, GpuMesh& m) {
-  gl_.GenVertexArrays(1, &m.vao);
-  gl_.GenBuffers(1, &m.vbo);
-  gl_.GenBuffers(1, &m.ibo);
-  gl_.BindVertexArray(m.vao);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-  struct Attr {
-    GLint size;
-    size_t offset;
-  };
-  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                        {3, offsetof(MeshVertex, normal)},
-                        {2, offsetof(MeshVertex, uv)},
-                        {4, offsetof(MeshVertex, color)},
-                        {1, offsetof(MeshVertex, decal)}};
-  for (GLuint i = 0; i < 5; ++i) {
-    gl_.EnableVertexAttribArray(i);
-    gl_.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(attrs[i].offset));
-  }
-  gl_.BindVertexArray(0);
-  m.indexCount = static_cast<GLsizei>(data.indices.size());
-  if (!data.vertices.empty()) {
-    Vec3 lo = data.vertices[0].position, hi = lo;
-    for (const MeshVertex& v : data.vertices) {
-      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
-    }
-    m.centre = (lo + hi) * 0.5f;
-    for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, (v.position - m.centre).Length());
-  }
-  return m.vao;
-}
-
-Renderer::GpuMesh* Renderer::MeshFor(const MeshRenderer& r) {
-  MeshKey key;
-  if (r.shape == MeshShape::Custom) {
-    if (!r.mesh) return nullptr;
-    key = {static_cast<int>(r.shape), 0, 0, 0, 0, 0, r.mesh.get()};
-  } else {
-    // NaN would break the cache's ordering; such a size has nothing to draw anyway.
-    if (!std::isfinite(r.size.x) || !std::isfinite(r.size.y) || !std::isfinite(r.size.z) ||
-        !std::isfinite(r.cornerRadius)) {
-      return nullptr;
-    }
-    const bool round = r.shape != MeshShape::Box && r.shape != MeshShape::Quad;
-    key = {static_cast<int>(r.shape),
-           r.size.x,
-           r.size.y,
-           r.size.z,
-           r.shape == MeshShape::RoundedBox ? r.cornerRadius : 0.0f,
-           round ? ClampSegments(r.segments) : 0,
-           nullptr};
-  }
-  auto it = meshes_.find(key);
-  if (it != meshes_.end() && r.shape == MeshShape::Custom && it->second.custom.lock() != r.mesh) {
-    // A new mesh at the address of a freed one.
-    gl_.DeleteVertexArrays(1, &it->second.vao);
-    gl_.DeleteBuffers(1, &it->second.vbo);
-    gl_.DeleteBuffers(1, &it->second.ibo);
-    meshes_.erase(it);
-    it = meshes_.end();
-  }
-  if (it == meshes_.end()) {
-    MeshData data;
-    if (r.shape == MeshShape::Custom) {
-      int dropped = 0;
-      data = BuildCustom(*r.mesh, &dropped);
-      if (dropped > 0 && !loggedBadMesh_) {
-        Log::Error("renderer: mesh on \"" + r.gameObject()->name + "\" has " + std::to_string(dropped) +
-                   " triangles with indices out of range; they are not drawn");
-        loggedBadMesh_ = true;
-      }
-    } else {
-      data = BuildShape(r.shape, r.size, r.cornerRadius, r.segments);
-    }
-    GpuMesh m;
-    Upload(data, m);
-    if (r.shape == MeshShape::Custom) m.custom = r.mesh;
-    it = meshes_.emplace(key, m).first;
-  }
-  it->second.lastUsed = frame_;
-  return &it->second;
-}
-
-GLuint Renderer::TextureFor(const SpritePtr& sprite) {
-  if (!sprite) return whiteTexture_;
-  if (sprite->width <= 0 || sprite->height <= 0 ||
-      sprite->rgba.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) {
-    if (!loggedBadSprite_) {
-      Log::Error("renderer: sprite \"" + sprite->name + "\" has " + std::to_string(sprite->rgba.size()) +
-                 " bytes for " + std::to_string(sprite->width) + "x" + std::to_string(sprite->height) +
-                 " pixels; drawn as a plain rectangle");
-      loggedBadSprite_ = true;
-    }
-    return whiteTexture_;
-  }
-  auto it = textures_.find(sprite->id);
-  if (it != textures_.end()) return it->second.id;
-  GpuTexture t{MakeTexture(sprite->width, sprite->height, sprite->rgba.data()), sprite};
-  textures_.emplace(sprite->id, t);
-  return t.id;
-}
-
-GLuint Renderer::TextureById(const Sprite* sprite) {
-  if (!sprite) return whiteTexture_;
-  auto it = textures_.find(sprite->id);
-  return it != textures_.end() ? it->second.id : whiteTexture_;
-}
+// ---------------------------------------------------------------- atlas
 
 void Renderer::SyncAtlas() {
   text::GlyphAtlas& atlas = text_->Atlas();
@@ -316,28 +181,6 @@ void Renderer::SyncAtlas() {
   gl_.TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
                     atlas.Pixels() + static_cast<size_t>(r.y) * atlas.Width() + r.x);
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-}
-
-void Renderer::Evict() {
-  for (auto it = meshes_.begin(); it != meshes_.end();) {
-    const bool gone = std::get<6>(it->first) && it->second.custom.expired();
-    if (gone || frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      gl_.DeleteVertexArrays(1, &it->second.vao);
-      gl_.DeleteBuffers(1, &it->second.vbo);
-      gl_.DeleteBuffers(1, &it->second.ibo);
-      it = meshes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.sprite.expired()) {
-      gl_.DeleteTextures(1, &it->second.id);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 // ---------------------------------------------------------------- frame
@@ -368,7 +211,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   std::vector<std::pair<float, const MeshItem*>> transparent;
   auto draw = [&](const MeshItem& item) {
     const MeshRenderer& r = *item.renderer;
-    GpuMesh* mesh = MeshFor(r);
+    GpuMesh* mesh = cache_.MeshFor(r, frame_);
     if (!mesh || mesh->indexCount == 0) return;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
     if (!SphereInFrustum(vp, item.model.MultiplyPoint3x4(mesh->centre), mesh->radius * scale)) {
@@ -384,7 +227,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.Uniform1f(p["uEmission"], r.emission);
     const bool textured = r.texture != nullptr;
     gl_.Uniform1i(p["uHasTexture"], textured ? 1 : 0);
-    gl_.BindTexture(GL_TEXTURE_2D, textured ? TextureFor(r.texture) : whiteTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, textured ? cache_.TextureFor(r.texture) : whiteTexture_);
     // A mirroring transform turns the winding inside out.
     gl_.FrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
     gl_.BindVertexArray(mesh->vao);
@@ -457,7 +300,7 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
         quadScratch_.clear();
         ImageQuads(RectOf(item.size, item.pivot), image->sprite.get(), image->type, image->fillAmount,
                    image->preserveAspect, quadScratch_);
-        const GLuint tex = TextureFor(image->sprite);
+        const GLuint tex = cache_.TextureFor(image->sprite);
         const bool plain = tex == whiteTexture_;
         for (const UiQuad& q : quadScratch_)
           out.Add(plain ? UiTexture::White : UiTexture::Sprite, plain ? nullptr : image->sprite.get(), item.matrix, q,
@@ -532,7 +375,7 @@ void Renderer::DrawUi(const UiBatcher& b, const Mat4& projection, bool depthTest
         tex = whiteTexture_;
         break;
       case UiTexture::Sprite:
-        tex = TextureById(batch.sprite);
+        tex = cache_.TextureById(batch.sprite);
         break;
       case UiTexture::GlyphAtlas:
         tex = atlasTexture_;
@@ -610,9 +453,9 @@ void Renderer::Render(Engine& engine, int width, int height) {
     DrawUi(worldUi_, vp, true);
   }
   DrawUi(screenUi_, Ortho(static_cast<float>(width), static_cast<float>(height)), false);
-  Evict();
-  stats_.cachedMeshes = meshes_.size();
-  stats_.cachedTextures = textures_.size();
+  cache_.Evict(frame_);
+  stats_.cachedMeshes = cache_.meshCount();
+  stats_.cachedTextures = cache_.textureCount();
 }
 
 }  // namespace bistrova::window
