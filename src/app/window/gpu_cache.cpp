@@ -40,6 +40,7 @@ void GpuCache::Delete(GpuMesh& m) {
 }
 
 void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
+  ++uploads_;
   gl_.GenVertexArrays(1, &m.vao);
   gl_.GenBuffers(1, &m.vbo);
   gl_.GenBuffers(1, &m.ibo);
@@ -77,7 +78,7 @@ void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
   }
 }
 
-GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, long frame) {
+GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
   MeshKey key;
   if (r.shape == MeshShape::Custom) {
     if (!r.mesh) return nullptr;
@@ -94,7 +95,7 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, long frame) {
            r.size.y,
            r.size.z,
            r.shape == MeshShape::RoundedBox ? r.cornerRadius : 0.0f,
-           round ? ClampSegments(r.segments) : 0,
+           round ? ClampSegments(segments) : 0,
            nullptr};
   }
   auto it = meshes_.find(key);
@@ -115,7 +116,7 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, long frame) {
         loggedBadMesh_ = true;
       }
     } else {
-      data = BuildShape(r.shape, r.size, r.cornerRadius, r.segments);
+      data = BuildShape(r.shape, r.size, r.cornerRadius, segments);
     }
     GpuMesh m;
     Upload(data, m);
@@ -140,6 +141,7 @@ GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
   }
   auto it = textures_.find(sprite->id);
   if (it != textures_.end()) return it->second.id;
+  ++uploads_;
   GpuTexture t{MakeTexture(gl_, sprite->width, sprite->height, sprite->rgba.data()), sprite};
   textures_.emplace(sprite->id, t);
   return t.id;

@@ -34,8 +34,9 @@ class GpuCache {
   // What a sprite without pixels of its own is drawn with.
   void SetFallbackTexture(GLuint texture) { fallback_ = texture; }
 
-  // The renderer's mesh, built and uploaded on first use; null when there is nothing to draw.
-  GpuMesh* MeshFor(const MeshRenderer& r, long frame);
+  // The renderer's mesh with that many segments (round shapes), built and uploaded on first
+  // use; null when there is nothing to draw.
+  GpuMesh* MeshFor(const MeshRenderer& r, int segments, long frame);
   // The sprite's texture, uploaded on first use; the fallback for null or broken sprites.
   GLuint TextureFor(const SpritePtr& sprite);
   // A texture already uploaded this frame (the fallback otherwise).
@@ -44,6 +45,8 @@ class GpuCache {
   void Evict(long frame);
 
   size_t meshCount() const { return meshes_.size(); }
+  // Moves on with every upload (which leaves other objects bound).
+  uint64_t uploads() const { return uploads_; }
   size_t textureCount() const { return textures_.size(); }
 
  private:
@@ -57,6 +60,7 @@ class GpuCache {
 
   const gl::Api& gl_;
   GLuint fallback_ = 0;
+  uint64_t uploads_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   bool loggedBadMesh_ = false, loggedBadSprite_ = false;

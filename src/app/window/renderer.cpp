@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/window/frustum.h"
+#include "app/window/mesh_detail.h"
 #include "app/window/shaders.h"
 #include "app/window/text_quads.h"
 #include "platform/localization.h"
@@ -185,7 +186,8 @@ void Renderer::SyncAtlas() {
 
 // ---------------------------------------------------------------- frame
 
-void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward) {
+void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward,
+                          float pixelsPerUnit) {
   Program& p = meshProgram_;
   gl_.UseProgram(p.id);
   gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
@@ -207,13 +209,36 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Uniform1i(p["uTexture"], 0);
   gl_.ActiveTexture(GL_TEXTURE0);
 
-  // Opaque first, then see-through meshes from far to near without writing depth.
-  std::vector<std::pair<float, const MeshItem*>> transparent;
-  auto draw = [&](const MeshItem& item) {
+  // Opaque meshes from near to far, so hidden surfaces fail the depth test before shading;
+  // then see-through meshes from far to near without writing depth.
+  opaque_.clear();
+  transparent_.clear();
+  for (const MeshItem& item : list.meshes) {
+    const Vec3 pos{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+    const float depth = Dot(pos - cameraPos, cameraForward);
+    (item.renderer->color.a < 0.999f ? transparent_ : opaque_).push_back({depth, &item});
+  }
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  // Only what changes from one draw to the next is sent again.
+  struct State {
+    GLuint texture = ~0u, vao = ~0u;
+    GLenum frontFace = 0;
+    float gloss = -1, emission = -1;
+    int hasTexture = -1;
+  } state;
+  auto draw = [&](float depth, const MeshItem& item) {
     const MeshRenderer& r = *item.renderer;
-    GpuMesh* mesh = cache_.MeshFor(r, frame_);
-    if (!mesh || mesh->indexCount == 0) return;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
+    // Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
+    const int segments =
+        depth > 1e-3f ? SegmentsOnScreen(r.shape, r.size, r.cornerRadius, r.segments, scale * pixelsPerUnit / depth)
+                      : r.segments;
+    const uint64_t uploads = cache_.uploads();
+    GpuMesh* mesh = cache_.MeshFor(r, segments, frame_);
+    if (!mesh || mesh->indexCount == 0) return;
     if (!SphereInFrustum(vp, item.model.MultiplyPoint3x4(mesh->centre), mesh->radius * scale)) {
       ++stats_.meshesCulled;
       return;
@@ -223,14 +248,18 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
     gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
     gl_.Uniform4f(p["uColor"], r.color.r, r.color.g, r.color.b, r.color.a);
-    gl_.Uniform1f(p["uGloss"], Clamp01(r.glossiness));
-    gl_.Uniform1f(p["uEmission"], r.emission);
-    const bool textured = r.texture != nullptr;
-    gl_.Uniform1i(p["uHasTexture"], textured ? 1 : 0);
-    gl_.BindTexture(GL_TEXTURE_2D, textured ? cache_.TextureFor(r.texture) : whiteTexture_);
+    const float gloss = Clamp01(r.glossiness);
+    if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
+    if (r.emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = r.emission);
+    const int textured = r.texture != nullptr ? 1 : 0;
+    if (textured != state.hasTexture) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = textured);
+    const GLuint texture = textured ? cache_.TextureFor(r.texture) : whiteTexture_;
+    if (cache_.uploads() != uploads) state.texture = state.vao = ~0u;
+    if (texture != state.texture) gl_.BindTexture(GL_TEXTURE_2D, state.texture = texture);
     // A mirroring transform turns the winding inside out.
-    gl_.FrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-    gl_.BindVertexArray(mesh->vao);
+    const GLenum front = Determinant3(item.model) < 0 ? GL_CCW : GL_CW;
+    if (front != state.frontFace) gl_.FrontFace(state.frontFace = front);
+    if (mesh->vao != state.vao) gl_.BindVertexArray(state.vao = mesh->vao);
     gl_.DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;
     stats_.meshTriangles += mesh->indexCount / 3;
@@ -241,21 +270,12 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Enable(GL_CULL_FACE);
   gl_.CullFace(GL_BACK);
   gl_.Disable(GL_BLEND);
-  for (const MeshItem& item : list.meshes) {
-    if (item.renderer->color.a < 0.999f) {
-      Vec3 pos{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
-      transparent.push_back({Dot(pos - cameraPos, cameraForward), &item});
-      continue;
-    }
-    draw(item);
-  }
-  if (!transparent.empty()) {
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [depth, item] : opaque_) draw(depth, *item);
+  if (!transparent_.empty()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    for (auto& [d, item] : transparent) draw(*item);
+    for (auto& [depth, item] : transparent_) draw(depth, *item);
     gl_.DepthMask(GL_TRUE);
   }
   gl_.FrontFace(GL_CW);
@@ -448,7 +468,9 @@ void Renderer::Render(Engine& engine, int width, int height) {
 
   if (camera) {
     const Mat4 vp = camera->projectionMatrix() * camera->viewMatrix();
-    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward());
+    // Pixels one world unit spans at unit distance from the eye.
+    const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
+    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit);
     DrawUi(particles3d_, vp, true);
     DrawUi(worldUi_, vp, true);
   }

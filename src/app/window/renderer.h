@@ -59,7 +59,8 @@ class Renderer {
   GLuint Compile(GLenum type, const char* source, std::string* error);
   void SyncAtlas();
 
-  void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward);
+  void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward,
+                  float pixelsPerUnit);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
   void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out);
   void DrawUi(const UiBatcher& batcher, const Mat4& projection, bool depthTest);
@@ -77,6 +78,7 @@ class Renderer {
 
   DrawList list_;
   UiBatcher particles3d_, worldUi_, screenUi_;
+  std::vector<std::pair<float, const MeshItem*>> opaque_, transparent_;  // with depth
   std::vector<UiQuad> quadScratch_;
   std::vector<Particle> particleScratch_;
   RenderStats stats_;
