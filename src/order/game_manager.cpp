@@ -54,16 +54,31 @@ void GameManager::Start() {
   SetCustomerAnima();
 }
 
-void GameManager::LoadData() { BaseUtils::LoadGameData(*gameData); }
+void GameManager::LoadData() {
+  // While saves fail, the file is older than the record: within a run the record is the
+  // truth, and the next save that succeeds writes all of it.
+  if (BaseUtils::SaveFileBehind()) {
+    Log::Error("读档: the last save failed, so the save file is behind; keeping the progress in memory");
+    savedProgress_ = true;
+    return;
+  }
+  BaseUtils::LoadGameData(*gameData, &savedProgress_);
+}
 
 void GameManager::InitData() {
   if (PlayerPrefs::GetInt("newIn", 0) == 0) {
-    gameData->music = 0;
-    gameData->sound = 0;
-    gameData->orderCount = 0;
-    gameData->levelNum = 1;
-    gameData->buildAllLevelNum = 0;
-    gameData->coinNum = 0;
+    if (savedProgress_) {
+      // The flag lives in the preference file, which can be lost or damaged on its own;
+      // a save that reads is proof enough that this is no first run.
+      Log::Error("GameManager: the first-run flag \"newIn\" is missing but a save was read; keeping its progress");
+    } else {
+      gameData->music = 0;
+      gameData->sound = 0;
+      gameData->orderCount = 0;
+      gameData->levelNum = 1;
+      gameData->buildAllLevelNum = 0;
+      gameData->coinNum = 0;
+    }
     PlayerPrefs::SetInt("newIn", 1);
   }
   gameData->foodName.assign(kFoodsTypeNames.begin(), kFoodsTypeNames.end());

@@ -73,6 +73,9 @@ class GameManager : public Behaviour {
 
  private:
   PartTwoChopOnTrigger* Chop();
+  // This start found progress to keep: a save file that reads, or a record in memory that
+  // is ahead of the file.
+  bool savedProgress_ = false;
 };
 
 }  // namespace bistrova
