@@ -18,13 +18,6 @@ std::string BaseUtils::gameDataTotalPath() { return gameDataPath() + gameDataTxt
 
 namespace {
 
-// The save path whose last write failed, empty when the last one succeeded. Kept by path,
-// so a run that moves to another data folder starts clean.
-std::string& FailedPath() {
-  static std::string path;
-  return path;
-}
-
 // The path and bytes of the last file whose refused fields were reported: the boot scene
 // and the director read the same file, and once is enough for the log and the copy.
 std::string& ReportedFile() {
@@ -38,15 +31,11 @@ void BaseUtils::SaveGameData(GameData& gameData) {
   // Both helpers log the cause of a failure themselves.
   if (!files::EnsureDir(gameDataPath()) ||
       !files::WriteFileAtomic(gameDataTotalPath(), save_format::Serialize(gameData))) {
-    FailedPath() = gameDataTotalPath();
     Log::Error("存档失败");
     return;
   }
-  FailedPath().clear();
   Log::Info("存档成功");
 }
-
-bool BaseUtils::SaveFileBehind() { return !FailedPath().empty() && FailedPath() == gameDataTotalPath(); }
 
 GameData& BaseUtils::LoadGameData(GameData& gameData, bool* found) {
   if (found) *found = false;

@@ -23,10 +23,6 @@ class BaseUtils {
   // field whose value the game cannot use keeps its value (one error line each) and a copy
   // of the file is kept aside. *found says whether a save file was read.
   static GameData& LoadGameData(GameData& gameData, bool* found = nullptr);
-
-  // True while the last save to the current save path failed: the file is older than the
-  // record in memory, so reading it would roll progress back.
-  static bool SaveFileBehind();
 };
 
 }  // namespace bistrova

@@ -20,6 +20,7 @@
 namespace bistrova {
 
 Ref<GameManager> GameManager::gmInstence;
+bool GameManager::recordLoaded = false;
 
 namespace {
 
@@ -55,14 +56,15 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadData() {
-  // While saves fail, the file is older than the record: within a run the record is the
-  // truth, and the next save that succeeds writes all of it.
-  if (BaseUtils::SaveFileBehind()) {
-    Log::Error("读档: the last save failed, so the save file is behind; keeping the progress in memory");
+  // The first game scene of the run reads the file (over what the boot scene changed in
+  // memory). After that the record is the truth: while saves fail the file is older, and
+  // reading it would roll progress back; the next save that succeeds writes all of it.
+  if (recordLoaded) {
     savedProgress_ = true;
     return;
   }
   BaseUtils::LoadGameData(*gameData, &savedProgress_);
+  recordLoaded = true;
 }
 
 void GameManager::InitData() {

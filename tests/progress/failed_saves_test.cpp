@@ -54,7 +54,8 @@ class SmallDisk {
   void Fill() {
     std::ofstream out(Filler(), std::ios::binary);
     const std::string block(4096, 'x');
-    for (int i = 0; i < 64 && out; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size())), out.flush();
+    for (int i = 0; i < 64 && out; ++i)
+      out.write(block.data(), static_cast<std::streamsize>(block.size())), out.flush();
   }
   void Drain() { fs::remove(Filler()); }
 
@@ -81,8 +82,9 @@ TEST_P(FailedSaves, CostNoCoinEarnedWhileTheyFailed) {
   // folder by its mode (root writes anyway, so then the file layer's fault hook stands in),
   // a full one by the fault hook.
   const bool byMode = !disk.mounted() && c.mishap == Mishap::ReadOnly && ::geteuid() != 0;
-  if (!disk.mounted()) std::printf("[ note     ] no private disk (%s); using %s\n", disk.why().c_str(),
-                                   byMode ? "the folder's mode" : "the write fault hook");
+  if (!disk.mounted())
+    std::printf("[ note     ] no private disk (%s); using %s\n", disk.why().c_str(),
+                byMode ? "the folder's mode" : "the write fault hook");
   auto breakFolder = [&] {
     if (disk.mounted()) {
       if (c.mishap == Mishap::ReadOnly)

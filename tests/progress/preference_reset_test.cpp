@@ -17,9 +17,8 @@ namespace bistrova::testing_support {
 namespace {
 
 // A good file of a player on day 6: two tables bought, skin 4 won and chosen.
-const char kGoodPrefs[] =
-    R"({"version":1,"values":{"FinalPick":{"int":4},"Plane_0":{"text":"{\"unLockData\":[0,4]}"},)"
-    R"("newIn":{"int":1},"table0":{"int":2},"table1":{"int":1}}})";
+const char kGoodPrefs[] = R"({"version":1,"values":{"FinalPick":{"int":4},"Plane_0":{"text":"{\"unLockData\":[0,4]}"},)"
+                          R"("newIn":{"int":1},"table0":{"int":2},"table1":{"int":1}}})";
 
 enum class Kind { Bytes, Mode000, FolderInTheWay };
 
@@ -114,25 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadPrefs{"NotJson", Kind::Bytes, "newIn=1", 1},
         BadPrefs{"CutShort", Kind::Bytes, kGood.substr(0, kGood.size() / 2), 1},
         BadPrefs{"CutBeforeTheLastBrace", Kind::Bytes, kGood.substr(0, kGood.size() - 1), 1},
-        BadPrefs{"Nul", Kind::Bytes, std::string("\0\0\0\0", 4), 1},
-        BadPrefs{"ArrayRoot", Kind::Bytes, "[1,2]", 1},
+        BadPrefs{"Nul", Kind::Bytes, std::string("\0\0\0\0", 4), 1}, BadPrefs{"ArrayRoot", Kind::Bytes, "[1,2]", 1},
         BadPrefs{"NoVersion", Kind::Bytes, Replace(kGood, R"("version":1,)", ""), 1},
         BadPrefs{"LaterVersion", Kind::Bytes, Replace(kGood, R"("version":1)", R"("version":2)"), 1},
         BadPrefs{"ValuesNotAnObject", Kind::Bytes, R"({"version":1,"values":[]})", 1},
         BadPrefs{"MissingNewIn", Kind::Bytes, Without(kGood, kNewIn), 3},
         BadPrefs{"EmptyStore", Kind::Bytes, R"({"version":1,"values":{}})", 1},
         BadPrefs{"NewInZero", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"int":0})"), 3},
-        BadPrefs{"NewInAsText", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"text":"1"})"),
-                 3},
-        BadPrefs{"NewInFraction", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"int":1.5})"),
-                 3},
-        BadPrefs{"NewInHuge", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"int":4294967296})"),
-                 3},
+        BadPrefs{"NewInAsText", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"text":"1"})"), 3},
+        BadPrefs{"NewInFraction", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"int":1.5})"), 3},
+        BadPrefs{"NewInHuge", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"int":4294967296})"), 3},
         BadPrefs{"NewInBare", Kind::Bytes, Replace(kGood, R"("newIn":{"int":1})", R"("newIn":1)"), 3},
         BadPrefs{"NewInBothTypes", Kind::Bytes,
                  Replace(kGood, R"("newIn":{"int":1})", R"("newIn":{"int":1,"text":"x"})"), 3},
-        BadPrefs{"TableAsText", Kind::Bytes, Replace(kGood, R"("table1":{"int":1})", R"("table1":{"text":1})"),
-                 2},
+        BadPrefs{"TableAsText", Kind::Bytes, Replace(kGood, R"("table1":{"int":1})", R"("table1":{"text":1})"), 2},
         BadPrefs{"BadUtf8", Kind::Bytes, Replace(kGood, R"(unLockData)", "unLock\xff"), 1},
         BadPrefs{"Mode000", Kind::Mode000, "", 1}, BadPrefs{"FolderInTheWay", Kind::FolderInTheWay, "", 1}),
     CaseName{});

@@ -137,16 +137,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"levelNum", "true", "found true"}, BadField{"coinNum", "-1", "below 0"},
         BadField{"coinNum", "\"100\"", "expected an integer, found a string"},
         BadField{"plateNum", "1", "outside 2 to 5"}, BadField{"plateNum", "6", "outside 2 to 5"},
-        BadField{"plateNum", "null", "found null"}, BadField{"foodCountNum", "[27]", "element 0: 27 is outside 0 to 26"},
+        BadField{"plateNum", "null", "found null"},
+        BadField{"foodCountNum", "[27]", "element 0: 27 is outside 0 to 26"},
         BadField{"foodCountNum", "[4,-1]", "element 1: -1 is outside 0 to 26"},
         BadField{"foodCountNum", "[4,4]", "element 1: 4 is listed twice"},
         BadField{"foodCountNum", "[0,1,2,3,4,5]", "6 elements, at most 5"},
         BadField{"foodCountNum", "3", "expected an array"},
         BadField{"foodCountNum", "[1,\"2\"]", "element 1: expected an integer, found a string"},
         BadField{"newIn", "0", "expected true or false, found the integer 0"},
-        BadField{"foodName", "[\"apple\",3]", "element 1: expected a string"},
-        BadField{"count", "4", "outside 0 to 3"}, BadField{"count", "-1", "outside 0 to 3"},
-        BadField{"eachPart", "[0,0]", "2 elements, expected 3"},
+        BadField{"foodName", "[\"apple\",3]", "element 1: expected a string"}, BadField{"count", "4", "outside 0 to 3"},
+        BadField{"count", "-1", "outside 0 to 3"}, BadField{"eachPart", "[0,0]", "2 elements, expected 3"},
         BadField{"eachPart", "[0,0,0,0]", "4 elements, expected 3"},
         BadField{"eachPart", "[0,4,0]", "element 1: 4 is outside 0 to 3"},
         BadField{"eachPart", "[0,0.5,0]", "element 1: expected an integer, found the fractional number 0.5"},
@@ -155,14 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"isLine", "1", "expected true or false, found the integer 1"},
         BadField{"lineUpMark", "[6]", "element 0: 6 is outside 0 to 5"},
         BadField{"lineUpMark", "[2,2]", "element 1: 2 is listed twice"},
-        BadField{"lineUpMark", "[0,1,2,3,4]", "5 elements, at most 4"},
-        BadField{"time", "-1.0", "below 0"}, BadField{"time", "\"0.5\"", "expected a number, found a string"},
+        BadField{"lineUpMark", "[0,1,2,3,4]", "5 elements, at most 4"}, BadField{"time", "-1.0", "below 0"},
+        BadField{"time", "\"0.5\"", "expected a number, found a string"},
         BadField{"time", "1e39", "beyond the 32-bit float range"}, BadField{"lastTime", "null", "found null"},
         BadField{"lastTime", "5", "expected a string, found the integer 5"}, BadField{"music", "5", "0 or 1"},
         BadField{"music", "-1", "0 or 1"}, BadField{"sound", "2", "0 or 1"},
         BadField{"buildAllLevelNum", "-1", "below 0"},
         BadField{"buildAllLevelNum", "2147483648", "outside the 32-bit range"}),
-    [](const ::testing::TestParamInfo<BadField>& row) { return std::string(row.param.key) + "_" + std::to_string(row.index); });
+    [](const ::testing::TestParamInfo<BadField>& row) {
+      return std::string(row.param.key) + "_" + std::to_string(row.index);
+    });
 
 TEST(FieldFallbackMany, EveryBadFieldIsNamedAndTheGoodOnesLoad) {
   Log::SetStderr(false);
