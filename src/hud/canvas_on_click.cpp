@@ -12,6 +12,7 @@
 #include "ads/pangolin_controller.h"
 #include "build/camera_move.h"
 #include "build/offline_time.h"
+#include "core/coins.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "order/part_three_slider.h"
@@ -98,6 +99,10 @@ void CanvasOnClick::Start() {
   coinPos = &Child(root, "Coin");
   coinNum = &TextOf(Child(root, "Coin/coinNum"));
   RefreshCoinText();
+  Ref<CanvasOnClick> self = this;
+  coinListener_ = Coins::Changed().AddListener([self](int held) {
+    if (self && self->coinNum) self->coinNum->text = std::to_string(held);
+  });
   progress = &Child(root, "StepPanel/Progress");
   ProgressShow(0);
   cloud = &Child(root, "CloudMove");
@@ -144,6 +149,8 @@ void CanvasOnClick::UiEffect() {
   DOLocalMoveY(&Child(menu, "StartBtn"), kStartButtonY, 1.0f).SetEase(Ease::OutBack);
   DOScale(&Child(menu, "Shop"), 1.0f, 2.0f).SetEase(Ease::OutBounce);
 }
+
+void CanvasOnClick::OnDestroy() { Coins::Changed().RemoveListener(coinListener_); }
 
 void CanvasOnClick::RefreshCoinText() {
   if (!coinNum) {
@@ -390,12 +397,11 @@ void CanvasOnClick::TimeReward(bool isAd) {
   GameData& data = *director.gameData;
   if (OnHookIncome* income = OnHookIncome::instence.get()) {
     if (isAd) income->num *= 2;
-    data.coinNum += WholeCoins(income->num);
+    Coins::Earn(data, WholeCoins(income->num));
     income->MarkCollected();
   } else {
     Log::Error("HUD: no idle-income ticker; the timed reward pays nothing");
   }
-  RefreshCoinText();
   data.time = 0;
   director.SaveData();
 

@@ -52,6 +52,7 @@ class CanvasOnClick : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // --- main screen and stage flow
   void AdaptUI();
@@ -98,12 +99,13 @@ class CanvasOnClick : public Behaviour {
   void OpenCloseSetting(bool isOpen);
   void PlaySound();
 
-  // The HUD coin text shows the record's coins.
+  // The HUD coin text shows the record's coins; it follows every change from then on.
   void RefreshCoinText();
 
  private:
   bool timeRewardTaken_ = false;  // the timed reward of this HUD has been paid
   bool settlementPaid_ = false;   // this HUD's order has been paid
+  size_t coinListener_ = 0;       // on Coins::Changed()
 };
 
 }  // namespace bistrova

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
                       LanguageCase{"ChosenArabicOnChineseDevice", "zh_CN", 1, "Arabic", 1, "جارٍ التحميل…"},
                       LanguageCase{"ChosenEnglishOnArabicDevice", "ar_EG", 2, "English", 2, "Loading…"},
-                      // A number outside the three leaves the language as it was.
-                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 7, "Loading…"}),
+                      // The save reader refuses a number outside the three: the packaged English stays.
+                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 2, "Loading…"}),
     CaseName{});
 
 TEST_F(BootTest, TheSavedLanguageNumberWinsInGameButTheAppliedLanguageStays) {
