@@ -7,7 +7,10 @@
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
 #include "app/window/window_app.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
+#include "platform/quit_signal.h"
 
 int main(int argc, char** argv) {
   using namespace bistrova;
@@ -26,6 +29,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bistrova: cannot write the log file %s\n", options.logFile->c_str());
     return 2;
   }
+  // Before anything touches the data folder: a kill asked for from here on still saves.
+  quit_signal::Install();
+  const auto dataDir = files::ResolveDataDir(options.dataDir);
+  FolderLock lock(dataDir);
+  if (lock.status() == FolderLock::Status::InUse) {
+    std::fprintf(stderr, "bistrova: the data folder %s is in use by another copy of the game\n", dataDir.c_str());
+    return kFolderInUseExit;
+  }
+  if (lock.status() == FolderLock::Status::Unlocked)
+    Log::Error("files: running without the data folder lock: " + lock.why());
   if (options.headless) return RunHeadless(options);
 
   GameSession session(SessionOptionsFrom(options));
@@ -42,6 +55,10 @@ int main(int argc, char** argv) {
   if (result == WindowResult::NoDisplay) {
     std::fprintf(stderr, "bistrova: no display to open a window on; run with --headless to play without one\n");
     return 1;
+  }
+  if (!ProgressSaved(session.engine())) {
+    std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n", dataDir.c_str());
+    return kNotSavedExit;
   }
   if (bot && bot->stuck()) return kAutoplayStuckExit;
   return result == WindowResult::Ok ? 0 : 1;

@@ -10,6 +10,8 @@
 
 namespace bistrova {
 
+bool BaseUtils::lastSaveFailed_ = false;
+
 std::string BaseUtils::gameDataPath() { return Application::persistentDataPath().string() + "/game_SaveData"; }
 
 std::string BaseUtils::gameDataTxtName() { return "/Bistrova.text"; }
@@ -31,9 +33,11 @@ void BaseUtils::SaveGameData(GameData& gameData) {
   // Both helpers log the cause of a failure themselves.
   if (!files::EnsureDir(gameDataPath()) ||
       !files::WriteFileAtomic(gameDataTotalPath(), save_format::Serialize(gameData))) {
+    lastSaveFailed_ = true;
     Log::Error("存档失败");
     return;
   }
+  lastSaveFailed_ = false;
   Log::Info("存档成功");
 }
 
@@ -46,10 +50,12 @@ GameData& BaseUtils::LoadGameData(GameData& gameData, bool* found) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) return gameData;
 
-  const auto bytes = files::ReadFile(path);
+  std::string whyNot;
+  const auto bytes = files::ReadFile(path, &whyNot);
   if (!bytes) {
+    if (whyNot.empty()) return gameData;  // gone since we looked
     // Kept out of the way so the next save cannot replace bytes we could not even look at.
-    files::MoveAside(path, "cannot be read");
+    files::MoveAside(path, "cannot be read (" + whyNot + ")");
     return gameData;
   }
   const auto result = save_format::Read(*bytes, gameData);

@@ -42,8 +42,9 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
   files::CleanStaleTemps(FolderOf(file_));
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file_, ec))) return;
-  const char* reason = "cannot be read";
-  if (auto bytes = files::ReadFile(file_)) {
+  std::string whyNot;
+  std::string reason;
+  if (auto bytes = files::ReadFile(file_, &whyNot)) {
     std::vector<std::string> refused;
     if (auto parsed = Parse(*bytes, &refused)) {
       values_ = std::move(*parsed);
@@ -55,6 +56,10 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
       return;
     }
     reason = "is not a valid preference file";
+  } else if (whyNot.empty()) {
+    return;  // gone since we looked
+  } else {
+    reason = "cannot be read (" + whyNot + ")";
   }
   if (!files::MoveAside(file_, reason)) {
     // Writing now would overwrite bytes we could not keep anywhere else.

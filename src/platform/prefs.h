@@ -28,6 +28,8 @@ class Prefs {
   void DeleteAll();
 
   const std::filesystem::path& file() const { return file_; }
+  // The last write failed: the file lags behind the values in memory.
+  bool lagging() const { return dirty_; }
 
   // The file format, exposed for the fuzz target and tests.
   using Value = std::variant<int, std::string>;

@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/quit_signal.h"
 #include "platform/ui/event_system.h"
 
 namespace bistrova {
@@ -164,6 +165,8 @@ WindowResult Window::Run() {
     // A paused game only waits for the window to come back.
     if (paused && !closeRequested_ && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // SIGINT or SIGTERM: closed like the window, so the quit step saves.
+    if (quit_signal::Received()) closeRequested_ = true;
 
     const bool wantPause = minimized_ || focusLost_;
     if (wantPause != paused) {
