@@ -195,7 +195,7 @@ TEST_F(StageTest, ADoubleNextClosesStageTwoOnlyAndTheKnifeStillComes) {
   EXPECT_FALSE(chop().isCut());
   ToStageThree();
   EXPECT_TRUE(Ui("CutPanel").activeSelf());
-  EXPECT_TRUE(cut().isOpen());
+  EXPECT_FALSE(cut().isOver());
   EXPECT_EQ(Ui("StepPanel/Next").localScale(), Vec3::One());
 }
 
