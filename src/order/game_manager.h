@@ -61,6 +61,10 @@ class GameManager : public Behaviour {
   bool PlateGetChild();
   void AddDragComponent(const std::string& condition);
   void PartOneSettleCount();
+  // What stage one scores with the plate as it is now.
+  int PartOneScore();
+  // A placed ingredient has been taken off a dish: the stage is open again.
+  void DishEmptied();
 
   void RandomClientRequest();
   void CameraMove(int steps);
