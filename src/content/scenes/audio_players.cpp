@@ -23,7 +23,6 @@ using namespace kit::palette;
 constexpr Color kOnFace = Color::Hex(0xE4F4FF);
 constexpr Color kOffFace = Color::Hex(0xE3DFD9);
 constexpr Color kOutline = Color::Hex(0x7A3E1B);
-constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
 
 AudioClipPtr Clip(std::string_view name) { return Resources::LoadClip("Sounds/" + std::string(name)); }
 
@@ -95,9 +94,7 @@ void BuildAudioPlayers() {
 void BuildSettingsPanel(GameObject* menu) {
   GameObject* panel = menu->FindChild("SetPanel");
   if (!panel) {
-    panel = Fill(menu, "SetPanel");
-    AddImage(panel, "", kDim);
-    panel->SetActive(false);
+    panel = ModalPanel(menu, "SetPanel");
   }
   auto* setting = panel->AddComponent<Setting>();
 

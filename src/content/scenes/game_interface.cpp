@@ -22,7 +22,6 @@ using namespace kit;
 using namespace kit::palette;
 
 constexpr Color kOutline = Color::Hex(0x7A3E1B);
-constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
 constexpr Color kSlot = Color::Hex(0xFFF8EC);
 
 Text* Outlined(Text* text, Color outline = kOutline) {
@@ -71,13 +70,6 @@ GameObject* IconButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 a
   return b;
 }
 
-GameObject* Modal(GameObject* menu, std::string name) {
-  GameObject* panel = Fill(menu, std::move(name));
-  AddImage(panel, "", kDim);
-  panel->SetActive(false);
-  return panel;
-}
-
 GameObject* Window(GameObject* parent, std::string name, Vec2 at, Vec2 size) {
   GameObject* w = Rect(parent, std::move(name), at, size);
   AddImage(w, "UI/panel", kWhite, ImageType::Sliced);
@@ -119,6 +111,7 @@ void Clouds(GameObject* menu) {
   // Parked beyond the screen edges until the build view draws them across; over every
   // panel, so the swap of the views happens behind them.
   GameObject* clouds = Fill(menu, "CloudMove");
+  clouds->AddComponent<CoverScreen>();  // from screen edge to screen edge, column or not
   for (const CloudPart& p : CloudParts())
     AddImage(Pinned(clouds, p.name, p.anchor, p.parked, {1500, 1050}), "UI/cloud")->raycastTarget = false;
   clouds->AddComponent<Animator>()->runtimeAnimatorController = CloudMotion();
@@ -272,7 +265,7 @@ void ShopPanel(GameObject* menu) {
 }
 
 void AdPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "AdPanel");
+  GameObject* panel = ModalPanel(menu, "AdPanel");
   GameObject* window = Window(panel, "Window", {0, 40}, {820, 760});
   Ribbon(window, {0, 360}, "free_coins");
   AddImage(Rect(window, "Coins", {0, 90}, {300, 300}), "UI/coin_stack")->raycastTarget = false;
@@ -293,10 +286,10 @@ void AdPanel(GameObject* menu) {
 }
 
 // The settings builder fills it with the toggles and the language switch it wires.
-void SettingsPanel(GameObject* menu) { Modal(menu, "SetPanel"); }
+void SettingsPanel(GameObject* menu) { ModalPanel(menu, "SetPanel"); }
 
 void TimeRewardPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "TimeRewardPanel");
+  GameObject* panel = ModalPanel(menu, "TimeRewardPanel");
   // Popped in by the main screen's entrance.
   GameObject* back = Window(panel, "Back", {0, 60}, {840, 980});
   Ribbon(back, {0, 460}, "welcome_back");

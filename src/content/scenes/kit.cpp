@@ -1,7 +1,9 @@
 #include "content/scenes/kit.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/engine.h"
 #include "platform/resources.h"
 
 namespace bistrova::content::kit {
@@ -91,6 +93,34 @@ GameObject* ScreenCanvas(std::string name, int sortingOrder) {
   scaler->fitSafeArea = true;
   scaler->maxAspect = kWidestInterface;
   return root;
+}
+
+GameObject* ModalPanel(GameObject* parent, std::string name, Color dim) {
+  GameObject* panel = Fill(parent, std::move(name));
+  GameObject* backdrop = Fill(panel, "Backdrop");
+  AddImage(backdrop, "", dim);
+  backdrop->AddComponent<CoverScreen>();
+  panel->SetActive(false);
+  return panel;
+}
+
+void CoverScreen::Fit() {
+  GameObject* o = gameObject();
+  GameObject* parent = o->parent();
+  if (!parent || !parent->isRect()) return;
+  // The screen's corners in the parent's own units (a screen canvas lays out in pixels).
+  const Vec3 a = parent->InverseTransformPoint({0, 0, 0});
+  const Vec3 b =
+      parent->InverseTransformPoint({static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), 0});
+  const Vec2 size = parent->rectSize();
+  const Vec2 pivot = parent->rect().pivot;
+  const Vec2 centre{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+  RectLayout& r = o->rect();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 0.5f};
+  r.sizeDelta = {std::fabs(b.x - a.x) - size.x, std::fabs(b.y - a.y) - size.y};
+  o->SetLocalPosition({(a.x + b.x) * 0.5f - centre.x, (a.y + b.y) * 0.5f - centre.y, 0});
 }
 
 }  // namespace bistrova::content::kit
