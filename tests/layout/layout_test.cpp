@@ -27,7 +27,7 @@ struct Shape {
   int width, height;
 };
 constexpr Shape kShapes[] = {
-    {"Phone9x16", 540, 960}, {"Tall9x19", 540, 1170}, {"Tablet3x4", 768, 1024},
+    {"Phone9x16", 540, 960},     {"Tall9x19", 540, 1170},    {"Tablet3x4", 768, 1024},
     {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640},
 };
 struct Language {
@@ -170,8 +170,8 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
           continue;
         const float ox = std::min(a.rect.right(), b.rect.right()) - std::max(a.rect.x, b.rect.x);
         const float oy = std::min(a.rect.top(), b.rect.top()) - std::max(a.rect.y, b.rect.y);
-        EXPECT_FALSE(ox > 1 && oy > 1) << screen << ": " << a.path << " " << Describe(a.rect) << " overlaps "
-                                       << b.path << " " << Describe(b.rect);
+        EXPECT_FALSE(ox > 1 && oy > 1) << screen << ": " << a.path << " " << Describe(a.rect) << " overlaps " << b.path
+                                       << " " << Describe(b.rect);
       }
     checked[screen] = taps.size();
     if (getenv("LAYOUT_DUMP"))
@@ -257,8 +257,8 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     std::set<std::string> seen = InView();
     const Vec2 centre{safe.x + safe.width * 0.5f, safe.y + safe.height * 0.45f};
     const float dx = safe.width * 0.3f, dy = safe.height * 0.2f;
-    const Vec2 moves[] = {{dx, 0}, {dx, 0}, {dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0},
-                          {0, dy}, {0, dy}, {dx, 0}, {dx, 0}, {dx, 0}, {dx, 0}, {dx, 0}, {dx, 0}, {0, -dy},
+    const Vec2 moves[] = {{dx, 0},  {dx, 0},  {dx, 0},  {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0},
+                          {0, dy},  {0, dy},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {0, -dy},
                           {0, -dy}, {0, -dy}, {0, -dy}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}};
     int step = 0;
     for (const Vec2& m : moves) {
@@ -302,13 +302,13 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   ASSERT_TRUE(engine().persistentScene()->FindRoot("AdOverlay")) << "no advert on show";
   Check("advert");
 
-  for (const char* screen :
-       {"main", "stage one", "stage two", "stage three", "settlement", "day panel", "build view", "shop", "settings",
-                             "coin advert", "advert"})
+  for (const char* screen : {"main", "stage one", "stage two", "stage three", "settlement", "day panel", "build view",
+                             "shop", "settings", "coin advert", "advert"})
     EXPECT_TRUE(checked.count(screen)) << screen << " was not seen";
   // The day panel only shows; everything else has something to press.
   for (const auto& [screen, taps] : checked)
-    if (screen != "day panel" && screen.find("dragged") == std::string::npos) EXPECT_GT(taps, 0u) << screen << " shows nothing to tap";
+    if (screen != "day panel" && screen.find("dragged") == std::string::npos)
+      EXPECT_GT(taps, 0u) << screen << " shows nothing to tap";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(Cases()), CaseName());

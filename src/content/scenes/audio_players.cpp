@@ -54,6 +54,7 @@ Toggle* SettingToggle(GameObject* window, std::string name, float y, const char*
   AddImage(mark, "UI/circle", kOffFace)->raycastTarget = false;
   AddImage(Rect(mark, "Icon", {0, 0}, {96, 96}), off)->raycastTarget = false;
   mark->SetActive(false);
+  Mirrored(row);
   return toggle;
 }
 
@@ -118,6 +119,8 @@ void BuildSettingsPanel(GameObject* menu) {
   AddText(Fill(language, "Text", 10), "English", 52, kWhite, true);
   Button* previous = PlainButton(window, "Left", {-330, -210}, {110, 110}, "UI/arrow_left");
   Button* next = PlainButton(window, "Right", {330, -210}, {110, 110}, "UI/arrow_right");
+  // Read from the right, "previous" is the arrow on the right, pointing right.
+  Mirrored(window, {previous->gameObject(), next->gameObject()});
   previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
   next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/localization.h"
 #include "platform/resources.h"
 
 namespace bistrova::content::kit {
@@ -121,6 +122,62 @@ void CoverScreen::Fit() {
   r.pivot = {0.5f, 0.5f};
   r.sizeDelta = {std::fabs(b.x - a.x) - size.x, std::fabs(b.y - a.y) - size.y};
   o->SetLocalPosition({(a.x + b.x) * 0.5f - centre.x, (a.y + b.y) * 0.5f - centre.y, 0});
+}
+
+namespace {
+
+TextAnchor MirroredAnchor(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft:
+      return TextAnchor::UpperRight;
+    case TextAnchor::UpperRight:
+      return TextAnchor::UpperLeft;
+    case TextAnchor::MiddleLeft:
+      return TextAnchor::MiddleRight;
+    case TextAnchor::MiddleRight:
+      return TextAnchor::MiddleLeft;
+    case TextAnchor::LowerLeft:
+      return TextAnchor::LowerRight;
+    case TextAnchor::LowerRight:
+      return TextAnchor::LowerLeft;
+    default:
+      return a;
+  }
+}
+
+}  // namespace
+
+void MirrorRow::Apply() {
+  const Localization* loc = Localization::GetOrNull();
+  const bool rtl = loc && loc->isRightToLeft();
+  if (rtl == mirrored_) return;
+  mirrored_ = rtl;
+  // Mirroring twice gives the row back, so the same steps serve both ways.
+  GameObject* row = gameObject();
+  for (int i = 0; i < row->childCount(); ++i) {
+    GameObject* child = row->GetChild(i);
+    Vec3 p = child->localPosition();
+    child->SetLocalPosition({-p.x, p.y, p.z});
+    if (child->isRect()) {
+      RectLayout& r = child->rect();
+      const float minX = r.anchorMin.x;
+      r.anchorMin.x = 1 - r.anchorMax.x;
+      r.anchorMax.x = 1 - minX;
+      r.pivot.x = 1 - r.pivot.x;
+    }
+    if (auto* text = child->GetComponent<Text>()) text->alignment = MirroredAnchor(text->alignment);
+  }
+  for (const Ref<GameObject>& o : flip) {
+    if (!o) continue;
+    Vec3 s = o->localScale();
+    o->SetLocalScale({-s.x, s.y, s.z});
+  }
+}
+
+MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {
+  auto* mirror = row->AddComponent<MirrorRow>();
+  for (GameObject* o : flip) mirror->flip.emplace_back(o);
+  return mirror;
 }
 
 }  // namespace bistrova::content::kit

@@ -3,6 +3,8 @@
 // interface rectangles, images and texts.
 #include <string>
 #include <string_view>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -73,5 +75,22 @@ class CoverScreen : public Behaviour {
   void LateUpdate() override { Fit(); }
   void Fit();
 };
+
+// A row that reads the other way under a right-to-left language: its children's places
+// and anchors mirrored across its middle, their texts' left and right alignments swapped,
+// and the pictures in flip (arrows along the row) turned round. Follows language changes.
+class MirrorRow : public Behaviour {
+ public:
+  std::vector<Ref<GameObject>> flip;
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  bool mirrored_ = false;
+};
+
+// Mirrors object's row under right-to-left languages, turning the given pictures round.
+MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});
 
 }  // namespace bistrova::content::kit

@@ -163,6 +163,8 @@ void SettleDayPanel(GameObject* menu) {
   GameObject* day = Rect(back, "Day", {0, 150}, {600, 90});
   AddLabel(Rect(day, "Label", {-130, 0}, {240, 80}), "day", 56, kInk, true)->alignment = TextAnchor::MiddleRight;
   AddText(Rect(day, "DayText", {100, 0}, {180, 90}), "1", 72, kCoral, true)->alignment = TextAnchor::MiddleLeft;
+  Mirrored(day);
+  Mirrored(back);
 }
 
 void Picture(GameObject& root, const char* sprite, float size, Color tint) {
