@@ -6,6 +6,7 @@
 
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
+#include "app/runner/screenshot_moment.h"
 #include "app/window/window_app.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
@@ -44,12 +45,27 @@ int main(int argc, char** argv) {
   GameSession session(SessionOptionsFrom(options));
   WindowOptions window;
   window.screenshot = options.screenshot;
+  window.size = options.window;
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
+  std::unique_ptr<ScreenshotMoment> moment;
+  if (options.screenshotAt) {
+    moment = std::make_unique<ScreenshotMoment>(*options.screenshotAt);
+    if (!bot && moment->needsBot()) {
+      Options one = options;
+      one.autoplay = 1;
+      bot = MakeAutoplay(one, session.options().seed);
+    }
+  }
   WindowResult result = RunWindow(session.engine(), window, [&](float dt) {
+    if (moment) {
+      moment->Tick(session.engine());
+      if (moment->reached()) return session.Quit();
+    }
     if (bot && (bot->done() || bot->stuck())) return session.Quit();
-    if (bot) bot->Tick(session.engine());
+    // Held still once the moment is on screen, so the picture shows it.
+    if (bot && !(moment && moment->begun())) bot->Tick(session.engine());
     session.Step(dt);
   });
   if (result == WindowResult::NoDisplay) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/localization.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 
@@ -139,8 +140,10 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
   r.anchorMin = {0, 0};
   r.anchorMax = {1, 0};
   r.pivot = {0.5f, 0};
-  r.sizeDelta = {0, options.heightPixels};
   float h = options.heightPixels;
+  if (const Engine& e = Engine::Current(); e.bannerStripReserved())
+    h = screen_layout::BannerHeight(e.screenWidth(), e.screenHeight());
+  r.sizeDelta = {0, h};
   if (options.clickable) {
     AddButton(strip, Color::Hex(0xFFF4E0), "AD", h * 0.45f, Color::Hex(0x5A3A2A), [self] {
       if (AdBanner* b = self.get(); b && b->events_.clicked) b->events_.clicked();
@@ -150,6 +153,17 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
     AddLabel(FillChild(strip, "Label"), "AD", h * 0.45f, Color::Hex(0x5A3A2A));
   }
   banner->strip_ = strip;
+  banner->heightPixels_ = h;
+  // The band between the game and the advert: it swallows a tap that falls short.
+  GameObject* border = GameObject::Create("Border", strip);
+  RectLayout& b = border->rect();
+  b.anchorMin = {0, 1};
+  b.anchorMax = {1, 1};
+  b.pivot = {0.5f, 0};
+  b.sizeDelta = {0, 0};
+  border->AddComponent<Image>()->color = Color::Hex(0xD9C3A5);
+  banner->border_ = border;
+  banner->Fit();
 
   if (options.dislike) {
     GameObject* dislike = RectChild(strip, "Dislike", {1, 0.5f}, {-h * 0.5f, 0}, {h * 0.6f, h * 0.6f});
@@ -173,6 +187,21 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
   }
   return banner;
 }
+
+void AdBanner::Fit() {
+  Engine& e = Engine::Current();
+  if (!strip_ || !border_) return;
+  float banner = heightPixels_, border = 0;
+  if (e.bannerStripReserved()) {
+    banner = screen_layout::BannerHeight(e.screenWidth(), e.screenHeight());
+    border = screen_layout::BannerBorder(e.screenWidth(), e.screenHeight());
+  }
+  strip_->rect().sizeDelta = {0, banner};
+  border_->rect().sizeDelta = {0, border};
+  border_->SetActive(border > 0);
+}
+
+void AdBanner::LateUpdate() { Fit(); }
 
 void AdBanner::SetVisible(bool visible) {
   if (strip_) strip_->SetActive(visible);
