@@ -19,8 +19,8 @@ TEST(MeshDetail, OutlineStaysWithinHalfAPixelAndNeverPassesWhatContentAsked) {
     float unitPixels;
   };
   const Case cases[] = {
-      {MeshShape::Sphere, {1, 1, 1}, 0, 24, 4},         {MeshShape::Sphere, {1, 1, 1}, 0, 24, 60},
-      {MeshShape::Sphere, {1, 1, 1}, 0, 24, 2000},      {MeshShape::Sphere, {1, 1, 1}, 0, 64, 400},
+      {MeshShape::Sphere, {1, 1, 1}, 0, 24, 4},          {MeshShape::Sphere, {1, 1, 1}, 0, 24, 60},
+      {MeshShape::Sphere, {1, 1, 1}, 0, 24, 2000},       {MeshShape::Sphere, {1, 1, 1}, 0, 64, 400},
       {MeshShape::Capsule, {0.2f, 2, 0.2f}, 0, 24, 200}, {MeshShape::Cylinder, {3, 0.1f, 3}, 0, 32, 50},
       {MeshShape::Torus, {1, 0.2f, 1}, 0, 24, 30},       {MeshShape::RoundedBox, {1, 1, 1}, 0.2f, 24, 100},
   };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -13,6 +14,8 @@ struct WindowOptions {
   int width = 540, height = 960;                    // window size in screen points (portrait)
   std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at quit
   std::optional<float> seconds;                     // quit after this much game time
+  // Made on a worker thread from the start (pictures, sounds), so no frame waits for them.
+  std::vector<std::function<void()>> prepare;
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };
