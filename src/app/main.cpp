@@ -10,6 +10,7 @@
 #include "app/window/window_app.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "content/content.h"
 #include "platform/log.h"
 #include "platform/quit_signal.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   window.screenshot = options.screenshot;
   window.size = options.window;
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
+  window.prepare = content::PreparationJobs();
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
   std::unique_ptr<ScreenshotMoment> moment;

@@ -28,10 +28,7 @@ GLuint MakeTexture(const gl::Api& gl, int w, int h, const uint8_t* rgba) {
   return t;
 }
 
-GpuCache::~GpuCache() {
-  for (auto& [key, m] : meshes_) Delete(m);
-  for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.id);
-}
+GpuCache::~GpuCache() { Clear(); }
 
 void GpuCache::Delete(GpuMesh& m) {
   gl_.DeleteVertexArrays(1, &m.vao);
@@ -129,22 +126,38 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
 
 GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
   if (!sprite) return fallback_;
+  auto it = textures_.find(sprite->id);
+  if (it != textures_.end()) return it->second.id;
+  if (!sprite->PixelsReady() && painter_) {
+    // Painted off this thread; drawn from the frame its pixels are there.
+    painter_(sprite);
+    return 0;
+  }
+  const std::vector<uint8_t>& pixels = sprite->Pixels();
   if (sprite->width <= 0 || sprite->height <= 0 ||
-      sprite->rgba.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) {
+      pixels.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) {
     if (!loggedBadSprite_) {
-      Log::Error("renderer: sprite \"" + sprite->name + "\" has " + std::to_string(sprite->rgba.size()) +
-                 " bytes for " + std::to_string(sprite->width) + "x" + std::to_string(sprite->height) +
+      Log::Error("renderer: sprite \"" + sprite->name + "\" has " + std::to_string(pixels.size()) + " bytes for " +
+                 std::to_string(sprite->width) + "x" + std::to_string(sprite->height) +
                  " pixels; drawn as a plain rectangle");
       loggedBadSprite_ = true;
     }
     return fallback_;
   }
-  auto it = textures_.find(sprite->id);
-  if (it != textures_.end()) return it->second.id;
   ++uploads_;
-  GpuTexture t{MakeTexture(gl_, sprite->width, sprite->height, sprite->rgba.data()), sprite};
+  GpuTexture t{MakeTexture(gl_, sprite->width, sprite->height, pixels.data()), sprite};
   textures_.emplace(sprite->id, t);
+  // The GPU's copy is enough; a picture that can be painted again is painted again if the
+  // context is lost.
+  sprite->DropPixels();
   return t.id;
+}
+
+void GpuCache::Clear() {
+  for (auto& [key, m] : meshes_) Delete(m);
+  for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.id);
+  meshes_.clear();
+  textures_.clear();
 }
 
 GLuint GpuCache::TextureById(const Sprite* sprite) const {

@@ -3,6 +3,7 @@
 // and one texture per sprite, made on first use and dropped when unused for a while or when
 // their source is gone. Needs the current GL context for its whole life.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -37,12 +38,19 @@ class GpuCache {
   // The renderer's mesh with that many segments (round shapes), built and uploaded on first
   // use; null when there is nothing to draw.
   GpuMesh* MeshFor(const MeshRenderer& r, int segments, long frame);
-  // The sprite's texture, uploaded on first use; the fallback for null or broken sprites.
+  // Who paints pictures whose pixels are not made yet, off the drawing thread; without one
+  // they are painted when first drawn.
+  using Painter = std::function<void(const SpritePtr&)>;
+  void SetPainter(Painter painter) { painter_ = std::move(painter); }
+  // The sprite's texture, uploaded on first use (its pixels are let go after); the fallback
+  // for null or broken sprites; 0 while a painter is still making its pixels.
   GLuint TextureFor(const SpritePtr& sprite);
   // A texture already uploaded this frame (the fallback otherwise).
   GLuint TextureById(const Sprite* sprite) const;
   // Drops meshes unused for a while and textures whose sprite is gone.
   void Evict(long frame);
+  // Forgets every GPU object (the context was lost): all are made again on next use.
+  void Clear();
 
   size_t meshCount() const { return meshes_.size(); }
   // Moves on with every upload (which leaves other objects bound).
@@ -60,6 +68,7 @@ class GpuCache {
 
   const gl::Api& gl_;
   GLuint fallback_ = 0;
+  Painter painter_;
   uint64_t uploads_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;

@@ -113,6 +113,17 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
   return true;
 }
 
+bool Renderer::ContextLost(std::string* error) {
+  // The old names died with their context: forget them, do not delete them.
+  cache_.Clear();
+  meshProgram_ = {};
+  uiProgram_ = {};
+  meshProgram_.api = uiProgram_.api = &gl_;
+  whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
+  uiVao_ = uiVbo_ = uiIbo_ = 0;
+  return Init(error);
+}
+
 bool Renderer::Init(std::string* error) {
   if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader, error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
@@ -251,9 +262,10 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     const float gloss = Clamp01(r.glossiness);
     if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
     if (r.emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = r.emission);
-    const int textured = r.texture != nullptr ? 1 : 0;
+    GLuint texture = r.texture ? cache_.TextureFor(r.texture) : whiteTexture_;
+    const int textured = texture != 0 && texture != whiteTexture_ ? 1 : 0;  // a picture still being painted: none yet
+    if (!textured) texture = whiteTexture_;
     if (textured != state.hasTexture) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = textured);
-    const GLuint texture = textured ? cache_.TextureFor(r.texture) : whiteTexture_;
     if (cache_.uploads() != uploads) state.texture = state.vao = ~0u;
     if (texture != state.texture) gl_.BindTexture(GL_TEXTURE_2D, state.texture = texture);
     // A mirroring transform turns the winding inside out.
@@ -321,6 +333,7 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
         ImageQuads(RectOf(item.size, item.pivot), image->sprite.get(), image->type, image->fillAmount,
                    image->preserveAspect, quadScratch_);
         const GLuint tex = cache_.TextureFor(image->sprite);
+        if (tex == 0) break;  // still being painted
         const bool plain = tex == whiteTexture_;
         for (const UiQuad& q : quadScratch_)
           out.Add(plain ? UiTexture::White : UiTexture::Sprite, plain ? nullptr : image->sprite.get(), item.matrix, q,

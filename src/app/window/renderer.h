@@ -44,6 +44,12 @@ class Renderer {
   // One frame into the current framebuffer of width x height pixels.
   void Render(Engine& engine, int width, int height);
 
+  // Pictures not painted yet are handed to painter and drawn once their pixels are there;
+  // without one they are painted when first drawn.
+  void SetPainter(GpuCache::Painter painter) { cache_.SetPainter(std::move(painter)); }
+  // The context was lost and a new one is current: every GPU object is made again.
+  bool ContextLost(std::string* error);
+
   const RenderStats& stats() const { return stats_; }
   text::TextEngine& textEngine() { return *text_; }
 
