@@ -27,7 +27,8 @@ bool ParseSeconds(const std::string& s, double& out) {
 
 std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
-         "                [--lang LOCALE] [--ads fill|nofill|flaky] [--screenshot FILE] [--log FILE] [--help]\n"
+         "                [--lang LOCALE] [--ads fill|nofill|flaky] [--screenshot FILE] [--log FILE] [--verbose]\n"
+         "                [--help]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -39,6 +40,7 @@ std::string UsageText() {
          "  --ads MODE         how the simulated ad networks answer: fill, nofill or flaky\n"
          "  --screenshot FILE  window only: write a PNG of the last frame before quitting\n"
          "  --log FILE         also write the debug log to FILE\n"
+         "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
          "  --help             this text\n";
 }
 
@@ -94,6 +96,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--log") {
       if (!value(v) || v.empty()) return fail("--log needs a file name");
       o.logFile = v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else {
       return fail("unknown argument '" + a + "'");
     }

@@ -21,6 +21,7 @@ struct Options {
   AdMode ads = AdMode::Fill;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> logFile;
+  bool verbose = false;
   bool help = false;
 };
 
