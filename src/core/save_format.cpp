@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/shortest_float.h"
 
 namespace bistrova::save_format {
 namespace {
@@ -181,9 +182,7 @@ bool ReadValue(const SaveJson& v, GameData& d, const Member& member, std::string
 
 std::string FormatFloat(float value) {
   if (!std::isfinite(value)) return "0.0";
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  std::string s(buf, r.ptr);
+  std::string s = ShortestFloat(value);
   if (s.find('.') == std::string::npos) {
     const auto e = s.find('e');
     s.insert(e == std::string::npos ? s.size() : e, ".0");

@@ -2,7 +2,6 @@
 #include "hud/hud_lookup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -24,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/shortest_float.h"
 #include "platform/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -65,12 +65,6 @@ int WholeCoins(float amount) {
   if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
   return static_cast<int>(r);
-}
-
-std::string ShortestText(float v) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -130,7 +124,7 @@ void CanvasOnClick::Start() {
 void CanvasOnClick::AdaptUI() {
   aspectRatio = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width());
   aspectRatio = static_cast<float>(std::nearbyint(static_cast<double>(aspectRatio) * 100.0) / 100.0);
-  Log::Info(ShortestText(aspectRatio));
+  Log::Info(ShortestFloat(aspectRatio));
   if (aspectRatio > 2.0f) {
     if (!plateCanvas) throw MissingReferenceError("CanvasOnClick: no plateCanvas to fit to a tall screen");
     Part<CanvasScaler>(*plateCanvas, "canvas scaler").matchWidthOrHeight = 0.4f;

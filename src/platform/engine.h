@@ -76,6 +76,10 @@ class Engine {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
+  // Keeps the banner's strip at the bottom of the screen out of the safe area
+  // (platform/screen_layout.h) that interfaces and cameras may be fitted to.
+  bool bannerStripReserved() const { return bannerStripReserved_; }
+  void SetBannerStripReserved(bool reserved) { bannerStripReserved_ = reserved; }
 
   // --- modules
   void AddModule(std::unique_ptr<EngineModule> module);
@@ -182,6 +186,7 @@ class Engine {
   bool inFixedStep_ = false;
   int screenWidth_;
   int screenHeight_;
+  bool bannerStripReserved_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;
   int callbackErrors_ = 0;

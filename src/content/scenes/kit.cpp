@@ -78,7 +78,7 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   return text;
 }
 
-GameObject* ScreenCanvas(std::string name, int sortingOrder, float match) {
+GameObject* ScreenCanvas(std::string name, int sortingOrder) {
   GameObject* root = GameObject::Create(std::move(name));
   root->rect().sizeDelta = {1080, 1920};
   auto* canvas = root->AddComponent<Canvas>();
@@ -86,7 +86,10 @@ GameObject* ScreenCanvas(std::string name, int sortingOrder, float match) {
   canvas->sortingOrder = sortingOrder;
   auto* scaler = root->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = match;
+  scaler->screenMatchMode = ScreenMatchMode::Expand;
+  scaler->matchWidthOrHeight = 0.5f;
+  scaler->fitSafeArea = true;
+  scaler->maxAspect = kWidestInterface;
   return root;
 }
 

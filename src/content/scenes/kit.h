@@ -53,7 +53,10 @@ Text* AddLabel(GameObject* object, std::string_view key, float fontSize, Color c
 // A text the game writes itself (figures).
 Text* AddText(GameObject* object, std::string_view text, float fontSize, Color color, bool bold = false);
 
-// A screen-space canvas root scaled from the 1080 x 1920 portrait reference.
-GameObject* ScreenCanvas(std::string name, int sortingOrder, float match = 0.5f);
+// A screen-space canvas root laid into the safe area above the banner strip, at the
+// largest scale at which the whole 1080 x 1920 portrait reference fits. On a wide screen
+// the canvas keeps to a centred column of at most kWidestInterface (width / height).
+inline constexpr float kWidestInterface = 0.75f;
+GameObject* ScreenCanvas(std::string name, int sortingOrder);
 
 }  // namespace bistrova::content::kit
