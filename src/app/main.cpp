@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  Log::SetVerbose(options.verbose);
   if (options.logFile && !Log::SetFile(*options.logFile)) {
     std::fprintf(stderr, "bistrova: cannot write the log file %s\n", options.logFile->c_str());
     return 2;

@@ -45,7 +45,7 @@ bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
 std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
          "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
-         "                [--screenshot-at MOMENT] [--log FILE] [--help]\n"
+         "                [--screenshot-at MOMENT] [--log FILE] [--verbose] [--help]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -64,6 +64,7 @@ std::string UsageText() {
          "                     loading, main, stage1, stage2, stage3, settlement, build or shop (the bot\n"
          "                     plays the stages; build and shop are opened from the main screen)\n"
          "  --log FILE         also write the debug log to FILE\n"
+         "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
          "  --help             this text\n"
          "\n"
          "A value never starts with \"--\"; numbers are plain decimals.\n"
@@ -134,6 +135,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--log") {
       if (!value(v) || v.empty()) return fail("--log needs a file name");
       o.logFile = v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else {
       return fail("unknown argument '" + a + "'");
     }

@@ -187,7 +187,7 @@ WindowResult Window::Run() {
   std::string reason;
   if (window::InitVideo(&reason) != window::VideoStatus::Ok) {
     // The caller tells the player; only a named display that failed needs explaining.
-    if (!reason.empty()) Log::Info("window: the display cannot be used: " + reason);
+    if (!reason.empty()) Log::Warning("window: the display cannot be used: " + reason);
     return WindowResult::NoDisplay;
   }
   video_.on = true;
