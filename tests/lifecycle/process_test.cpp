@@ -151,7 +151,10 @@ TEST_P(QuitBySignal, SavesOnTheWayOutAndEnds) {
             data().string(),
             pidFile.string()};
   }
-  GameProcess game(args, root() / "game.err");
+  // The GL driver and the desktop bus keep allocations for the life of the window process.
+  std::vector<std::string> env;
+  if (c.window) env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  GameProcess game(args, root() / "game.err", env);
   ASSERT_TRUE(WaitFor([&] { return SavedStamp().has_value(); }, 60s)) << game.Stderr();
   const WallClock::Instant before = *SavedStamp();
   std::this_thread::sleep_for(50ms);
