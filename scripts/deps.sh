@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev libfmt-dev
   libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri
   libharfbuzz-dev libfreetype-dev libfribidi-dev libfontconfig-dev
   fonts-noto-core fonts-noto-cjk

@@ -6,9 +6,11 @@
 
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
+#include "app/runner/screenshot_moment.h"
 #include "app/window/window_app.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "content/content.h"
 #include "platform/log.h"
 #include "platform/quit_signal.h"
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  Log::SetVerbose(options.verbose);
   if (options.logFile && !Log::SetFile(*options.logFile)) {
     std::fprintf(stderr, "bistrova: cannot write the log file %s\n", options.logFile->c_str());
     return 2;
@@ -44,12 +47,28 @@ int main(int argc, char** argv) {
   GameSession session(SessionOptionsFrom(options));
   WindowOptions window;
   window.screenshot = options.screenshot;
+  window.size = options.window;
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
+  window.prepare = content::PreparationJobs();
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
+  std::unique_ptr<ScreenshotMoment> moment;
+  if (options.screenshotAt) {
+    moment = std::make_unique<ScreenshotMoment>(*options.screenshotAt);
+    if (!bot && moment->needsBot()) {
+      Options one = options;
+      one.autoplay = 1;
+      bot = MakeAutoplay(one, session.options().seed);
+    }
+  }
   WindowResult result = RunWindow(session.engine(), window, [&](float dt) {
+    if (moment) {
+      moment->Tick(session.engine());
+      if (moment->reached()) return session.Quit();
+    }
     if (bot && (bot->done() || bot->stuck())) return session.Quit();
-    if (bot) bot->Tick(session.engine());
+    // Held still once the moment is on screen, so the picture shows it.
+    if (bot && !(moment && moment->begun())) bot->Tick(session.engine());
     session.Step(dt);
   });
   if (result == WindowResult::NoDisplay) {

@@ -18,6 +18,17 @@ std::string BaseUtils::gameDataTxtName() { return "/Bistrova.text"; }
 
 std::string BaseUtils::gameDataTotalPath() { return gameDataPath() + gameDataTxtName(); }
 
+namespace {
+
+// The path and bytes of the last file whose refused fields were reported: the boot scene
+// and the director read the same file, and once is enough for the log and the copy.
+std::string& ReportedFile() {
+  static std::string file;
+  return file;
+}
+
+}  // namespace
+
 void BaseUtils::SaveGameData(GameData& gameData) {
   // Both helpers log the cause of a failure themselves.
   if (!files::EnsureDir(gameDataPath()) ||
@@ -30,7 +41,8 @@ void BaseUtils::SaveGameData(GameData& gameData) {
   Log::Info("存档成功");
 }
 
-GameData& BaseUtils::LoadGameData(GameData& gameData) {
+GameData& BaseUtils::LoadGameData(GameData& gameData, bool* found) {
+  if (found) *found = false;
   const std::filesystem::path folder = gameDataPath();
   const std::filesystem::path path = gameDataTotalPath();
   // A save killed half-way leaves its temporary behind; nobody is writing at this moment.
@@ -50,6 +62,16 @@ GameData& BaseUtils::LoadGameData(GameData& gameData) {
   if (!result.ok) {
     files::MoveAside(path, "is not a readable save file: " + result.error);
     return gameData;
+  }
+  if (found) *found = true;
+  if (!result.refused.empty()) {
+    const std::string file = path.string() + '\0' + *bytes;
+    if (ReportedFile() != file) {
+      for (const std::string& why : result.refused) Log::Error("读档: " + why + "; it keeps its value");
+      // The file stays in place for the other fields; the next save replaces it.
+      files::KeepCopy(path, *bytes, "has values the game cannot use");
+      ReportedFile() = file;
+    }
   }
   if (result.trailingBytes)
     Log::Error("读档: ignored " + std::to_string(result.trailingBytes) + " stray bytes after the end of " +

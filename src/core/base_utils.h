@@ -21,8 +21,10 @@ class BaseUtils {
   static bool lastSaveFailed() { return lastSaveFailed_; }
 
   // Overwrites gameData from the save file if there is one and returns the same object.
-  // A file that cannot be read is moved aside (logged) and gameData is left as it was.
-  static GameData& LoadGameData(GameData& gameData);
+  // A file that cannot be read is moved aside (logged) and gameData is left as it was. A
+  // field whose value the game cannot use keeps its value (one error line each) and a copy
+  // of the file is kept aside. *found says whether a save file was read.
+  static GameData& LoadGameData(GameData& gameData, bool* found = nullptr);
 
  private:
   static bool lastSaveFailed_;

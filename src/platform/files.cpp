@@ -282,6 +282,22 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason)
   return std::nullopt;
 }
 
+std::optional<fs::path> KeepCopy(const fs::path& path, std::string_view bytes, std::string_view reason) {
+  const fs::path dir = FolderOf(path);
+  const std::string base = path.filename().string() + ".bad-" + Stamp();
+  for (int n = 0; n < 1000; ++n) {
+    fs::path target = dir / (n == 0 ? base : base + "-" + std::to_string(n));
+    std::error_code ec;
+    // Never replace an earlier bad file: it holds the player's bytes too.
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (!WriteFileAtomic(target, bytes)) break;
+    Log::Error("files: " + path.string() + " " + std::string(reason) + "; kept a copy as " + target.string());
+    return target;
+  }
+  Log::Error("files: " + path.string() + " " + std::string(reason) + "; could not keep a copy of it");
+  return std::nullopt;
+}
+
 void CleanStaleTemps(const fs::path& dir) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);

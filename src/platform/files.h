@@ -39,6 +39,10 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* whyNot = 
 // logs it at error level and returns the new path (nullopt if even that failed).
 std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason);
 
+// Keeps a copy of bytes read from path as "<name>.bad-<YYYYMMDD-HHMMSS>[-N]" beside it,
+// for a file that was read only in part; path itself stays. Logged at error level.
+std::optional<fs::path> KeepCopy(const fs::path& path, std::string_view bytes, std::string_view reason);
+
 // Removes temporaries left by an interrupted WriteFileAtomic in dir.
 void CleanStaleTemps(const fs::path& dir);
 

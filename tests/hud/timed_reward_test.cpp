@@ -59,7 +59,11 @@ TEST_F(TimedReward, ShowsTheNearestWholeAmountAndPaysItOrTwiceIt) {
     OpenWith(c.banked);
     EXPECT_EQ(Shown(), c.shown);
     const long points = Plays("pointClip");
+    // Doubling shows no advert, and the button says so: "×2", not the video icon.
+    EXPECT_EQ(Ui("TimeRewardPanel/Back/Double/Times2/Text").GetComponent<Text>()->text, "×2");
+    EXPECT_EQ(Ui("TimeRewardPanel/Back/Double").FindChild("Icon"), nullptr);
     Press(c.doubled ? "TimeRewardPanel/Back/Double" : "TimeRewardPanel/Back/noThanks");
+    EXPECT_EQ(GameObject::FindByName("AdOverlay"), nullptr);
     EXPECT_EQ(Plays("pointClip"), points + 1);
     EXPECT_EQ(CoinText(), std::to_string(100 + c.paid));
     std::optional<GameData> saved = ReadSave();

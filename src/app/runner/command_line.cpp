@@ -22,9 +22,30 @@ bool ParseSeconds(const std::string& s, double& out) {
 }
 }  // namespace
 
+bool IsScreenshotMoment(const std::string& m) {
+  for (const char* known : {"loading", "main", "stage1", "stage2", "stage3", "settlement", "build", "shop"})
+    if (m == known) return true;
+  return false;
+}
+
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  const std::string ws = text.substr(0, x), hs = text.substr(x + 1);
+  auto digits = [](const std::string& d) {
+    return !d.empty() && d.size() <= 5 && d.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(ws) || !digits(hs) || !ParseInt(ws, w) || !ParseInt(hs, h)) return false;
+  if (w < 160 || h < 160 || w > 16384 || h > 16384) return false;
+  out = {w, h};
+  return true;
+}
+
 std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
-         "                [--lang LOCALE] [--ads fill|nofill|flaky] [--screenshot FILE] [--log FILE] [--help]\n"
+         "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
+         "                [--screenshot-at MOMENT] [--log FILE] [--verbose] [--help]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -34,8 +55,16 @@ std::string UsageText() {
          "  --autoplay N       a bot plays N orders through the touch input, then quits\n"
          "  --lang LOCALE      device locale, e.g. zh_CN, ar_EG, en_US (default LC_ALL, LC_MESSAGES, LANG)\n"
          "  --ads MODE         how the simulated ad networks answer: fill, nofill or flaky\n"
+         "  --window WxH       the window's size in pixels, e.g. 540x960 (160 to 16384 a side; default: the\n"
+         "                     size it was left at, else the largest portrait window that fits the screen);\n"
+         "                     headless, the size of the virtual screen. F11 or Alt+Enter: full screen\n"
          "  --screenshot FILE  window only: write a PNG of the last frame before quitting\n"
+         "  --screenshot-at MOMENT\n"
+         "                     with --screenshot: quit once this moment has been on screen for a second:\n"
+         "                     loading, main, stage1, stage2, stage3, settlement, build or shop (the bot\n"
+         "                     plays the stages; build and shop are opened from the main screen)\n"
          "  --log FILE         also write the debug log to FILE\n"
+         "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
          "  --help             this text\n"
          "\n"
          "A value never starts with \"--\"; numbers are plain decimals.\n"
@@ -94,14 +123,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;
+    } else if (a == "--window") {
+      std::pair<int, int> size;
+      if (!value(v) || !ParseWindowSize(v, size))
+        return fail("--window needs a size WxH such as 540x960, 160 to 16384 pixels a side");
+      o.window = size;
+    } else if (a == "--screenshot-at") {
+      if (!value(v) || !IsScreenshotMoment(v))
+        return fail("--screenshot-at needs loading, main, stage1, stage2, stage3, settlement, build or shop");
+      o.screenshotAt = v;
     } else if (a == "--log") {
       if (!value(v) || v.empty()) return fail("--log needs a file name");
       o.logFile = v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else {
       return fail("unknown argument '" + a + "'");
     }
   }
   if (o.headless && o.screenshot) return fail("--screenshot needs the window (drop --headless)");
+  if (o.screenshotAt && !o.screenshot) return fail("--screenshot-at needs --screenshot FILE");
   return r;
 }
 
