@@ -262,7 +262,7 @@ ReadResult ApplyFields(const Json& root, GameData& data) {
     auto it = root.find(f.key);
     if (it == root.end()) continue;
     std::string why;
-    if (!ReadValue(*it, data, f, why)) result.refused.push_back(std::string("field \"") + f.key + "\": " + why);
+    if (!ReadValue(*it, data, f, why)) result.refused.push_back({f.key, why});
   }
   result.ok = true;
   return result;

@@ -51,7 +51,9 @@ void GameManager::LoadData() {
     savedProgress_ = true;
     return;
   }
-  BaseUtils::LoadGameData(*gameData, &savedProgress_);
+  BaseUtils::LoadReport report;
+  BaseUtils::LoadGameData(*gameData, &report);
+  savedProgress_ = report.found;
   recordLoaded = true;
 }
 

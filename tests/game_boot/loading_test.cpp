@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
                       LanguageCase{"ChosenArabicOnChineseDevice", "zh_CN", 1, "Arabic", 1, "جارٍ التحميل…"},
                       LanguageCase{"ChosenEnglishOnArabicDevice", "ar_EG", 2, "English", 2, "Loading…"},
-                      // The save reader refuses a number outside the three: the packaged English stays.
-                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 2, "Loading…"}),
+                      // A chosen number outside the three is no choice: the device decides.
+                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "Chinese", 0, "加载中…"}),
     CaseName{});
 
 // Save language × device language × chosen in the settings: what the game scene speaks,
