@@ -76,10 +76,9 @@ TEST_F(BootTest, TheLanguageShownIsTheLanguageSaved) {
 
   for (const Device& device : devices) {
     for (const Saved& saved : saves) {
-      // The save reader refuses a number outside the three and keeps the packaged English.
-      const bool keepsChoice = saved.chosen && saved.number.has_value();
-      const int savedNumber = saved.number && *saved.number >= 0 && *saved.number < 3 ? *saved.number : 2;
-      const int expected = keepsChoice ? savedNumber : device.number;
+      // A chosen number outside the three (refused by the save reader) is no choice.
+      const bool keepsChoice = saved.chosen && saved.number && *saved.number >= 0 && *saved.number < 3;
+      const int expected = keepsChoice ? *saved.number : device.number;
       SCOPED_TRACE(std::string(device.locale) + " saved " + (saved.number ? std::to_string(*saved.number) : "none") +
                    (saved.chosen ? " chosen" : ""));
       std::error_code ec;
