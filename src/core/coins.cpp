@@ -27,8 +27,8 @@ int Coins::Earn(GameData& record, int amount) {
   record.coinNum = SaturatingAdd(before, amount);
   const int added = static_cast<int>(static_cast<int64_t>(record.coinNum) - before);
   if (added != amount)
-    Log::Error("coins: " + std::to_string(before) + " + " + std::to_string(amount) + " is past the most a save holds; " +
-               std::to_string(record.coinNum) + " kept");
+    Log::Error("coins: " + std::to_string(before) + " + " + std::to_string(amount) +
+               " is past the most a save holds; " + std::to_string(record.coinNum) + " kept");
   if (record.coinNum != before) Changed().Invoke(record.coinNum);
   return added;
 }

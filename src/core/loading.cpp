@@ -34,16 +34,10 @@ void Loading::Start() {
 void Loading::GetLanguage() {
   Localization& localization = Localization::Get();
   const int saved = gameData->setLanguageNum;
-  const bool chosen = gameData->isSetLanguage;
-  if (chosen) {
-    if (saved >= 0 && saved < 3) {
-      localization.SetLanguage(kLanguageNames[saved]);
-      return;
-    }
-    // A choice that names none of our languages is no choice: the device decides.
-    Log::Error("Loading: language number " + std::to_string(saved) +
-               " is not one of ours; the device language is used and saved");
-    gameData->isSetLanguage = false;
+  if (gameData->isSetLanguage) {
+    // The save reader keeps a number that names none of our languages out of the record.
+    if (saved >= 0 && saved < 3) localization.SetLanguage(kLanguageNames[saved]);
+    return;
   }
   // This build never runs on Android: the device language comes from the locale.
   const std::string device = DeviceLanguageName(Application::localeOverride());
@@ -57,7 +51,7 @@ void Loading::GetLanguage() {
   // The game scene reads the save file again; it must name the language shown, or the
   // settings would offer one language while the texts speak another.
   std::error_code ec;
-  if ((number != saved || chosen) && std::filesystem::exists(BaseUtils::gameDataTotalPath(), ec))
+  if (number != saved && std::filesystem::exists(BaseUtils::gameDataTotalPath(), ec))
     BaseUtils::SaveGameData(*gameData);
 }
 

@@ -14,11 +14,11 @@ namespace {
 
 TEST(CommandLine, RefusesFlagsAsValuesAndNumbersThatAreNotPlain) {
   const std::vector<std::vector<std::string>> refused = {
-      {"--data-dir", "--log"}, {"--lang", "--seed"},    {"--log", "--headless"}, {"--screenshot", "--seed"},
-      {"--ads", "--seed"},     {"--seed", " 2"},        {"--seed", "0x2"},       {"--seed", "2x"},
-      {"--seed", "+2"},        {"--seed", "-2"},        {"--seconds", " 2"},     {"--seconds", "0x2"},
-      {"--seconds", "2x"},     {"--seconds", "inf"},    {"--seconds", "nan"},    {"--seconds", "-1"},
-      {"--autoplay", " 2"},    {"--autoplay", "0x2"},   {"--autoplay", "2 "},    {"--seed"},
+      {"--data-dir", "--log"}, {"--lang", "--seed"},  {"--log", "--headless"}, {"--screenshot", "--seed"},
+      {"--ads", "--seed"},     {"--seed", " 2"},      {"--seed", "0x2"},       {"--seed", "2x"},
+      {"--seed", "+2"},        {"--seed", "-2"},      {"--seconds", " 2"},     {"--seconds", "0x2"},
+      {"--seconds", "2x"},     {"--seconds", "inf"},  {"--seconds", "nan"},    {"--seconds", "-1"},
+      {"--autoplay", " 2"},    {"--autoplay", "0x2"}, {"--autoplay", "2 "},    {"--seed"},
   };
   for (const auto& args : refused) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " '" + args[1] + "'" : ""));
@@ -42,8 +42,8 @@ TEST(CommandLine, TakesPlainValues) {
 
 TEST(CommandLine, HelpNamesEveryExitCode) {
   const std::string help = UsageText();
-  for (const char* code : {"0 done", "2 bad arguments", "3 the autoplay", "4 the data folder is in use",
-                           "5 progress could", "SIGTERM"})
+  for (const char* code :
+       {"0 done", "2 bad arguments", "3 the autoplay", "4 the data folder is in use", "5 progress could", "SIGTERM"})
     EXPECT_NE(help.find(code), std::string::npos) << code;
 }
 
@@ -78,7 +78,8 @@ TEST_F(HeadlessExit, SaysWhenProgressCouldNotBeSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int writes = 0;
-    files::SetWriteFaultForTesting([&](const std::filesystem::path&) { return c.failingWrites >= 0 && ++writes > c.failingWrites; });
+    files::SetWriteFaultForTesting(
+        [&](const std::filesystem::path&) { return c.failingWrites >= 0 && ++writes > c.failingWrites; });
     ::testing::internal::CaptureStderr();
     const int code = RunHeadless(Run(6));
     const std::string said = ::testing::internal::GetCapturedStderr();

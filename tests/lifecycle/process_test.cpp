@@ -85,9 +85,11 @@ TEST_P(OddFileAtThePath, GivesOneErrorLineIsMovedAsideAndTheGamePlaysOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Odd, OddFileAtThePath,
-                         ::testing::Values(OddFile{"SaveFifo", false, MakeFifo}, OddFile{"SaveDevZero", false, MakeZeroLink},
-                                           OddFile{"SaveFolder", false, MakeFolder}, OddFile{"SaveHuge", false, MakeHuge},
-                                           OddFile{"PrefsFifo", true, MakeFifo}, OddFile{"PrefsDevZero", true, MakeZeroLink},
+                         ::testing::Values(OddFile{"SaveFifo", false, MakeFifo},
+                                           OddFile{"SaveDevZero", false, MakeZeroLink},
+                                           OddFile{"SaveFolder", false, MakeFolder},
+                                           OddFile{"SaveHuge", false, MakeHuge}, OddFile{"PrefsFifo", true, MakeFifo},
+                                           OddFile{"PrefsDevZero", true, MakeZeroLink},
                                            OddFile{"PrefsFolder", true, MakeFolder}),
                          CaseName{});
 
