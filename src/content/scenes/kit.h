@@ -65,8 +65,11 @@ GameObject* ModalPanel(GameObject* parent, std::string name, Color dim = kBackdr
 // A screen-space canvas root laid into the safe area above the banner strip, at the
 // largest scale at which the whole 1080 x 1920 portrait reference fits. On a wide screen
 // the canvas keeps to a centred column of at most kWidestInterface (width / height).
+// On a landscape screen the interface spreads over the whole width and asks for only
+// kWideHeight units of height, so that it stays large on a short window.
 inline constexpr float kWidestInterface = 0.75f;
-GameObject* ScreenCanvas(std::string name, int sortingOrder);
+inline constexpr float kWideHeight = 1350;
+GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout = true);
 
 // Keeps a stretched rectangle over the whole screen, wherever its parent lies on it.
 class CoverScreen : public Behaviour {
@@ -89,6 +92,21 @@ class MirrorRow : public Behaviour {
   void Apply();
   bool mirrored_ = false;
 };
+
+// Moves an element elsewhere while its canvas is laid out wide (landscape): to anchor and
+// offset there, back to where the scene put it otherwise.
+class WidePlacement : public Behaviour {
+ public:
+  Vec2 anchor, offset;
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  bool wide_ = false;
+  Vec2 tallAnchor_, tallOffset_;
+};
+void PlaceWhenWide(GameObject* element, Vec2 anchor, Vec2 offset);
 
 // Mirrors object's row under right-to-left languages, turning the given pictures round.
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});

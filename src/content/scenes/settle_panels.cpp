@@ -114,7 +114,7 @@ void RewardButton(GameObject* panel) {
   AddImage(Rect(reward, "Icon", {-230, 0}, {90, 90}), "UI/video")->raycastTarget = false;
   AddImage(Rect(reward, "Coin", {-120, 0}, {80, 80}), "UI/coin")->raycastTarget = false;
   Outlined(AddText(Rect(reward, "CoinText", {10, 0}, {180, 110}), "0", 68, kWhite, true), kGreenOutline);
-  Outlined(AddLabel(Rect(reward, "Text", {190, 0}, {200, 100}), "triple", 40, kWhite, true), kGreenOutline);
+  Outlined(AddLabel(Rect(reward, "Text", {192, 0}, {228, 100}), "triple", 44, kWhite, true), kGreenOutline);
   GameObject* spinner = Pinned(reward, "AdLoad", {1, 1}, {-12, -12}, {64, 64});
   AddImage(spinner, "UI/spinner")->raycastTarget = false;
   spinner->AddComponent<AdLoad>();
