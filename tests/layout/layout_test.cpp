@@ -274,7 +274,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     for (const Tappable& t : taps)
       if (RootCanvas(t.object)->renderMode == CanvasMode::WorldSpace && t.rect.x >= safe.x &&
           t.rect.right() <= safe.right() && t.rect.y >= safe.y && t.rect.top() <= safe.top())
-        seen.insert(t.path);
+        seen.insert(t.object->name);
     return seen;
   }
 
@@ -307,7 +307,11 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       Check("build view, dragged " + std::to_string(++step), true);
       for (const std::string& s : InView()) seen.insert(s);
     }
-    EXPECT_EQ(seen.size(), buttons) << "upgrade buttons never wholly in view while dragging about";
+    std::string missing;
+    const GameObject* ui = engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi");
+    for (int i = 0; i < ui->childCount(); ++i)
+      if (!seen.count(ui->GetChild(i)->name)) missing += " " + ui->GetChild(i)->name;
+    EXPECT_EQ(seen.size(), buttons) << "upgrade buttons never wholly in view while dragging about:" << missing;
   }
 
   std::map<std::string, size_t> checked;
