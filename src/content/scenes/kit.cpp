@@ -200,6 +200,25 @@ void PlaceWhenWide(GameObject* element, Vec2 anchor, Vec2 offset) {
   place->offset = offset;
 }
 
+void NoteWhenDisabled::LateUpdate() {
+  if (!note) return;
+  const bool show = button && !button->interactable() && (!when || when());
+  if (note->activeSelf() != show) note->SetActive(show);
+}
+
+GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when) {
+  GameObject* note = Rect(button, "NotEnough", offset, {360, 64});
+  AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
+  Text* text = AddLabel(Fill(note, "Text", 6), "not_enough_coins", 40, Color::Hex(0xFFD0C4), true);
+  text->raycastTarget = false;
+  note->SetActive(false);
+  auto* watcher = button->AddComponent<NoteWhenDisabled>();
+  watcher->button = button->GetComponent<Selectable>();
+  watcher->note = note;
+  watcher->when = std::move(when);
+  return note;
+}
+
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {
   auto* mirror = row->AddComponent<MirrorRow>();
   for (GameObject* o : flip) mirror->flip.emplace_back(o);

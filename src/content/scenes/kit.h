@@ -6,7 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include <functional>
+
 #include "platform/behaviour.h"
+#include "platform/ui/widgets.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"
@@ -107,6 +110,19 @@ class WidePlacement : public Behaviour {
   Vec2 tallAnchor_, tallOffset_;
 };
 void PlaceWhenWide(GameObject* element, Vec2 anchor, Vec2 offset);
+
+// Shows note while button cannot be pressed (and when() holds, if given): a price the
+// player cannot pay says so rather than staying silently grey.
+class NoteWhenDisabled : public Behaviour {
+ public:
+  Ref<Selectable> button;
+  Ref<GameObject> note;
+  std::function<bool()> when;
+  void LateUpdate() override;
+};
+// A "not enough coins" note over button (at offset from its centre), shown while it
+// cannot be pressed.
+GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when = {});
 
 // Mirrors object's row under right-to-left languages, turning the given pictures round.
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});

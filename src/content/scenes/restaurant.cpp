@@ -232,6 +232,7 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   Text* price = AddText(Rect(bubble, "Text", {26, 2}, {160, 80}), "1500", 56, kWhite, true);
   price->outlineColor = Color::Hex(0x2F7A1F);
   AddImage(Rect(bubble, "Coin", {-76, 2}, {62, 62}), "UI/coin")->raycastTarget = false;
+  NotEnoughCoinsNote(bubble, {0, 86});
   bubble->SetLocalScale({0, 0, 0});
   bubble->SetActive(false);
 

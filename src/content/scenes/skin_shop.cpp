@@ -288,6 +288,11 @@ Button* UnlockButton(GameObject* buttons) {
   Text* price =
       AddText(Rect(b, "Price", {38, -26}, {150, 60}), std::to_string(SkinController::kUnlockPrice), 46, kWhite, true);
   price->outlineColor = kOutline;
+  // All won: the button is grey for another reason.
+  NotEnoughCoinsNote(b, {0, 104}, [] {
+    const SkinController* shop = SkinController::instence.get();
+    return shop && !shop->isAllUnlock;
+  });
   return button;
 }
 
