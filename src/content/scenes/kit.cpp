@@ -207,9 +207,9 @@ void NoteWhenDisabled::LateUpdate() {
 }
 
 GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when) {
-  GameObject* note = Rect(button, "NotEnough", offset, {360, 64});
+  GameObject* note = Rect(button, "NotEnough", offset, {440, 76});
   AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
-  Text* text = AddLabel(Fill(note, "Text", 6), "not_enough_coins", 40, Color::Hex(0xFFD0C4), true);
+  Text* text = AddLabel(Fill(note, "Text", 6), "not_enough_coins", 44, Color::Hex(0xFFD0C4), true);
   text->raycastTarget = false;
   note->SetActive(false);
   auto* watcher = button->AddComponent<NoteWhenDisabled>();

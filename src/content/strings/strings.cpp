@@ -16,7 +16,6 @@ constexpr StringRow kRows[] = {
     {"tagline", "三明治小店", "متجر السندويتشات", "Sandwich Shop"},
     // Main screen
     {"coins", "金币", "العملات", "Coins"},
-    {"not_enough_coins", "金币不足", "العملات لا تكفي", "Not enough coins"},
     {"day", "天数", "اليوم", "Day"},
     {"todays_orders", "今日订单", "طلبات اليوم", "Today's orders"},
     {"order", "顾客点单", "طلب الزبون", "Order"},
