@@ -49,15 +49,17 @@ constexpr EmojiLook kEmoji[kSettleEmojiCount] = {
     {"UI/star_empty", 62, Color(1, 1, 1, 0.8f)},
 };
 
-// Where the five emoji land around the payment: position, tilt (degrees) and scale.
+// Where the five emoji land around the payment: position, tilt (degrees) and scale. They
+// keep below the faces of the customers behind the panel: at the sides of the buttons and
+// under them.
 struct Spot {
   Vec2 at;
   float tilt;
   float scale;
 };
 constexpr Spot kSpots[5] = {
-    {{-350, 40}, 14, 1.0f},  {{-190, 110}, -10, 0.85f}, {{0, 60}, 0, 1.15f},
-    {{190, 110}, 10, 0.85f}, {{350, 40}, -14, 1.0f},
+    {{-440, -250}, 14, 1.0f}, {{-420, -450}, -10, 0.85f}, {{0, -585}, 0, 1.0f},
+    {{420, -450}, 10, 0.85f}, {{440, -250}, -14, 1.0f},
 };
 
 Text* Outlined(Text* text, Color outline = kOutline) {
