@@ -6,6 +6,7 @@
 namespace bistrova {
 
 namespace {
+// Strict: digits only, no sign, no spaces, no base prefix.
 bool ParseU64(const std::string& s, uint64_t& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
@@ -14,14 +15,10 @@ bool ParseInt(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
+// A plain decimal number ("5", "2.5", "1e3"); no spaces, hex or inf.
 bool ParseSeconds(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out) && out >= 0;
-  } catch (...) {
-    return false;
-  }
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty() && std::isfinite(out) && out >= 0;
 }
 }  // namespace
 
@@ -48,7 +45,7 @@ bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
 std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
          "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
-         "                [--screenshot-at MOMENT] [--log FILE] [--help]\n"
+         "                [--screenshot-at MOMENT] [--log FILE] [--verbose] [--help]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -67,7 +64,13 @@ std::string UsageText() {
          "                     loading, main, stage1, stage2, stage3, settlement, day, build or shop (the bot\n"
          "                     plays the stages; build and shop are opened from the main screen)\n"
          "  --log FILE         also write the debug log to FILE\n"
-         "  --help             this text\n";
+         "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
+         "  --help             this text\n"
+         "\n"
+         "A value never starts with \"--\"; numbers are plain decimals.\n"
+         "Exit codes: 0 done; 1 no display (or the window failed); 2 bad arguments; 3 the autoplay\n"
+         "bot got stuck; 4 the data folder is in use by another copy of the game; 5 progress could\n"
+         "not be saved (the last save failed). SIGINT and SIGTERM save and end the game.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -79,8 +82,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A flag's value; the next flag is never taken for it (a folder named "--log" is a slip).
     auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
       out = args[++i];
       return true;
     };
@@ -131,6 +135,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--log") {
       if (!value(v) || v.empty()) return fail("--log needs a file name");
       o.logFile = v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else {
       return fail("unknown argument '" + a + "'");
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,18 +12,25 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "app/window/input_feed.h"
+#include "app/window/preparer.h"
 #include "app/window/renderer.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_placement.h"
 #include "platform/application.h"
+#include "platform/camera.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/scene.h"
 #include "platform/log.h"
+#include "platform/quit_signal.h"
 #include "platform/prefs.h"
 #include "platform/ui/event_system.h"
 
 namespace bistrova {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 class Window {
  public:
@@ -51,6 +59,7 @@ class Window {
     }
   } video_;
   std::unique_ptr<window::GlWindow> window_;
+  std::unique_ptr<window::Preparer> preparer_;  // after the renderer's end: it may still hand it pictures
   std::unique_ptr<window::Renderer> renderer_;
   window::InputFeed feed_;
   window::FramePacer pacer_;
@@ -174,10 +183,11 @@ bool Window::Capture() {
 }
 
 WindowResult Window::Run() {
+  const Clock::time_point start = Clock::now();
   std::string reason;
   if (window::InitVideo(&reason) != window::VideoStatus::Ok) {
     // The caller tells the player; only a named display that failed needs explaining.
-    if (!reason.empty()) Log::Info("window: the display cannot be used: " + reason);
+    if (!reason.empty()) Log::Warning("window: the display cannot be used: " + reason);
     return WindowResult::NoDisplay;
   }
   video_.on = true;
@@ -192,12 +202,24 @@ WindowResult Window::Run() {
   if (place.x && place.y) SDL_SetWindowPosition(window_->window(), *place.x, *place.y);
   windowed_ = place;
   NoteWindowed();
+  SDL_GL_SetSwapInterval(0);  // frames are paced by the target frame rate, not the display
+  // The first picture at once, in the scene's own colour, before fonts and shaders load.
+  {
+    const gl::Api& gl = window_->api();
+    const Camera* camera = Camera::main();
+    const Color bg = camera ? camera->backgroundColor : Color::Black();
+    gl.ClearColor(bg.r, bg.g, bg.b, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_->window());
+    Log::Info("window: first frame after " + std::to_string(Ms(Clock::now() - start)) + " ms");
+  }
+  if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare);
   renderer_ = std::make_unique<window::Renderer>(window_->api(), window_->es());
   if (!renderer_->Init(&error)) {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
-  SDL_GL_SetSwapInterval(0);  // frames are paced by the target frame rate, not the display
+  if (preparer_) renderer_->SetPainter([this](const SpritePtr& sprite) { preparer_->Paint(sprite); });
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_VERSION)) + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_RENDERER)));
@@ -212,11 +234,19 @@ WindowResult Window::Run() {
   bool paused = false;
   double gameTime = 0;
   bool screenshotOk = true;
+  // The longest frame from the start until the second scene has run a second: the loading
+  // path, where a stall is what a player notices first.
+  const int firstLoads = engine_.scenes().loadsCompleted();
+  double longestMs = 0;
+  long longestFrame = 0, frame = 0, framesInNextScene = -1;
   while (true) {
+    const Clock::time_point frameStart = Clock::now();
     SDL_Event e;
     // A paused game only waits for the window to come back.
     if (paused && !closeRequested_ && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // SIGINT or SIGTERM: closed like the window, so the quit step saves.
+    if (quit_signal::Received()) closeRequested_ = true;
 
     const bool wantPause = minimized_ || focusLost_;
     if (wantPause != paused) {
@@ -242,6 +272,17 @@ WindowResult Window::Run() {
       renderer_->Render(engine_, drawW_, drawH_);
       if (last && options_.screenshot) screenshotOk = Capture();
       SDL_GL_SwapWindow(window_->window());
+    }
+    ++frame;
+    if (framesInNextScene < 60) {
+      const double ms = Ms(Clock::now() - frameStart);
+      if (ms > longestMs) longestMs = ms, longestFrame = frame;
+      if (framesInNextScene >= 0 || engine_.scenes().loadsCompleted() > firstLoads) ++framesInNextScene;
+      if (framesInNextScene == 60 || last) {
+        Log::Info("window: longest frame from the start to the next scene: " + std::to_string(longestMs) +
+                  " ms (frame " + std::to_string(longestFrame) + ")");
+        framesInNextScene = 60;
+      }
     }
     if (last) break;
     if (!paused) std::this_thread::sleep_until(pacer_.NextFrame());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -18,6 +19,8 @@ struct WindowOptions {
   std::optional<std::pair<int, int>> size;
   std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at quit
   std::optional<float> seconds;                     // quit after this much game time
+  // Made on a worker thread from the start (pictures, sounds), so no frame waits for them.
+  std::vector<std::function<void()>> prepare;
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };

@@ -308,7 +308,10 @@ void TimeRewardPanel(GameObject* menu) {
   AddImage(Rect(back, "Coins", {0, 130}, {300, 300}), "UI/coin_stack")->raycastTarget = false;
   Outlined(AddText(Rect(back, "rewardNum", {0, -80}, {500, 110}), "+0", 88, kSunny, true));
   GameObject* twice = CaptionButton(back, "Double", {0, -240}, {520, 150}, "UI/button_green", "double", 56);
-  AddImage(Rect(twice, "Icon", {-200, 0}, {80, 80}), "UI/video")->raycastTarget = false;
+  // It doubles without an advert: a "×2" badge, not the video icon of the advert buttons.
+  GameObject* badge = Rect(twice, "Times2", {-200, 0}, {96, 96});
+  AddImage(badge, "UI/circle", kSunny)->raycastTarget = false;
+  Outlined(AddText(Rect(badge, "Text", {0, 2}, {96, 80}), "×2", 46, kWhite, true));
   GameObject* collect = CaptionButton(back, "noThanks", {0, -400}, {400, 120}, "UI/button_blue", "collect", 50);
   collect->SetLocalScale({0, 0, 0});
   back->SetLocalScale({0, 0, 0});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/localization.h"
 #include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
@@ -11,6 +12,8 @@
 namespace bistrova {
 
 namespace {
+
+constexpr const char* kTitleKey = "advert";
 
 GameObject* RectChild(GameObject* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
   GameObject* o = GameObject::Create(std::move(name), parent);
@@ -73,7 +76,10 @@ AdOverlay* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayEvents even
   Ref<AdOverlay> self(overlay);
 
   FillChild(root, "Backdrop")->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.9f);
-  AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "Advert", 110, Color::White());
+  Text* title = AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "Advert", 110, Color::White());
+  // In the interface's language where the game's texts say it; the English word otherwise.
+  if (Localization* texts = Localization::GetOrNull(); texts && texts->Has(kTitleKey))
+    title->localizationKey = kTitleKey;
   overlay->countdown_ =
       AddLabel(RectChild(root, "Countdown", {0.5f, 0.5f}, {0, 60}, {800, 220}), "", 150, Color::Hex(0xFFC94A));
   GameObject* close = RectChild(root, "Close", {1, 1}, {-110, -110}, {140, 140});
