@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
   }
   std::sort(times.begin(), times.end());
   std::printf("first_frame_ms %.2f\n", firstMs);
-  if (!times.empty()) std::printf("frame_ms %.3f (%dx%d, median of %zu)\n", times[times.size() / 2], w, h, times.size());
+  if (!times.empty())
+    std::printf("frame_ms %.3f (%dx%d, median of %zu)\n", times[times.size() / 2], w, h, times.size());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -2,7 +2,8 @@
 
 namespace bistrova::window {
 
-Preparer::Preparer(std::vector<std::function<void()>> jobs) : jobs_(std::move(jobs)) {
+Preparer::Preparer(std::vector<std::function<void()>> jobs, std::function<void()> idle)
+    : jobs_(std::move(jobs)), idle_(std::move(idle)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -47,6 +48,11 @@ void Preparer::Run() {
       job();
     }
     hold.lock();
+    if (idle_ && urgent_.empty() && next_ >= jobs_.size()) {
+      hold.unlock();
+      idle_();
+      hold.lock();
+    }
     busy_ = false;
   }
 }

@@ -17,7 +17,8 @@ namespace bistrova::window {
 
 class Preparer {
  public:
-  explicit Preparer(std::vector<std::function<void()>> jobs);
+  // idle runs on the worker each time it has done all it was asked (to let go of scratch).
+  explicit Preparer(std::vector<std::function<void()>> jobs, std::function<void()> idle = {});
   ~Preparer();  // stops after the job in hand
   Preparer(const Preparer&) = delete;
   Preparer& operator=(const Preparer&) = delete;
@@ -35,6 +36,7 @@ class Preparer {
   std::deque<SpritePtr> urgent_;
   std::unordered_set<uint64_t> asked_;
   std::vector<std::function<void()>> jobs_;
+  std::function<void()> idle_;
   size_t next_ = 0;
   bool busy_ = false;
   bool stop_ = false;

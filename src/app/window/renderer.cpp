@@ -186,9 +186,15 @@ void Renderer::SyncAtlas() {
   if (atlas.Version() == atlasVersion_) return;
   const text::GlyphAtlas::Rect r = atlas.TakeDirtyRect();
   atlasVersion_ = atlas.Version();
-  if (r.Empty()) return;
   gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlas.Width() != atlasSize_) {
+    // The atlas grew: new storage, filled whole.
+    atlasSize_ = atlas.Width();
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
+    return;
+  }
+  if (r.Empty()) return;
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
   gl_.TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
                     atlas.Pixels() + static_cast<size_t>(r.y) * atlas.Width() + r.x);

@@ -159,7 +159,7 @@ WindowResult Window::Run() {
     SDL_GL_SwapWindow(window_->window());
     Log::Info("window: first frame after " + std::to_string(Ms(Clock::now() - start)) + " ms");
   }
-  if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare);
+  if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare, options_.prepared);
   renderer_ = std::make_unique<window::Renderer>(window_->api(), window_->es());
   if (!renderer_->Init(&error)) {
     Log::Error("window: " + error);
