@@ -28,6 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// Set while the program loads, before main(): the first frame's time counts from here.
+const Clock::time_point kProgramStart = Clock::now();
 
 class Window {
  public:
@@ -157,7 +159,10 @@ WindowResult Window::Run() {
     gl.ClearColor(bg.r, bg.g, bg.b, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window_->window());
-    Log::Info("window: first frame after " + std::to_string(Ms(Clock::now() - start)) + " ms");
+    const Clock::time_point now = Clock::now();
+    Log::Info("window: first frame " + std::to_string(Ms(now - kProgramStart)) + " ms after the start (" +
+              std::to_string(Ms(now - start)) + " ms after the window was asked for)");
+    if (options_.firstFrame) options_.firstFrame();
   }
   if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare, options_.prepared);
   renderer_ = std::make_unique<window::Renderer>(window_->api(), window_->es());
