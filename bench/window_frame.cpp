@@ -171,6 +171,7 @@ void Frames(benchmark::State& state, Setup& s) {
   state.counters["submit_ms"] = Median(submit);
   state.counters["whole_frame_ms"] = Median(frame);
   state.counters["draws"] = s.renderer->stats().meshDraws + s.renderer->stats().uiBatches;
+  state.counters["meshes"] = s.renderer->stats().meshesDrawn;
   state.counters["glyphs"] = s.renderer->stats().glyphs;
   state.counters["triangles"] = s.renderer->stats().meshTriangles;
   state.counters["culled"] = s.renderer->stats().meshesCulled;

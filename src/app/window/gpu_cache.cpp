@@ -117,6 +117,7 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
     }
     GpuMesh m;
     Upload(data, m);
+    m.data = std::make_shared<const MeshData>(std::move(data));
     if (r.shape == MeshShape::Custom) m.custom = r.mesh;
     it = meshes_.emplace(key, m).first;
   }

@@ -22,7 +22,8 @@ struct GpuMesh {
   Vec3 centre;  // bounding sphere in the mesh's local space
   float radius = 0;
   long lastUsed = 0;
-  std::weak_ptr<const Mesh> custom;  // Custom meshes: dropped when the mesh is gone
+  std::weak_ptr<const Mesh> custom;      // Custom meshes: dropped when the mesh is gone
+  std::shared_ptr<const MeshData> data;  // the vertices, for batches made on the CPU
 };
 
 class GpuCache {

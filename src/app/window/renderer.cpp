@@ -53,7 +53,7 @@ GLint Renderer::Program::operator[](const char* name) {
 }
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_) {
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_) {
   if (!text_) text_ = std::make_unique<text::TextEngine>();
   meshProgram_.api = &gl_;
   uiProgram_.api = &gl_;
@@ -116,6 +116,7 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
 bool Renderer::ContextLost(std::string* error) {
   // The old names died with their context: forget them, do not delete them.
   cache_.Clear();
+  batches_.Forget();
   meshProgram_ = {};
   uiProgram_ = {};
   meshProgram_.api = uiProgram_.api = &gl_;
@@ -246,7 +247,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     float gloss = -1, emission = -1;
     int hasTexture = -1;
   } state;
-  auto draw = [&](float depth, const MeshItem& item) {
+  batches_.Clear();
+  auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
     // Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
@@ -260,12 +262,17 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       ++stats_.meshesCulled;
       return;
     }
+    ++stats_.meshesDrawn;
+    const float gloss = Clamp01(r.glossiness);
+    if (batch && !r.texture) {
+      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
+      return;
+    }
     float nm[9];
     NormalMatrix(item.model, nm);
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
     gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
     gl_.Uniform4f(p["uColor"], r.color.r, r.color.g, r.color.b, r.color.a);
-    const float gloss = Clamp01(r.glossiness);
     if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
     if (r.emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = r.emission);
     GLuint texture = r.texture ? cache_.TextureFor(r.texture) : whiteTexture_;
@@ -288,12 +295,29 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Enable(GL_CULL_FACE);
   gl_.CullFace(GL_BACK);
   gl_.Disable(GL_BLEND);
-  for (auto& [depth, item] : opaque_) draw(depth, *item);
+  for (auto& [depth, item] : opaque_) draw(depth, *item, true);
+  {
+    // The batches: vertices already in world space and tinted.
+    const Mat4 identity;
+    const float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, identity.m);
+    gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
+    gl_.Uniform4f(p["uColor"], 1, 1, 1, 1);
+    if (state.hasTexture != 0) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = 0);
+    if (state.frontFace != GL_CW) gl_.FrontFace(state.frontFace = GL_CW);
+    stats_.meshDraws += batches_.Draw(
+        [&](float gloss, float emission) {
+          if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
+          if (emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = emission);
+        },
+        &stats_.meshTriangles);
+    state.vao = ~0u;
+  }
   if (!transparent_.empty()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    for (auto& [depth, item] : transparent_) draw(depth, *item);
+    for (auto& [depth, item] : transparent_) draw(depth, *item, false);
     gl_.DepthMask(GL_TRUE);
   }
   gl_.FrontFace(GL_CW);

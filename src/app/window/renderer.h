@@ -12,6 +12,7 @@
 #include "app/window/draw_list.h"
 #include "app/window/gl_api.h"
 #include "app/window/gpu_cache.h"
+#include "app/window/mesh_batch.h"
 #include "app/window/particle_burst.h"
 #include "app/window/ui_geometry.h"
 #include "platform/engine.h"
@@ -19,7 +20,8 @@
 namespace bistrova::window {
 
 struct RenderStats {
-  int meshDraws = 0;
+  int meshesDrawn = 0;  // meshes in sight, drawn on their own or in a batch
+  int meshDraws = 0;    // draw calls for them
   int meshTriangles = 0;
   int meshesCulled = 0;  // out of the camera's sight
   int uiBatches = 0;
@@ -80,6 +82,7 @@ class Renderer {
   uint64_t atlasVersion_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   GpuCache cache_;
+  MeshBatches batches_;
   long frame_ = 0;
 
   DrawList list_;
