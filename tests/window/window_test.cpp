@@ -194,6 +194,58 @@ TEST(Window, PicturesArePaintedOffTheMainThreadAndTheirPixelsLetGoAfterUpload) {
   QuitVideo();
 }
 
+// Still scenery is drawn once into a layer and laid back while the view holds: the picture
+// is the one drawing every mesh gives, and a mesh that starts to move is drawn live at once.
+TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    constexpr int kW = 270, kH = 480;
+    auto window = GlWindow::Open("still", kW, kH, SDL_WINDOW_HIDDEN, &error);
+    ASSERT_TRUE(window) << error;
+    Engine engine;
+    engine.SetScreenSize(kW, kH);
+    demo::Scene scene = demo::Build(engine);
+    scene.burst->gameObject()->SetActive(false);  // particles differ frame to frame
+    engine.Step(1.0f / 60);
+    auto grab = [&](Renderer& r) {
+      r.Render(engine, kW, kH);
+      std::vector<uint8_t> px(kW * kH * 4);
+      window->api().ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+      return px;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+      int n = 0;
+      for (size_t i = 0; i < a.size(); i += 4)
+        n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6;
+      return n;
+    };
+    Renderer fresh(window->api(), window->es());
+    ASSERT_TRUE(fresh.Init(&error)) << error;
+    const std::vector<uint8_t> whole = grab(fresh);
+    EXPECT_EQ(fresh.stats().stillMeshes, 0) << "nothing is still on the first frame";
+
+    Renderer layered(window->api(), window->es());
+    ASSERT_TRUE(layered.Init(&error)) << error;
+    std::vector<uint8_t> laid;
+    for (int i = 0; i <= StillLayer::kSettleFrames + 2; ++i) laid = grab(layered);
+    EXPECT_GT(layered.stats().stillMeshes, 3);
+    EXPECT_EQ(layered.stats().stillLayerDraws, 0) << "the layer is kept, not drawn again";
+    EXPECT_LT(differing(whole, laid), kW * kH / 1000) << "the same picture";
+
+    // One mesh moves: it leaves the layer at once and is drawn where it now is.
+    const int before = layered.stats().stillMeshes;
+    scene.meshes.front()->SetPosition(scene.meshes.front()->position() + Vec3{0.3f, 0, 0});
+    laid = grab(layered);
+    EXPECT_EQ(layered.stats().stillMeshes, before - 1);
+    EXPECT_EQ(layered.stats().stillLayerDraws, 1) << "drawn again without it";
+    EXPECT_LT(differing(grab(fresh), laid), kW * kH / 1000);
+  }
+  QuitVideo();
+}
+
 TEST(Window, PausesWhileAwayAndQuitsOnceWhenClosed) {
   BISTROVA_NEED_DISPLAY();
   Log::SetStderr(false);

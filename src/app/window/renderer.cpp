@@ -53,10 +53,11 @@ GLint Renderer::Program::operator[](const char* name) {
 }
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_) {
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), still_(gl_) {
   if (!text_) text_ = std::make_unique<text::TextEngine>();
   meshProgram_.api = &gl_;
   uiProgram_.api = &gl_;
+  layerProgram_.api = &gl_;
 }
 
 Renderer::~Renderer() {
@@ -68,6 +69,7 @@ Renderer::~Renderer() {
   if (uiIbo_) gl_.DeleteBuffers(1, &uiIbo_);
   if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
   if (uiProgram_.id) gl_.DeleteProgram(uiProgram_.id);
+  if (layerProgram_.id) gl_.DeleteProgram(layerProgram_.id);
 }
 
 GLuint Renderer::Compile(GLenum type, const char* source, std::string* error) {
@@ -117,9 +119,11 @@ bool Renderer::ContextLost(std::string* error) {
   // The old names died with their context: forget them, do not delete them.
   cache_.Clear();
   batches_.Forget();
+  still_.Forget();
   meshProgram_ = {};
   uiProgram_ = {};
-  meshProgram_.api = uiProgram_.api = &gl_;
+  layerProgram_ = {};
+  meshProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
   uiVao_ = uiVbo_ = uiIbo_ = 0;
   return Init(error);
@@ -128,6 +132,7 @@ bool Renderer::ContextLost(std::string* error) {
 bool Renderer::Init(std::string* error) {
   if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader, error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
+  if (!Link(layerProgram_, kLayerVertexShader, kLayerFragmentShader, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = MakeTexture(gl_, 1, 1, white);
   cache_.SetFallbackTexture(whiteTexture_);
@@ -204,8 +209,8 @@ void Renderer::SyncAtlas() {
 
 // ---------------------------------------------------------------- frame
 
-void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward,
-                          float pixelsPerUnit) {
+void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward, float pixelsPerUnit,
+                          int width, int height, Color background) {
   Program& p = meshProgram_;
   gl_.UseProgram(p.id);
   gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
@@ -295,8 +300,13 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Enable(GL_CULL_FACE);
   gl_.CullFace(GL_BACK);
   gl_.Disable(GL_BLEND);
-  for (auto& [depth, item] : opaque_) draw(depth, *item, true);
-  {
+  // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
+  auto drawOpaque = [&](int which) {
+    batches_.Clear();
+    for (size_t i = 0; i < opaque_.size(); ++i) {
+      if (which != 0 && still_.still(i) != (which == 1)) continue;
+      draw(opaque_[i].first, *opaque_[i].second, true);
+    }
     // The batches: vertices already in world space and tinted.
     const Mat4 identity;
     const float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -312,6 +322,27 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
         },
         &stats_.meshTriangles);
     state.vao = ~0u;
+  };
+  opaqueItems_.clear();
+  for (const auto& [depth, item] : opaque_) opaqueItems_.push_back(item);
+  bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
+  if (layered && still_.stale()) {
+    layered = still_.Begin(background);
+    if (layered) {
+      drawOpaque(1);
+      still_.End();
+      ++stats_.stillLayerDraws;
+    }
+  }
+  if (layered) {
+    for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
+    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], uiVao_);
+    gl_.UseProgram(p.id);
+    gl_.Enable(GL_CULL_FACE);
+    state.texture = state.vao = ~0u;
+    drawOpaque(2);
+  } else {
+    drawOpaque(0);
   }
   if (!transparent_.empty()) {
     gl_.Enable(GL_BLEND);
@@ -513,7 +544,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
     const Mat4 vp = camera->projectionMatrix() * camera->viewMatrix();
     // Pixels one world unit spans at unit distance from the eye.
     const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
-    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit);
+    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit, width, height, bg);
     DrawUi(particles3d_, vp, true);
     DrawUi(worldUi_, vp, true);
   }

@@ -13,6 +13,7 @@
 #include "app/window/gl_api.h"
 #include "app/window/gpu_cache.h"
 #include "app/window/mesh_batch.h"
+#include "app/window/still_layer.h"
 #include "app/window/particle_burst.h"
 #include "app/window/ui_geometry.h"
 #include "platform/engine.h"
@@ -23,7 +24,9 @@ struct RenderStats {
   int meshesDrawn = 0;  // meshes in sight, drawn on their own or in a batch
   int meshDraws = 0;    // draw calls for them
   int meshTriangles = 0;
-  int meshesCulled = 0;  // out of the camera's sight
+  int meshesCulled = 0;     // out of the camera's sight
+  int stillMeshes = 0;      // laid from the still layer instead of drawn
+  int stillLayerDraws = 0;  // the layer drawn anew this frame
   int uiBatches = 0;
   int glyphs = 0;
   int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
@@ -68,7 +71,7 @@ class Renderer {
   void SyncAtlas();
 
   void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward,
-                  float pixelsPerUnit);
+                  float pixelsPerUnit, int width, int height, Color background);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
   void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out);
   void DrawUi(const UiBatcher& batcher, const Mat4& projection, bool depthTest);
@@ -76,13 +79,15 @@ class Renderer {
   gl::Api gl_;
   bool es_;
   std::unique_ptr<text::TextEngine> text_;
-  Program meshProgram_, uiProgram_;
+  Program meshProgram_, uiProgram_, layerProgram_;
   GLuint whiteTexture_ = 0, dotTexture_ = 0, atlasTexture_ = 0;
   int atlasSize_ = 0;
   uint64_t atlasVersion_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   GpuCache cache_;
   MeshBatches batches_;
+  StillLayer still_;
+  std::vector<const MeshItem*> opaqueItems_;
   long frame_ = 0;
 
   DrawList list_;
