@@ -4,7 +4,7 @@ namespace bistrova::window {
 
 Preparer::Preparer(std::vector<std::function<void()>> jobs, std::function<void()> idle)
     : jobs_(std::move(jobs)), idle_(std::move(idle)) {
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] { Work(); });
 }
 
 Preparer::~Preparer() {
@@ -16,12 +16,10 @@ Preparer::~Preparer() {
   thread_.join();
 }
 
-void Preparer::Paint(const SpritePtr& sprite) {
-  if (!sprite) return;
+void Preparer::Run(std::function<void()> job) {
   {
     std::lock_guard hold(lock_);
-    if (!asked_.insert(sprite->id).second) return;
-    urgent_.push_back(sprite);
+    urgent_.push_back(std::move(job));
   }
   wake_.notify_all();
 }
@@ -31,17 +29,17 @@ bool Preparer::Idle() const {
   return !busy_ && urgent_.empty() && next_ >= jobs_.size();
 }
 
-void Preparer::Run() {
+void Preparer::Work() {
   std::unique_lock hold(lock_);
   while (true) {
     wake_.wait(hold, [&] { return stop_ || !urgent_.empty() || next_ < jobs_.size(); });
     if (stop_) return;
     busy_ = true;
     if (!urgent_.empty()) {
-      SpritePtr sprite = std::move(urgent_.front());
+      std::function<void()> job = std::move(urgent_.front());
       urgent_.pop_front();
       hold.unlock();
-      sprite->Pixels();
+      job();
     } else {
       std::function<void()> job = std::move(jobs_[next_++]);
       hold.unlock();

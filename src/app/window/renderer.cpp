@@ -329,8 +329,10 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   if (layered && still_.stale()) {
     layered = still_.Begin(background);
     if (layered) {
+      const int waiting = cache_.waiting();
       drawOpaque(1);
       still_.End();
+      if (cache_.waiting() != waiting) still_.Invalidate();
       ++stats_.stillLayerDraws;
     }
   }
@@ -549,6 +551,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
     DrawUi(worldUi_, vp, true);
   }
   DrawUi(screenUi_, Ortho(static_cast<float>(width), static_cast<float>(height)), false);
+  stats_.waiting = cache_.TakeWaiting();
   cache_.Evict(frame_);
   stats_.cachedMeshes = cache_.meshCount();
   stats_.cachedTextures = cache_.textureCount();

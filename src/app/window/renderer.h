@@ -31,6 +31,7 @@ struct RenderStats {
   int glyphs = 0;
   int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
   int textOverflows = 0;  // texts that did not fit their rect even after best fit
+  int waiting = 0;        // meshes and pictures left out while the worker makes them
   int particles = 0;
   size_t cachedMeshes = 0;
   size_t cachedTextures = 0;
@@ -49,9 +50,9 @@ class Renderer {
   // One frame into the current framebuffer of width x height pixels.
   void Render(Engine& engine, int width, int height);
 
-  // Pictures not painted yet are handed to painter and drawn once their pixels are there;
-  // without one they are painted when first drawn.
-  void SetPainter(GpuCache::Painter painter) { cache_.SetPainter(std::move(painter)); }
+  // Pictures not painted yet and meshes not built yet are made by worker and drawn from the
+  // frame they are ready; without one they are made when first drawn.
+  void SetWorker(GpuCache::Worker worker) { cache_.SetWorker(std::move(worker)); }
   // The context was lost and a new one is current: every GPU object is made again.
   bool ContextLost(std::string* error);
 

@@ -55,8 +55,8 @@ void StillLayer::Forget() {
   drawn_ = 0;
 }
 
-bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& vp, const LightSetup& light,
-                        int width, int height) {
+bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& vp, const LightSetup& light, int width,
+                        int height) {
   ++frame_;
   Hash view;
   view.Bytes(vp.m, sizeof vp.m);

@@ -33,6 +33,8 @@ class StillLayer {
   void End();
   // Lays the layer over the current framebuffer, depth included; program: the layer shader.
   void Lay(GLuint program, GLint colorUniform, GLint depthUniform, GLuint vao);
+  // What the layer holds is not whole (a mesh was still being built): drawn anew next frame.
+  void Invalidate() { drawn_ = 0; }
   // The context was lost: the old names are forgotten and the layer drawn anew.
   void Forget();
 

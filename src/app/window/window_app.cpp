@@ -28,6 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+constexpr int kMaxHeldFrames = 12;
 // Set while the program loads, before main(): the first frame's time counts from here.
 const Clock::time_point kProgramStart = Clock::now();
 
@@ -170,7 +171,7 @@ WindowResult Window::Run() {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
-  if (preparer_) renderer_->SetPainter([this](const SpritePtr& sprite) { preparer_->Paint(sprite); });
+  if (preparer_) renderer_->SetWorker([this](std::function<void()> job) { preparer_->Run(std::move(job)); });
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_VERSION)) + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_RENDERER)));
@@ -189,6 +190,7 @@ WindowResult Window::Run() {
   // path, where a stall is what a player notices first.
   const int firstLoads = engine_.scenes().loadsCompleted();
   double longestMs = 0;
+  int held = 0;  // frames in a row not presented
   long longestFrame = 0, frame = 0, framesInNextScene = -1;
   while (true) {
     const Clock::time_point frameStart = Clock::now();
@@ -220,7 +222,11 @@ WindowResult Window::Run() {
     if (!minimized_ || last) {
       renderer_->Render(engine_, drawW_, drawH_);
       if (last && options_.screenshot) screenshotOk = Capture();
-      SDL_GL_SwapWindow(window_->window());
+      // While the worker still makes some of it, the screen keeps the last whole picture a
+      // few frames rather than show one with holes.
+      const bool partial = renderer_->stats().waiting > 0;
+      held = partial && !last && held < kMaxHeldFrames ? held + 1 : 0;
+      if (held == 0) SDL_GL_SwapWindow(window_->window());
     }
     ++frame;
     if (framesInNextScene < 60) {
