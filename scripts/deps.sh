@@ -3,11 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev libfmt-dev
   libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri
   libharfbuzz-dev libfreetype-dev libfribidi-dev libfontconfig-dev
   fonts-noto-core fonts-noto-cjk
-  xvfb xauth clang-14 libclang-rt-14-dev clang-format
+  xvfb xauth clang-14 libclang-rt-14-dev clang-format faketime
 )
 missing=()
 for p in "${packages[@]}"; do

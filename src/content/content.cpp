@@ -87,6 +87,7 @@ void ResetProcessState() {
   // Single-instance references clear themselves with their objects; the plain statics and
   // the shared record do not.
   GameManager::gmInstence.reset();
+  GameManager::recordLoaded = false;
   GameData::ResetSharedForTesting();
   CanvasOnClick::isNewIn = false;
   CanvasOnClick::isAdmob = false;

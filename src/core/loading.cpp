@@ -1,6 +1,7 @@
 #include "core/loading.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/base_utils.h"
@@ -32,10 +33,17 @@ void Loading::Start() {
 
 void Loading::GetLanguage() {
   Localization& localization = Localization::Get();
-  if (gameData->isSetLanguage) {
-    const int chosen = gameData->setLanguageNum;
-    if (chosen >= 0 && chosen < 3) localization.SetLanguage(kLanguageNames[chosen]);
-    return;
+  const int saved = gameData->setLanguageNum;
+  const bool chosen = gameData->isSetLanguage;
+  if (chosen) {
+    if (saved >= 0 && saved < 3) {
+      localization.SetLanguage(kLanguageNames[saved]);
+      return;
+    }
+    // A choice that names none of our languages is no choice: the device decides.
+    Log::Error("Loading: language number " + std::to_string(saved) +
+               " is not one of ours; the device language is used and saved");
+    gameData->isSetLanguage = false;
   }
   // This build never runs on Android: the device language comes from the locale.
   const std::string device = DeviceLanguageName(Application::localeOverride());
@@ -46,6 +54,11 @@ void Loading::GetLanguage() {
     number = 1;
   localization.SetLanguage(kLanguageNames[number]);
   gameData->setLanguageNum = number;
+  // The game scene reads the save file again; it must name the language shown, or the
+  // settings would offer one language while the texts speak another.
+  std::error_code ec;
+  if ((number != saved || chosen) && std::filesystem::exists(BaseUtils::gameDataTotalPath(), ec))
+    BaseUtils::SaveGameData(*gameData);
 }
 
 std::string Loading::PercentText(float value) {

@@ -375,14 +375,14 @@ void Renderer::BuildParticles3D(const DrawList& list, const Camera& camera) {
   }
 }
 
-void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out) {
+void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int /*height*/, UiBatcher& out) {
   Localization* loc = Localization::GetOrNull();
   const bool rtl = loc && loc->isRightToLeft();
   Mat4 view;
   float focal = 0;
   if (world && camera) {
     view = camera->viewMatrix();
-    focal = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
+    focal = camera->focalPixels();
   }
   for (const UiItem& item : canvas.items) {
     // Masks cut screen canvases only: a scissor box has no meaning for a tilted plane.

@@ -15,12 +15,15 @@
 #include "app/window/preparer.h"
 #include "app/window/renderer.h"
 #include "app/window/screenshot.h"
+#include "app/window/window_placement.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/log.h"
+#include "platform/quit_signal.h"
+#include "platform/prefs.h"
 #include "platform/ui/event_system.h"
 
 namespace bistrova {
@@ -42,6 +45,10 @@ class Window {
  private:
   void UpdateSizes();
   void HandleEvent(const SDL_Event& e);
+  window::Placement Place();
+  void ToggleFullScreen();
+  // The windowed size and place, while not full screen.
+  void NoteWindowed();
   bool Capture();
 
   Engine& engine_;
@@ -64,7 +71,41 @@ class Window {
   bool minimized_ = false;
   bool focusLost_ = false;
   bool loggedNoInput_ = false;
+  bool fullScreen_ = false;
+  window::Placement windowed_;
 };
+
+window::Placement Window::Place() {
+  std::optional<window::Placement> requested;
+  if (options_.size) requested = window::Placement{options_.size->first, options_.size->second, {}, {}};
+  std::optional<window::Area> usable;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) usable = window::Area{r.x, r.y, r.w, r.h};
+  const window::Placement p = window::ChoosePlacement(requested, window::RememberedPlacement(engine_.prefs()), usable);
+  Log::Info("window: " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+            (usable ? " on a usable " + std::to_string(usable->width) + "x" + std::to_string(usable->height) : ""));
+  return p;
+}
+
+void Window::NoteWindowed() {
+  if (fullScreen_ || !window_) return;
+  if (SDL_GetWindowFlags(window_->window()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(window_->window(), &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_->window(), &x, &y);
+  windowed_.x = x;
+  windowed_.y = y;
+}
+
+void Window::ToggleFullScreen() {
+  NoteWindowed();
+  fullScreen_ = !fullScreen_;
+  if (SDL_SetWindowFullscreen(window_->window(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(std::string("window: full screen could not be switched: ") + SDL_GetError());
+    fullScreen_ = !fullScreen_;
+  }
+  UpdateSizes();
+}
 
 void Window::UpdateSizes() {
   int ww = 1, wh = 1;
@@ -86,6 +127,10 @@ void Window::HandleEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESIZED:
         UpdateSizes();
+        NoteWindowed();
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        NoteWindowed();
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         minimized_ = true;
@@ -107,6 +152,11 @@ void Window::HandleEvent(const SDL_Event& e) {
       default:
         break;
     }
+    return;
+  }
+  if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+      (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+    ToggleFullScreen();
     return;
   }
   Input* input = engine_.GetModule<Input>();
@@ -140,17 +190,21 @@ WindowResult Window::Run() {
   std::string reason;
   if (window::InitVideo(&reason) != window::VideoStatus::Ok) {
     // The caller tells the player; only a named display that failed needs explaining.
-    if (!reason.empty()) Log::Info("window: the display cannot be used: " + reason);
+    if (!reason.empty()) Log::Warning("window: the display cannot be used: " + reason);
     return WindowResult::NoDisplay;
   }
   video_.on = true;
   std::string error;
-  window_ = window::GlWindow::Open("Bistrova", options_.width, options_.height,
+  const window::Placement place = Place();
+  window_ = window::GlWindow::Open("Bistrova", place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, &error);
   if (!window_) {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
+  if (place.x && place.y) SDL_SetWindowPosition(window_->window(), *place.x, *place.y);
+  windowed_ = place;
+  NoteWindowed();
   SDL_GL_SetSwapInterval(0);  // frames are paced by the target frame rate, not the display
   // The first picture at once, in the scene's own colour, before fonts and shaders load.
   {
@@ -198,6 +252,8 @@ WindowResult Window::Run() {
     // A paused game only waits for the window to come back.
     if (paused && !closeRequested_ && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // SIGINT or SIGTERM: closed like the window, so the quit step saves.
+    if (quit_signal::Received()) closeRequested_ = true;
 
     const bool wantPause = minimized_ || focusLost_;
     if (wantPause != paused) {
@@ -242,6 +298,9 @@ WindowResult Window::Run() {
     if (last) break;
     if (!paused) std::this_thread::sleep_until(pacer_.NextFrame());
   }
+
+  // A size asked for on the command line is for this run only.
+  if (!options_.size) window::RememberPlacement(engine_.prefs(), windowed_);
 
   // The sound device belongs to SDL, which closes below: the engine plays on silently.
   if (audio) audio->SetBackend(std::make_unique<RecordingAudioBackend>());

@@ -71,6 +71,10 @@ GameObject* MainCamera() {
   GameObject* o = Node(nullptr, "Main Camera", main.position, main.euler);
   auto* camera = o->AddComponent<Camera>();
   camera->fieldOfView = 56;
+  // Framed for a 9:16 phone: a taller window sees more above and below, a wider one more
+  // of the restaurant at the sides.
+  camera->designAspect = 9.0f / 16.0f;
+  camera->fitSafeArea = true;
   camera->nearClipPlane = 0.05f;
   camera->farClipPlane = 60;
   camera->backgroundColor = Color::Hex(0xFFE9C9);

@@ -1,7 +1,10 @@
 #include "content/scenes/kit.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/engine.h"
+#include "platform/localization.h"
 #include "platform/resources.h"
 
 namespace bistrova::content::kit {
@@ -78,7 +81,7 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   return text;
 }
 
-GameObject* ScreenCanvas(std::string name, int sortingOrder, float match) {
+GameObject* ScreenCanvas(std::string name, int sortingOrder) {
   GameObject* root = GameObject::Create(std::move(name));
   root->rect().sizeDelta = {1080, 1920};
   auto* canvas = root->AddComponent<Canvas>();
@@ -86,8 +89,95 @@ GameObject* ScreenCanvas(std::string name, int sortingOrder, float match) {
   canvas->sortingOrder = sortingOrder;
   auto* scaler = root->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
-  scaler->matchWidthOrHeight = match;
+  scaler->screenMatchMode = ScreenMatchMode::Expand;
+  scaler->matchWidthOrHeight = 0.5f;
+  scaler->fitSafeArea = true;
+  scaler->maxAspect = kWidestInterface;
   return root;
+}
+
+GameObject* ModalPanel(GameObject* parent, std::string name, Color dim) {
+  GameObject* panel = Fill(parent, std::move(name));
+  GameObject* backdrop = Fill(panel, "Backdrop");
+  AddImage(backdrop, "", dim);
+  backdrop->AddComponent<CoverScreen>();
+  panel->SetActive(false);
+  return panel;
+}
+
+void CoverScreen::Fit() {
+  GameObject* o = gameObject();
+  GameObject* parent = o->parent();
+  if (!parent || !parent->isRect()) return;
+  // The screen's corners in the parent's own units (a screen canvas lays out in pixels).
+  const Vec3 a = parent->InverseTransformPoint({0, 0, 0});
+  const Vec3 b =
+      parent->InverseTransformPoint({static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), 0});
+  const Vec2 size = parent->rectSize();
+  const Vec2 pivot = parent->rect().pivot;
+  const Vec2 centre{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+  RectLayout& r = o->rect();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 0.5f};
+  r.sizeDelta = {std::fabs(b.x - a.x) - size.x, std::fabs(b.y - a.y) - size.y};
+  o->SetLocalPosition({(a.x + b.x) * 0.5f - centre.x, (a.y + b.y) * 0.5f - centre.y, 0});
+}
+
+namespace {
+
+TextAnchor MirroredAnchor(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft:
+      return TextAnchor::UpperRight;
+    case TextAnchor::UpperRight:
+      return TextAnchor::UpperLeft;
+    case TextAnchor::MiddleLeft:
+      return TextAnchor::MiddleRight;
+    case TextAnchor::MiddleRight:
+      return TextAnchor::MiddleLeft;
+    case TextAnchor::LowerLeft:
+      return TextAnchor::LowerRight;
+    case TextAnchor::LowerRight:
+      return TextAnchor::LowerLeft;
+    default:
+      return a;
+  }
+}
+
+}  // namespace
+
+void MirrorRow::Apply() {
+  const Localization* loc = Localization::GetOrNull();
+  const bool rtl = loc && loc->isRightToLeft();
+  if (rtl == mirrored_) return;
+  mirrored_ = rtl;
+  // Mirroring twice gives the row back, so the same steps serve both ways.
+  GameObject* row = gameObject();
+  for (int i = 0; i < row->childCount(); ++i) {
+    GameObject* child = row->GetChild(i);
+    Vec3 p = child->localPosition();
+    child->SetLocalPosition({-p.x, p.y, p.z});
+    if (child->isRect()) {
+      RectLayout& r = child->rect();
+      const float minX = r.anchorMin.x;
+      r.anchorMin.x = 1 - r.anchorMax.x;
+      r.anchorMax.x = 1 - minX;
+      r.pivot.x = 1 - r.pivot.x;
+    }
+    if (auto* text = child->GetComponent<Text>()) text->alignment = MirroredAnchor(text->alignment);
+  }
+  for (const Ref<GameObject>& o : flip) {
+    if (!o) continue;
+    Vec3 s = o->localScale();
+    o->SetLocalScale({-s.x, s.y, s.z});
+  }
+}
+
+MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {
+  auto* mirror = row->AddComponent<MirrorRow>();
+  for (GameObject* o : flip) mirror->flip.emplace_back(o);
+  return mirror;
 }
 
 }  // namespace bistrova::content::kit

@@ -3,7 +3,10 @@
 // interface rectangles, images and texts.
 #include <string>
 #include <string_view>
+#include <initializer_list>
+#include <vector>
 
+#include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"
@@ -53,7 +56,41 @@ Text* AddLabel(GameObject* object, std::string_view key, float fontSize, Color c
 // A text the game writes itself (figures).
 Text* AddText(GameObject* object, std::string_view text, float fontSize, Color color, bool bold = false);
 
-// A screen-space canvas root scaled from the 1080 x 1920 portrait reference.
-GameObject* ScreenCanvas(std::string name, int sortingOrder, float match = 0.5f);
+// A panel over the whole interface, hidden at first, with a dimmed "Backdrop" as its first
+// child. The backdrop covers the whole screen, also beyond a narrow interface column and
+// over the banner strip, and takes the presses meant for what lies behind.
+inline constexpr Color kBackdropDim{0.08f, 0.05f, 0.03f, 0.6f};
+GameObject* ModalPanel(GameObject* parent, std::string name, Color dim = kBackdropDim);
+
+// A screen-space canvas root laid into the safe area above the banner strip, at the
+// largest scale at which the whole 1080 x 1920 portrait reference fits. On a wide screen
+// the canvas keeps to a centred column of at most kWidestInterface (width / height).
+inline constexpr float kWidestInterface = 0.75f;
+GameObject* ScreenCanvas(std::string name, int sortingOrder);
+
+// Keeps a stretched rectangle over the whole screen, wherever its parent lies on it.
+class CoverScreen : public Behaviour {
+ public:
+  void Start() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+  void Fit();
+};
+
+// A row that reads the other way under a right-to-left language: its children's places
+// and anchors mirrored across its middle, their texts' left and right alignments swapped,
+// and the pictures in flip (arrows along the row) turned round. Follows language changes.
+class MirrorRow : public Behaviour {
+ public:
+  std::vector<Ref<GameObject>> flip;
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  bool mirrored_ = false;
+};
+
+// Mirrors object's row under right-to-left languages, turning the given pictures round.
+MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});
 
 }  // namespace bistrova::content::kit

@@ -52,7 +52,7 @@ const Item kItems[kBuildTypeCount] = {
     {BuildTypes::table3, Kind::Table, {2.35f, 0, 3.85f}, kTableButton, Color::Hex(0x9A7BE0)},
     {BuildTypes::clock, Kind::Clock, {-2.7f, 2.65f, 5.18f}, {0, 0.72f, -0.15f}, {}},
     {BuildTypes::machine, Kind::Machine, {-2.0f, 1.04f, 0.42f}, {0, 1.05f, 0.1f}, {}},
-    {BuildTypes::sign, Kind::Sign, {0, 4.0f, 5.3f}, {0, -0.55f, -0.3f}, {}},
+    {BuildTypes::sign, Kind::Sign, {0, 4.0f, 5.3f}, {0, -0.8f, -0.3f}, {}},
     {BuildTypes::outsideTable0, Kind::PatioTable, {-1.7f, 0.02f, 7.1f}, {0, 3.0f, 0.3f}, kCoral},
     {BuildTypes::outsideTable1, Kind::PatioTable, {1.7f, 0.02f, 7.1f}, {0, 3.0f, 0.3f}, kTeal},
     {BuildTypes::bar, Kind::Bar, {-3.2f, 0, 3.75f}, {0.45f, 1.85f, 0.45f}, {}},

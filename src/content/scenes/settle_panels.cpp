@@ -20,7 +20,6 @@ using namespace kit::palette;
 
 constexpr Color kOutline = Color::Hex(0x7A3E1B);
 constexpr Color kGreenOutline = Color::Hex(0x2F7A1F);
-constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
 constexpr Color kSlot = Color::Hex(0xFFF8EC);
 
 // One emoji template: a picture, its size, tint and a slight tilt of its own.
@@ -74,13 +73,6 @@ void OnPress(GameObject* button, bool isAd) {
     else
       Log::Error("interface: no HUD controller for the settlement");
   });
-}
-
-GameObject* Modal(GameObject* menu, std::string name) {
-  GameObject* panel = Fill(menu, std::move(name));
-  AddImage(panel, "", kDim);
-  panel->SetActive(false);
-  return panel;
 }
 
 void Ribbon(GameObject* parent, Vec2 at, const char* key) {
@@ -138,7 +130,7 @@ void CollectButton(GameObject* panel) {
 }
 
 void SettlePanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "Settle");
+  GameObject* panel = ModalPanel(menu, "Settle");
   Ribbon(panel, {0, 580}, "order_complete");
   StageFaces(panel);
   EmojiArea(panel);
@@ -163,7 +155,7 @@ void DaySlots(GameObject* back) {
 }
 
 void SettleDayPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "SettleDayPanel");
+  GameObject* panel = ModalPanel(menu, "SettleDayPanel");
   // Waits off the right edge and slides in to the middle.
   GameObject* back = Rect(panel, "back", {1200, 80}, {860, 560});
   AddImage(back, "UI/panel", kWhite, ImageType::Sliced);
@@ -171,6 +163,8 @@ void SettleDayPanel(GameObject* menu) {
   GameObject* day = Rect(back, "Day", {0, 150}, {600, 90});
   AddLabel(Rect(day, "Label", {-130, 0}, {240, 80}), "day", 56, kInk, true)->alignment = TextAnchor::MiddleRight;
   AddText(Rect(day, "DayText", {100, 0}, {180, 90}), "1", 72, kCoral, true)->alignment = TextAnchor::MiddleLeft;
+  Mirrored(day);
+  Mirrored(back);
 }
 
 void Picture(GameObject& root, const char* sprite, float size, Color tint) {
