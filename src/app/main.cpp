@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   window.size = options.window;
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
   window.prepare = content::PreparationJobs();
+  window.prepared = content::ReleasePreparationScratch;
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
   std::unique_ptr<ScreenshotMoment> moment;

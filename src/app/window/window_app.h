@@ -21,6 +21,8 @@ struct WindowOptions {
   std::optional<float> seconds;                     // quit after this much game time
   // Made on a worker thread from the start (pictures, sounds), so no frame waits for them.
   std::vector<std::function<void()>> prepare;
+  std::function<void()> prepared;    // on that thread each time it has done all it was asked
+  std::function<void()> firstFrame;  // right after the first picture is presented (benchmarks)
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };
