@@ -7,6 +7,7 @@
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
 #include "app/window/window_app.h"
+#include "content/art/app_icon.h"
 #include "platform/log.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   GameSession session(SessionOptionsFrom(options));
   WindowOptions window;
   window.screenshot = options.screenshot;
+  window.icon = content::AppIcon(64);
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);

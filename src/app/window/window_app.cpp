@@ -139,6 +139,7 @@ WindowResult Window::Run() {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
+  if (options_.icon && !window_->SetIcon(*options_.icon, &error)) Log::Warning("window: no icon: " + error);
   renderer_ = std::make_unique<window::Renderer>(window_->api(), window_->es());
   if (!renderer_->Init(&error)) {
     Log::Error("window: " + error);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/engine.h"
+#include "platform/sprite.h"
 
 namespace bistrova {
 
@@ -13,6 +14,7 @@ struct WindowOptions {
   int width = 540, height = 960;                    // window size in screen points (portrait)
   std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at quit
   std::optional<float> seconds;                     // quit after this much game time
+  SpritePtr icon;                                   // worn by the window (title bar, task bar)
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };
