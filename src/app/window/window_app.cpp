@@ -220,6 +220,7 @@ WindowResult Window::Run() {
     if (options_.firstFrame) options_.firstFrame();
   }
   if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare, options_.prepared);
+  if (options_.icon && !window_->SetIcon(*options_.icon, &error)) Log::Warning("window: no icon: " + error);
   renderer_ = std::make_unique<window::Renderer>(window_->api(), window_->es());
   if (!renderer_->Init(&error)) {
     Log::Error("window: " + error);
