@@ -79,9 +79,8 @@ std::string ShortestFloat(float value) {
   const std::string scientific = Scientific(d);
   // Fixed unless scientific is strictly shorter.
   const int fixedLength = d.exponent >= 0 ? static_cast<int>(d.digits.size()) + d.exponent
-                          : static_cast<int>(d.digits.size()) + d.exponent > 0
-                              ? static_cast<int>(d.digits.size()) + 1
-                              : 2 - d.exponent;
+                          : static_cast<int>(d.digits.size()) + d.exponent > 0 ? static_cast<int>(d.digits.size()) + 1
+                                                                               : 2 - d.exponent;
   if (fixedLength > static_cast<int>(scientific.size())) return sign + scientific;
   return sign + Fixed(d, magnitude);
 }
