@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "content/content.h"
+#include "content/art/app_icon.h"
 #include "platform/log.h"
 #include "platform/quit_signal.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  Log::SetVerbose(options.verbose);
   if (options.logFile && !Log::SetFile(*options.logFile)) {
     std::fprintf(stderr, "bistrova: cannot write the log file %s\n", options.logFile->c_str());
     return 2;
@@ -47,8 +49,10 @@ int main(int argc, char** argv) {
   WindowOptions window;
   window.screenshot = options.screenshot;
   window.size = options.window;
+  window.icon = content::AppIcon(64);
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
   window.prepare = content::PreparationJobs();
+  window.prepared = content::ReleasePreparationScratch;
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
   std::unique_ptr<ScreenshotMoment> moment;

@@ -1,5 +1,6 @@
 #include "core/loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,7 +21,11 @@ constexpr const char* kLanguageNames[] = {"Chinese", "Arabic", "English"};
 
 void Loading::Awake() {
   gameData = &GameData::Shared();
-  BaseUtils::LoadGameData(*gameData);
+  BaseUtils::LoadReport report;
+  BaseUtils::LoadGameData(*gameData, &report);
+  // A chosen language whose number the reader refused names none of ours: no choice.
+  languageRefused_ =
+      std::find(report.refusedKeys.begin(), report.refusedKeys.end(), "setLanguageNum") != report.refusedKeys.end();
   GetLanguage();
 }
 
@@ -34,10 +39,17 @@ void Loading::Start() {
 void Loading::GetLanguage() {
   Localization& localization = Localization::Get();
   const int saved = gameData->setLanguageNum;
-  if (gameData->isSetLanguage) {
-    // The save reader keeps a number that names none of our languages out of the record.
-    if (saved >= 0 && saved < 3) localization.SetLanguage(kLanguageNames[saved]);
-    return;
+  const bool chosen = gameData->isSetLanguage;
+  if (chosen) {
+    if (saved >= 0 && saved < 3 && !languageRefused_) {
+      localization.SetLanguage(kLanguageNames[saved]);
+      return;
+    }
+    // A choice that names none of our languages is no choice: the device decides.
+    const std::string number =
+        languageRefused_ ? "the saved language number" : "language number " + std::to_string(saved);
+    Log::Error("Loading: " + number + " is not one of ours; the device language is used and saved");
+    gameData->isSetLanguage = false;
   }
   // This build never runs on Android: the device language comes from the locale.
   const std::string device = DeviceLanguageName(Application::localeOverride());

@@ -1,6 +1,7 @@
 // The skin shop in the game scene: the free first skin, paid random unlocks, the flashing
 // show, the full page, selection, and damaged stored pages.
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 
 namespace bistrova::skin_tests {
 namespace {
+
+namespace fs = std::filesystem;
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -24,6 +24,7 @@ struct Options {
   std::optional<std::pair<int, int>> window;  // --window WxH
   std::optional<std::string> screenshotAt;    // --screenshot-at MOMENT
   std::optional<std::filesystem::path> logFile;
+  bool verbose = false;
   bool help = false;
 };
 

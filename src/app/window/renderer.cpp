@@ -53,10 +53,11 @@ GLint Renderer::Program::operator[](const char* name) {
 }
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_) {
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), still_(gl_) {
   if (!text_) text_ = std::make_unique<text::TextEngine>();
   meshProgram_.api = &gl_;
   uiProgram_.api = &gl_;
+  layerProgram_.api = &gl_;
 }
 
 Renderer::~Renderer() {
@@ -68,6 +69,7 @@ Renderer::~Renderer() {
   if (uiIbo_) gl_.DeleteBuffers(1, &uiIbo_);
   if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
   if (uiProgram_.id) gl_.DeleteProgram(uiProgram_.id);
+  if (layerProgram_.id) gl_.DeleteProgram(layerProgram_.id);
 }
 
 GLuint Renderer::Compile(GLenum type, const char* source, std::string* error) {
@@ -116,9 +118,12 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
 bool Renderer::ContextLost(std::string* error) {
   // The old names died with their context: forget them, do not delete them.
   cache_.Clear();
+  batches_.Forget();
+  still_.Forget();
   meshProgram_ = {};
   uiProgram_ = {};
-  meshProgram_.api = uiProgram_.api = &gl_;
+  layerProgram_ = {};
+  meshProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
   uiVao_ = uiVbo_ = uiIbo_ = 0;
   return Init(error);
@@ -127,6 +132,7 @@ bool Renderer::ContextLost(std::string* error) {
 bool Renderer::Init(std::string* error) {
   if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader, error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
+  if (!Link(layerProgram_, kLayerVertexShader, kLayerFragmentShader, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = MakeTexture(gl_, 1, 1, white);
   cache_.SetFallbackTexture(whiteTexture_);
@@ -186,9 +192,15 @@ void Renderer::SyncAtlas() {
   if (atlas.Version() == atlasVersion_) return;
   const text::GlyphAtlas::Rect r = atlas.TakeDirtyRect();
   atlasVersion_ = atlas.Version();
-  if (r.Empty()) return;
   gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlas.Width() != atlasSize_) {
+    // The atlas grew: new storage, filled whole.
+    atlasSize_ = atlas.Width();
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
+    return;
+  }
+  if (r.Empty()) return;
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
   gl_.TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
                     atlas.Pixels() + static_cast<size_t>(r.y) * atlas.Width() + r.x);
@@ -197,8 +209,8 @@ void Renderer::SyncAtlas() {
 
 // ---------------------------------------------------------------- frame
 
-void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward,
-                          float pixelsPerUnit) {
+void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward, float pixelsPerUnit,
+                          int width, int height, Color background) {
   Program& p = meshProgram_;
   gl_.UseProgram(p.id);
   gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
@@ -240,7 +252,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     float gloss = -1, emission = -1;
     int hasTexture = -1;
   } state;
-  auto draw = [&](float depth, const MeshItem& item) {
+  batches_.Clear();
+  auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
     // Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
@@ -254,12 +267,17 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       ++stats_.meshesCulled;
       return;
     }
+    ++stats_.meshesDrawn;
+    const float gloss = Clamp01(r.glossiness);
+    if (batch && !r.texture) {
+      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
+      return;
+    }
     float nm[9];
     NormalMatrix(item.model, nm);
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
     gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
     gl_.Uniform4f(p["uColor"], r.color.r, r.color.g, r.color.b, r.color.a);
-    const float gloss = Clamp01(r.glossiness);
     if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
     if (r.emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = r.emission);
     GLuint texture = r.texture ? cache_.TextureFor(r.texture) : whiteTexture_;
@@ -282,12 +300,57 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Enable(GL_CULL_FACE);
   gl_.CullFace(GL_BACK);
   gl_.Disable(GL_BLEND);
-  for (auto& [depth, item] : opaque_) draw(depth, *item);
+  // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
+  auto drawOpaque = [&](int which) {
+    batches_.Clear();
+    for (size_t i = 0; i < opaque_.size(); ++i) {
+      if (which != 0 && still_.still(i) != (which == 1)) continue;
+      draw(opaque_[i].first, *opaque_[i].second, true);
+    }
+    // The batches: vertices already in world space and tinted.
+    const Mat4 identity;
+    const float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, identity.m);
+    gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
+    gl_.Uniform4f(p["uColor"], 1, 1, 1, 1);
+    if (state.hasTexture != 0) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = 0);
+    if (state.frontFace != GL_CW) gl_.FrontFace(state.frontFace = GL_CW);
+    stats_.meshDraws += batches_.Draw(
+        [&](float gloss, float emission) {
+          if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
+          if (emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = emission);
+        },
+        &stats_.meshTriangles);
+    state.vao = ~0u;
+  };
+  opaqueItems_.clear();
+  for (const auto& [depth, item] : opaque_) opaqueItems_.push_back(item);
+  bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
+  if (layered && still_.stale()) {
+    layered = still_.Begin(background);
+    if (layered) {
+      const int waiting = cache_.waiting();
+      drawOpaque(1);
+      still_.End();
+      if (cache_.waiting() != waiting) still_.Invalidate();
+      ++stats_.stillLayerDraws;
+    }
+  }
+  if (layered) {
+    for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
+    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], uiVao_);
+    gl_.UseProgram(p.id);
+    gl_.Enable(GL_CULL_FACE);
+    state.texture = state.vao = ~0u;
+    drawOpaque(2);
+  } else {
+    drawOpaque(0);
+  }
   if (!transparent_.empty()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    for (auto& [depth, item] : transparent_) draw(depth, *item);
+    for (auto& [depth, item] : transparent_) draw(depth, *item, false);
     gl_.DepthMask(GL_TRUE);
   }
   gl_.FrontFace(GL_CW);
@@ -483,11 +546,12 @@ void Renderer::Render(Engine& engine, int width, int height) {
     const Mat4 vp = camera->projectionMatrix() * camera->viewMatrix();
     // Pixels one world unit spans at unit distance from the eye.
     const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
-    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit);
+    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit, width, height, bg);
     DrawUi(particles3d_, vp, true);
     DrawUi(worldUi_, vp, true);
   }
   DrawUi(screenUi_, Ortho(static_cast<float>(width), static_cast<float>(height)), false);
+  stats_.waiting = cache_.TakeWaiting();
   cache_.Evict(frame_);
   stats_.cachedMeshes = cache_.meshCount();
   stats_.cachedTextures = cache_.textureCount();
