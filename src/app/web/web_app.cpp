@@ -198,8 +198,10 @@ void WebGame::Finish() {
 void WebGame::PageHidden(bool hidden) {
   if (finished_ || hidden == paused_) return;
   paused_ = hidden;
-  if (hidden) input_.CancelTouches();
-  else pacer_.Reset(window::FramePacer::Clock::now());
+  if (hidden)
+    input_.CancelTouches();
+  else
+    pacer_.Reset(window::FramePacer::Clock::now());
   // The pause step saves; the flush after the write keeps it if the tab is never shown again.
   engine().SetPaused(hidden);
   FlushPersistent();
@@ -216,10 +218,11 @@ void Frame(void*) {
 }
 
 EM_JS(void, bistrova_page_events, (), {
-  document.addEventListener('visibilitychange', function() {
-    Module['_bistrova_page_hidden'](document.visibilityState === 'hidden' ? 1 : 0);
-  });
-  window.addEventListener('pagehide', function() { Module['_bistrova_page_gone'](); });
+  document.addEventListener(
+      'visibilitychange',
+      function() { Module['_bistrova_page_hidden'](document.visibilityState == = 'hidden' ? 1 : 0); });
+  window.addEventListener(
+      'pagehide', function() { Module['_bistrova_page_gone'](); });
 });
 
 }  // namespace

@@ -24,7 +24,7 @@ struct WindowOptions {
   std::vector<std::function<void()>> prepare;
   std::function<void()> prepared;    // on that thread each time it has done all it was asked
   std::function<void()> firstFrame;  // right after the first picture is presented (benchmarks)
-  SpritePtr icon;                                   // worn by the window (title bar, task bar)
+  SpritePtr icon;                    // worn by the window (title bar, task bar)
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };
