@@ -7,13 +7,16 @@ namespace bistrova::window {
 MeshBatches::~MeshBatches() {
   for (Batch& b : batches_) {
     if (b.vao) gl_.DeleteVertexArrays(1, &b.vao);
-    if (b.vbo) gl_.DeleteBuffers(1, &b.vbo);
-    if (b.ibo) gl_.DeleteBuffers(1, &b.ibo);
+    if (b.vbo.id) gl_.DeleteBuffers(1, &b.vbo.id);
+    if (b.ibo.id) gl_.DeleteBuffers(1, &b.ibo.id);
   }
 }
 
 void MeshBatches::Forget() {
-  for (Batch& b : batches_) b.vao = b.vbo = b.ibo = 0;
+  for (Batch& b : batches_) {
+    b.vao = 0;
+    b.vbo = b.ibo = {};
+  }
 }
 
 void MeshBatches::Clear() {
@@ -66,11 +69,11 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
 void MeshBatches::Submit(Batch& b) {
   if (!b.vao) {
     gl_.GenVertexArrays(1, &b.vao);
-    gl_.GenBuffers(1, &b.vbo);
-    gl_.GenBuffers(1, &b.ibo);
+    gl_.GenBuffers(1, &b.vbo.id);
+    gl_.GenBuffers(1, &b.ibo.id);
     gl_.BindVertexArray(b.vao);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.id);
     struct Attr {
       GLint size;
       size_t offset;
@@ -87,12 +90,10 @@ void MeshBatches::Submit(Batch& b) {
     }
   } else {
     gl_.BindVertexArray(b.vao);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
   }
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(MeshVertex)), b.vertices.data(),
-                 GL_STREAM_DRAW);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
-                 b.indices.data(), GL_STREAM_DRAW);
+  b.vbo.Fill(gl_, GL_ARRAY_BUFFER, b.vertices.data(), b.vertices.size() * sizeof(MeshVertex));
+  b.ibo.Fill(gl_, GL_ELEMENT_ARRAY_BUFFER, b.indices.data(), b.indices.size() * sizeof(uint32_t));
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
