@@ -1,5 +1,7 @@
 #include "app/window/mesh_batch.h"
 
+#include "app/window/gpu_cache.h"
+
 #include <cstddef>
 
 namespace bistrova::window {
@@ -53,10 +55,7 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     batch->vertices.push_back(w);
   }
   // A mirroring transform turns the winding inside out; the batch is drawn with one winding.
-  const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
-                    model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
-                    model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
-  const bool flip = det < 0;
+  const bool flip = Determinant3(model) < 0;
   for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
     const uint32_t a = first + data.indices[i], b = first + data.indices[i + 1], c = first + data.indices[i + 2];
     if (flip)
@@ -74,20 +73,7 @@ void MeshBatches::Submit(Batch& b) {
     gl_.BindVertexArray(b.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.id);
-    struct Attr {
-      GLint size;
-      size_t offset;
-    };
-    const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                          {3, offsetof(MeshVertex, normal)},
-                          {2, offsetof(MeshVertex, uv)},
-                          {4, offsetof(MeshVertex, color)},
-                          {1, offsetof(MeshVertex, decal)}};
-    for (GLuint i = 0; i < 5; ++i) {
-      gl_.EnableVertexAttribArray(i);
-      gl_.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(attrs[i].offset));
-    }
+    SetMeshVertexLayout(gl_);
   } else {
     gl_.BindVertexArray(b.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);

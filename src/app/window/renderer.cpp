@@ -25,12 +25,6 @@ Mat4 Ortho(float width, float height) {
   return m;
 }
 
-float Determinant3(const Mat4& m) {
-  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
-
 // Inverse transpose of the upper 3x3, column-major, for normals under non-uniform scale.
 void NormalMatrix(const Mat4& model, float out[9]) {
   const Mat4 inv = model.Inverse();
