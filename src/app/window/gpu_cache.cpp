@@ -28,6 +28,29 @@ GLuint MakeTexture(const gl::Api& gl, int w, int h, const uint8_t* rgba) {
   return t;
 }
 
+void SetMeshVertexLayout(const gl::Api& gl) {
+  struct Attr {
+    GLint size;
+    size_t offset;
+  };
+  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
+                        {3, offsetof(MeshVertex, normal)},
+                        {2, offsetof(MeshVertex, uv)},
+                        {4, offsetof(MeshVertex, color)},
+                        {1, offsetof(MeshVertex, decal)}};
+  for (GLuint i = 0; i < 5; ++i) {
+    gl.EnableVertexAttribArray(i);
+    gl.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                           reinterpret_cast<const void*>(attrs[i].offset));
+  }
+}
+
+float Determinant3(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 GpuCache::~GpuCache() { Clear(); }
 
 void GpuCache::Delete(GpuMesh& m) {
@@ -48,20 +71,7 @@ void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-  struct Attr {
-    GLint size;
-    size_t offset;
-  };
-  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                        {3, offsetof(MeshVertex, normal)},
-                        {2, offsetof(MeshVertex, uv)},
-                        {4, offsetof(MeshVertex, color)},
-                        {1, offsetof(MeshVertex, decal)}};
-  for (GLuint i = 0; i < 5; ++i) {
-    gl_.EnableVertexAttribArray(i);
-    gl_.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(attrs[i].offset));
-  }
+  SetMeshVertexLayout(gl_);
   gl_.BindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
   if (!data.vertices.empty()) {

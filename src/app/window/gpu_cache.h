@@ -91,6 +91,11 @@ class GpuCache {
   bool loggedBadMesh_ = false, loggedBadSprite_ = false;
 };
 
+// The vertex attributes of MeshVertex, for the vertex array and buffer bound now.
+void SetMeshVertexLayout(const gl::Api& gl);
+// Determinant of a transform's 3x3 part: negative when it mirrors (and turns windings over).
+float Determinant3(const Mat4& m);
+
 // A 2D RGBA texture with linear filtering and clamped edges.
 GLuint MakeTexture(const gl::Api& gl, int w, int h, const uint8_t* rgba);
 
