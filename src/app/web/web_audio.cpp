@@ -41,15 +41,14 @@ EM_JS(int, bistrova_audio_open, (int sampleRate, int frames), {
   Module.bistrovaAudio = ctx;
   // Browsers start audio only from a player's gesture.
   const unlock = function() {
-    if (ctx.state !== 'running') ctx.resume();
+    if (ctx.state != = 'running') ctx.resume();
   };
-  for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlock, true);
+  for (const type of['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlock, true);
   return 1;
 });
 
-EM_JS(int, bistrova_audio_running, (), {
-  return Module.bistrovaAudio && Module.bistrovaAudio.state === 'running' ? 1 : 0;
-});
+EM_JS(int, bistrova_audio_running, (),
+      { return Module.bistrovaAudio && Module.bistrovaAudio.state == = 'running' ? 1 : 0; });
 
 EM_JS(void, bistrova_audio_close, (), {
   if (Module.bistrovaAudio) Module.bistrovaAudio.close();

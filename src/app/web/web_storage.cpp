@@ -21,10 +21,11 @@ EM_JS(void, bistrova_storage_mount, (const char* dir), {
   FS.mkdirTree(path);
   Module.bistrovaDataDir = path;
   FS.mount(IDBFS, {}, path);
-  FS.syncfs(true, function(err) {
-    if (err) console.error('storage: the saved game could not be read from IndexedDB: ' + err);
-    Module['_bistrova_storage_ready'](err ? 0 : 1);
-  });
+  FS.syncfs(
+      true, function(err) {
+        if (err) console.error('storage: the saved game could not be read from IndexedDB: ' + err);
+        Module['_bistrova_storage_ready'](err ? 0 : 1);
+      });
 });
 
 EM_JS(void, bistrova_storage_flush, (), {
@@ -36,11 +37,12 @@ EM_JS(void, bistrova_storage_flush, (), {
   const run = function() {
     s.running = true;
     s.again = false;
-    FS.syncfs(false, function(err) {
-      s.running = false;
-      if (err) console.error('storage: the save could not be written to IndexedDB: ' + err);
-      if (s.again) run();
-    });
+    FS.syncfs(
+        false, function(err) {
+          s.running = false;
+          if (err) console.error('storage: the save could not be written to IndexedDB: ' + err);
+          if (s.again) run();
+        });
   };
   run();
 });
