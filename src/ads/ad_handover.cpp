@@ -15,6 +15,14 @@ const AdNetworkConfig& Config() {
   return net ? net->config() : defaults;
 }
 
+float RetryDelaySeconds(int retries) {
+  constexpr float kFirst = 5.0f;
+  constexpr float kLongest = 60.0f;
+  if (retries < 0) retries = 0;
+  if (retries >= 4) return kLongest;
+  return kFirst * static_cast<float>(1 << retries);
+}
+
 void CallLink(const std::function<void()>& fn) {
   if (fn) fn();
 }

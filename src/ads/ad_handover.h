@@ -23,6 +23,10 @@ void PostTo(const Ref<T>& target, std::function<void(T&)> fn) {
     call();
 }
 
+// How long to wait before trying a failed load again, after `retries` tries since the
+// last success: 5, 10, 20, 40 s, then once a minute.
+float RetryDelaySeconds(int retries);
+
 // The settings of the engine's ad networks (defaults when none run).
 const AdNetworkConfig& Config();
 

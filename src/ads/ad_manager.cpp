@@ -40,11 +40,31 @@ void AdManager::RequestBanner() {
   bannerView->LoadAd(admob::AdRequest::Builder().Build());
 }
 
+namespace {
+constexpr const char* kRewardRetry = "FailedRewardRequest";
+constexpr const char* kInterstitialRetry = "FailedInterstitialRequest";
+}  // namespace
+
 void AdManager::RequestAndLoadInterstitialAd() {
   if (interstitialAd) interstitialAd->Destroy();
   interstitialAd = std::make_unique<admob::InterstitialAd>(Config().admobInterstitialUnit);
   Ref<AdManager> self(this);
+  admob::InterstitialAd* requested = interstitialAd.get();
   interstitialAd->OnAdClosed += [self] { PostTo<AdManager>(self, [](AdManager& m) { m.DestroyInterstitialAd(); }); };
+  interstitialAd->OnAdLoaded += [self, requested] {
+    PostTo<AdManager>(self, [requested](AdManager& m) {
+      if (m.interstitialAd.get() == requested) m.interstitialRetries_ = 0;
+    });
+  };
+  interstitialAd->OnAdFailedToLoad += [self, requested](const admob::AdError&) {
+    PostTo<AdManager>(self, [requested](AdManager& m) {
+      // Only the advert held can be shown; a failure of one already replaced says nothing.
+      if (m.interstitialAd.get() != requested || m.IsInvoking(kInterstitialRetry)) return;
+      m.Invoke(
+          kInterstitialRetry, [&m] { m.RequestAndLoadInterstitialAd(); },
+          ads_detail::RetryDelaySeconds(m.interstitialRetries_++));
+    });
+  };
   interstitialAd->LoadAd(admob::AdRequest::Builder().Build());
 }
 
@@ -52,40 +72,67 @@ void AdManager::RequestAndLoadRewardedAd() {
   // The advert it replaces is neither destroyed nor unsubscribed: its events still come.
   // Only the advert held can be shown, so the buttons wait for this one.
   rewardedAd = std::make_shared<admob::RewardedAd>(Config().admobRewardedUnit);
-  isLoadedNow = false;
+  SetRewardReady(false);
   Ref<AdManager> self(this);
   std::weak_ptr<admob::RewardedAd> ad = rewardedAd;
   rewardedAd->OnAdLoaded += [self, ad] {
     PostTo<AdManager>(self, [ad](AdManager& m) {
-      if (auto held = ad.lock(); held && held == m.rewardedAd) m.isLoadedNow = true;
+      if (!m.Holds(ad)) return;
+      m.num = 0;
+      m.CancelInvoke(kRewardRetry);
+      m.SetRewardReady(true);
     });
   };
   rewardedAd->OnUserEarnedReward +=
       [self](const admob::Reward&) { PostTo<AdManager>(self, [](AdManager& m) { m.HandleShowResult(); }); };
   rewardedAd->OnAdClosed += [self] { PostTo<AdManager>(self, [](AdManager& m) { m.HandleRewardedAdClosed(); }); };
-  rewardedAd->OnAdFailedToLoad += [self](const admob::AdError&) {
-    PostTo<AdManager>(self, [](AdManager& m) {
-      m.InvokeRepeating(
-          "FailedRewardRequest", [&m] { m.FailedRewardRequest(); }, 3.0f, 3.0f);
+  rewardedAd->OnAdFailedToLoad += [self, ad](const admob::AdError&) {
+    PostTo<AdManager>(self, [ad](AdManager& m) {
+      // One retry waits at a time, longer after each failure in a row.
+      if (!m.Holds(ad) || m.IsInvoking(kRewardRetry)) return;
+      m.Invoke(
+          kRewardRetry, [&m] { m.FailedRewardRequest(); }, ads_detail::RetryDelaySeconds(m.num));
     });
   };
   rewardedAd->LoadAd(admob::AdRequest::Builder().Build());
 }
 
+bool AdManager::Holds(const std::weak_ptr<admob::RewardedAd>& ad) const {
+  auto held = ad.lock();
+  return held && held == rewardedAd;
+}
+
 void AdManager::FailedRewardRequest() {
-  if (isLoadedNow || num == 3) {
-    CancelInvoke("FailedRewardRequest");
-    return;
-  }
+  if (isLoadedNow) return;
   RequestAndLoadRewardedAd();
   ++num;
 }
 
+void AdManager::SetRewardReady(bool ready) {
+  isLoadedNow = ready;
+  // The buttons follow at once; the polling routine keeps them so in a new scene.
+  if (ready)
+    HasAd();
+  else
+    LoadAd();
+}
+
 void AdManager::AllAdButton() {
   ads_detail::FindRewardButtons(canvasGameObject, allAdButton);
+  // A new scene starts the waits between retries from the shortest again.
+  num = 0;
+  interstitialRetries_ = 0;
+  RestartRetry(kRewardRetry, [this] { FailedRewardRequest(); });
+  RestartRetry(kInterstitialRetry, [this] { RequestAndLoadInterstitialAd(); });
   // One polling routine at a time; a new scene restarts it so its buttons are set at once.
   if (polling_) StopCoroutine(polling_);
   polling_ = StartCoroutine(RewardIsLoad());
+}
+
+void AdManager::RestartRetry(const char* name, std::function<void()> retry) {
+  if (!IsInvoking(name)) return;
+  CancelInvoke(name);
+  Invoke(name, std::move(retry), ads_detail::RetryDelaySeconds(0));
 }
 
 Routine AdManager::RewardIsLoad() {
@@ -103,7 +150,7 @@ void AdManager::LoadAd() { ads_detail::SetRewardButtons(allAdButton, false); }
 
 void AdManager::ShowRewardedAd() {
   if (!rewardedAd || !rewardedAd->IsLoaded()) return;
-  isLoadedNow = false;
+  SetRewardReady(false);
   CallLink(AdLinks::Current().stopAudio);
   rewardedAd->Show();
 }
@@ -131,8 +178,8 @@ void AdManager::ShowInterstitialAd() {
 
 void AdManager::DestroyInterstitialAd() {
   CallLink(AdLinks::Current().restoreMusic);
-  // The field keeps the destroyed advert, which reports itself not loaded from now on.
-  if (interstitialAd) interstitialAd->Destroy();
+  // Destroys the one shown and asks for the next, so later cuts can show one too.
+  RequestAndLoadInterstitialAd();
 }
 
 void AdManager::ShowBanner() {

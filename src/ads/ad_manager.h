@@ -5,6 +5,7 @@
 // Every SDK event arrives on the ad thread and is handed to the main loop before the
 // controller acts on it.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,13 +53,21 @@ class AdManager : public Behaviour {
   void HasAd();
   void FailedRewardRequest();
   Routine RewardIsLoad();
+  // Whether ad is the rewarded advert held now (not one replaced since).
+  bool Holds(const std::weak_ptr<admob::RewardedAd>& ad) const;
+  // The rewarded advert is loaded (true) or not; the buttons follow at once.
+  void SetRewardReady(bool ready);
+  // A retry waiting under name waits the shortest time again.
+  void RestartRetry(const char* name, std::function<void()> retry);
 
   std::unique_ptr<admob::BannerView> bannerView;
   std::shared_ptr<admob::RewardedAd> rewardedAd;
   std::unique_ptr<admob::InterstitialAd> interstitialAd;
   Ref<GameObject> canvasGameObject;
+  // Rewarded loads retried since the last success or the last new scene.
   int num = 0;
   bool isLoadedNow = false;
+  int interstitialRetries_ = 0;
   RoutineId polling_;
 };
 

@@ -114,6 +114,12 @@ void PangolinController::HandleLoaded() {
 }
 
 void PangolinController::HandleFailedToLoad() {
+  // Loads can overlap: one failing after another has brought a video leaves that video
+  // on offer.
+  if (rewardAd) {
+    HasAd();
+    return;
+  }
   LoadAd();
   // One retry routine at most: a failure while it runs leaves it to carry on.
   if (!retry_) retry_ = StartCoroutine(RewardIsLoad());

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/player_prefs.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween.h"
 #include "platform/ui/graphic.h"
 #include "skins/skin_controller.h"
@@ -20,23 +21,11 @@
 namespace bistrova {
 
 Ref<GameManager> GameManager::gmInstence;
+bool GameManager::recordLoaded = false;
 
 namespace {
 
-// The scene is authored data; a missing piece is reported by name (the engine logs the
-// throw around the callback) instead of crashing on a null object.
-GameObject& Need(GameObject* found, std::string_view what) {
-  if (!found) throw MissingReferenceError("GameManager: the scene has no " + std::string(what));
-  return *found;
-}
-
-GameObject& Child(const Ref<GameObject>& root, std::string_view path) {
-  return Need(root->Find(path), "\"" + std::string(path) + "\"");
-}
-
-GameObject& ChildAt(GameObject& parent, int index) {
-  return Need(parent.GetChild(index), "child " + std::to_string(index) + " of \"" + parent.name + "\"");
-}
+constexpr SceneLookup kScene{"GameManager"};
 
 }  // namespace
 
@@ -54,16 +43,34 @@ void GameManager::Start() {
   SetCustomerAnima();
 }
 
-void GameManager::LoadData() { BaseUtils::LoadGameData(*gameData); }
+void GameManager::LoadData() {
+  // The first game scene of the run reads the file (over what the boot scene changed in
+  // memory). After that the record is the truth: while saves fail the file is older, and
+  // reading it would roll progress back; the next save that succeeds writes all of it.
+  if (recordLoaded) {
+    savedProgress_ = true;
+    return;
+  }
+  BaseUtils::LoadReport report;
+  BaseUtils::LoadGameData(*gameData, &report);
+  savedProgress_ = report.found;
+  recordLoaded = true;
+}
 
 void GameManager::InitData() {
   if (PlayerPrefs::GetInt("newIn", 0) == 0) {
-    gameData->music = 0;
-    gameData->sound = 0;
-    gameData->orderCount = 0;
-    gameData->levelNum = 1;
-    gameData->buildAllLevelNum = 0;
-    gameData->coinNum = 0;
+    if (savedProgress_) {
+      // The flag lives in the preference file, which can be lost or damaged on its own;
+      // a save that reads is proof enough that this is no first run.
+      Log::Error("GameManager: the first-run flag \"newIn\" is not set but a save was read; keeping its progress");
+    } else {
+      gameData->music = 0;
+      gameData->sound = 0;
+      gameData->orderCount = 0;
+      gameData->levelNum = 1;
+      gameData->buildAllLevelNum = 0;
+      gameData->coinNum = 0;
+    }
     PlayerPrefs::SetInt("newIn", 1);
   }
   gameData->foodName.assign(kFoodsTypeNames.begin(), kFoodsTypeNames.end());
@@ -76,7 +83,7 @@ void GameManager::InitData() {
 void GameManager::SaveData() { BaseUtils::SaveGameData(*gameData); }
 
 void GameManager::RandomClientRequest() {
-  GameObject& layouts = Child(allModel, "PlatePos");
+  GameObject& layouts = kScene.Child(*allModel, "PlatePos");
   GameData& data = *gameData;
   data.foodCountNum.clear();
   if (isFirstDay) {
@@ -92,44 +99,44 @@ void GameManager::RandomClientRequest() {
     }
   }
 
-  GameObject& grid = Child(menu, "MenuPanel/Request/Grid");
+  GameObject& grid = kScene.Child(*menu, "MenuPanel/Request/Grid");
   for (int i = 0; i < data.plateNum; ++i) {
-    GameObject& slot = ChildAt(grid, i);
+    GameObject& slot = kScene.ChildAt(grid, i);
     slot.SetActive(true);
-    auto* icon = ChildAt(slot, 0).GetComponent<Image>();
+    auto* icon = kScene.ChildAt(slot, 0).GetComponent<Image>();
     if (!icon) throw MissingReferenceError("GameManager: request slot " + std::to_string(i) + " has no icon image");
     const std::string& name = data.foodName.at(static_cast<size_t>(data.foodCountNum[static_cast<size_t>(i)]));
     icon->sprite = Resources::LoadSprite("Foodicon/" + name);
   }
 
-  platePosition = &ChildAt(layouts, data.plateNum - 2);
+  platePosition = &kScene.ChildAt(layouts, data.plateNum - 2);
   const Prefab* dish = Resources::LoadPrefab("dish");
   if (!dish) throw MissingReferenceError("GameManager: no \"dish\" template");
   for (int i = 0; i < data.plateNum; ++i) {
     Instantiate(*dish, plate.get());
-    ChildAt(*plate, i).SetLocalPosition(ChildAt(*platePosition, i).localPosition());
+    kScene.ChildAt(*plate, i).SetLocalPosition(kScene.ChildAt(*platePosition, i).localPosition());
   }
   SaveData();
-  plateChildNum = ChildAt(*plate, 0).childCount() + 1;
+  plateChildNum = kScene.ChildAt(*plate, 0).childCount() + 1;
 }
 
 void GameManager::CameraMove(int steps) {
   Camera* mainCamera = Camera::main();
   if (!mainCamera) throw MissingReferenceError("GameManager: no main camera");
   GameObject* cam = mainCamera->gameObject();
-  GameObject& station = ChildAt(*camAngle, steps);
+  GameObject& station = kScene.ChildAt(*camAngle, steps);
 
   switch (steps) {
     case 6: {
-      Child(menu, "CutPanel").SetActive(false);
-      Child(allModel, "ChopPart").SetActive(false);
-      GameObject& boards = Child(allModel, "SettlePallet");
+      kScene.Child(*menu, "CutPanel").SetActive(false);
+      kScene.Child(*allModel, "ChopPart").SetActive(false);
+      GameObject& boards = kScene.Child(*allModel, "SettlePallet");
       boards.SetActive(true);
       GameObject* board = boards.GetChild(SaveData::finalPick);
       if (!board) {
         // Serving must go on: a skin without a board of its own is served on the first.
         Log::Error("GameManager: no serving board for skin " + std::to_string(SaveData::finalPick) + "; using board 0");
-        board = &ChildAt(boards, 0);
+        board = &kScene.ChildAt(boards, 0);
       }
       pallet = board;
       pallet->SetActive(true);
@@ -140,14 +147,14 @@ void GameManager::CameraMove(int steps) {
     case 4: {
       if (auto* control = cam->GetComponent<bistrova::CameraMove>()) control->SetEnabled(false);
       // The main view always swings in from the build view's pose.
-      GameObject& build = ChildAt(*camAngle, 3);
+      GameObject& build = kScene.ChildAt(*camAngle, 3);
       DOLocalMove(cam, build.localPosition(), 0);
       DOLocalRotateQuaternion(cam, build.localRotation(), 0);
       break;
     }
     case 2:
       plate->SetActive(false);
-      Child(menu, "CutPanel").SetActive(true);
+      kScene.Child(*menu, "CutPanel").SetActive(true);
       break;
     default:
       break;
@@ -159,10 +166,10 @@ void GameManager::CameraMove(int steps) {
 
 void GameManager::PartOneToNext() {
   AddDragComponent("UnFull");
-  GameObject& path = ChildAt(*camAngle, 7);
-  const Vec3 first = ChildAt(path, 0).localPosition();
-  const Vec3 second = ChildAt(path, 1).localPosition();
-  Ref<GameObject> board = &Child(allModel, "ChopPart");
+  GameObject& path = kScene.ChildAt(*camAngle, 7);
+  const Vec3 first = kScene.ChildAt(path, 0).localPosition();
+  const Vec3 second = kScene.ChildAt(path, 1).localPosition();
+  Ref<GameObject> board = &kScene.Child(*allModel, "ChopPart");
   Ref<GameObject> tray = plate;
   DOLocalMove(tray.get(), first, 0.5f).OnComplete([tray, second, board] {
     if (!tray) return;

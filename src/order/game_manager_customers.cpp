@@ -8,6 +8,7 @@
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween.h"
 
 namespace bistrova {
@@ -45,8 +46,7 @@ void DropUnusable(std::vector<int>& marks) {
 }
 
 GameObject& Holder(const Ref<GameObject>& holder, const char* what) {
-  if (!holder) throw MissingReferenceError(std::string("GameManager: the scene has no ") + what);
-  return *holder;
+  return SceneLookup("GameManager").Need(holder.get(), what);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -18,11 +19,9 @@ namespace {
 
 constexpr float kFlyBackSeconds = 0.5f;
 
-GameManager* Director() {
-  GameManager* gm = GameManager::gmInstence.get();
-  if (!gm) Log::Error("OnDragModel: no order director");
-  return gm;
-}
+constexpr SceneLookup kScene{"OnDragModel"};
+
+GameManager* Director() { return kScene.Optional(GameManager::gmInstence, "order director"); }
 
 Camera* MainCamera() {
   Camera* camera = Camera::main();

@@ -14,6 +14,7 @@
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/resources.h"
+#include "platform/scene_lookup.h"
 #include "platform/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -24,11 +25,9 @@ namespace {
 
 constexpr Vec3 kOnDish{0, 0.001f, 0};
 
-GameManager* Director() {
-  GameManager* gm = GameManager::gmInstence.get();
-  if (!gm) Log::Error("PartOneBasket: no order director");
-  return gm;
-}
+constexpr SceneLookup kScene{"PartOneBasket"};
+
+GameManager* Director() { return kScene.Optional(GameManager::gmInstence, "order director"); }
 
 void Play(AudioClipPtr SoundManager::*clip) {
   if (SoundManager* sounds = SoundManager::SoundInhere.get())
@@ -168,6 +167,8 @@ void PartOneBasket::FoodDestroy() {
   dish->AddComponent<Rigidbody>()->isKinematic = true;
   if (auto* trigger = dish->GetComponent<CapsuleCollider>()) trigger->SetEnabled(true);
   curBtn->SetActive(false);
+  // The correction counts: a close waiting for the full plate must not take the dish empty.
+  if (GameManager* gm = Director()) gm->DishEmptied();
 }
 
 }  // namespace bistrova

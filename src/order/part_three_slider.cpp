@@ -6,6 +6,7 @@
 #include "order/part_two_chop_on_trigger.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/scene_lookup.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova {
@@ -16,15 +17,11 @@ namespace {
 
 constexpr int kServingView = 6;
 
-GameManager& Director() {
-  if (!GameManager::gmInstence) throw MissingReferenceError("slider: no order director");
-  return *GameManager::gmInstence;
-}
+constexpr SceneLookup kScene{"slider"};
 
+GameManager& Director() { return kScene.Instance(GameManager::gmInstence, "order director"); }
 CanvasOnClick* Hud() {
-  CanvasOnClick* hud = CanvasOnClick::instence.get();
-  if (!hud) Log::Error("slider: no interface controller; the step panel is not updated");
-  return hud;
+  return kScene.Optional(CanvasOnClick::instence, "interface controller; the step panel is not updated");
 }
 
 }  // namespace
@@ -54,7 +51,11 @@ void PartThreeSlider::OnSpeedChanged(float newValue) {
       Log::Error("slider: no particle effect for the cut");
     GameManager& director = Director();
     director.EachPartJudge(2, 3);
-    if (CanvasOnClick* hud = Hud()) hud->ProgressShow(3);
+    if (CanvasOnClick* hud = Hud()) {
+      hud->ProgressShow(3);
+      // Closed: serving follows by itself, Next has nothing left to close.
+      hud->OpenCloseNextBtn(false);
+    }
     if (PartTwoChopOnTrigger* chop = PartTwoChopOnTrigger::instence.get()) {
       chop->CutSandwich();
       chop->SeparateSandwich(0, 1);
@@ -75,6 +76,11 @@ void PartThreeSlider::OnSpeedChanged(float newValue) {
     s->SetValue(maxValue);
   }
   partThreeCountNum = newValue;
+}
+
+bool PartThreeSlider::isOpen() const {
+  const GameObject* panel = gameObject();
+  return started() && panel && panel->activeInHierarchy() && !isOver_;
 }
 
 void PartThreeSlider::CamMove() { Director().CameraMove(kServingView); }

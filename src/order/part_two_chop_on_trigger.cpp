@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/resources.h"
+#include "platform/scene_lookup.h"
 
 namespace bistrova {
 
@@ -33,29 +34,14 @@ constexpr int kHandsPose = 8;
 constexpr int kSettledView = 10;
 constexpr int kCutView = 2;
 
-GameManager& Director() {
-  if (!GameManager::gmInstence) throw MissingReferenceError("chopping board: no order director");
-  return *GameManager::gmInstence;
-}
+constexpr SceneLookup kScene{"chopping board"};
 
+GameManager& Director() { return kScene.Instance(GameManager::gmInstence, "order director"); }
 CanvasOnClick* Hud() {
-  CanvasOnClick* hud = CanvasOnClick::instence.get();
-  if (!hud) Log::Error("chopping board: no interface controller; the step panel is not updated");
-  return hud;
+  return kScene.Optional(CanvasOnClick::instence, "interface controller; the step panel is not updated");
 }
-
-SoundManager* Sounds() {
-  SoundManager* s = SoundManager::SoundInhere.get();
-  if (!s) Log::Error("chopping board: no sound player; the sound is skipped");
-  return s;
-}
-
-GameObject& ChildAt(GameObject& parent, int index) {
-  GameObject* child = parent.GetChild(index);
-  if (!child)
-    throw MissingReferenceError("chopping board: \"" + parent.name + "\" has no child " + std::to_string(index));
-  return *child;
-}
+SoundManager* Sounds() { return kScene.Optional(SoundManager::SoundInhere, "sound player; the sound is skipped"); }
+GameObject& ChildAt(GameObject& parent, int index) { return kScene.ChildAt(parent, index); }
 
 // Half of n, a half going up: 2, 3, 4, 5 give 1, 2, 2, 3.
 int HalfUp(int n) { return static_cast<int>(std::lround(n * 0.5)); }
@@ -139,7 +125,10 @@ bool PartTwoChopOnTrigger::IsAllFoodBeenFold() {
 void PartTwoChopOnTrigger::PartTwoCount() {
   const int folded = gameObject()->childCount() - 1;
   int score = 0;
-  if (IsAllFoodBeenFold())
+  // An empty plate (every piece taken off again in stage one) folds nothing: no marks.
+  if (folded <= 0)
+    score = 0;
+  else if (IsAllFoodBeenFold())
     score = 3;
   else if (folded > HalfUp(partTwoCountNum))
     score = 2;
@@ -150,6 +139,7 @@ void PartTwoChopOnTrigger::PartTwoCount() {
 
 void PartTwoChopOnTrigger::IsNextPart() {
   GameManager& director = Director();
+  isClosed_ = true;
   if (CanvasOnClick* hud = Hud()) {
     hud->ProgressShow(2);
     hud->OpenCloseNextBtn(false);

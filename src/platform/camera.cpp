@@ -44,10 +44,27 @@ Camera* Camera::main() {
   return first;
 }
 
-float Camera::aspect() const {
+PixelRect Camera::viewRect() const {
   Engine* e = Engine::CurrentOrNull();
-  if (!e) return 1.0f;
-  return static_cast<float>(e->screenWidth()) / static_cast<float>(e->screenHeight());
+  if (!e) return {0, 0, 1, 1};
+  if (fitSafeArea) return SafeArea::Of(*e);
+  return {0, 0, static_cast<float>(e->screenWidth()), static_cast<float>(e->screenHeight())};
+}
+
+float Camera::aspect() const {
+  const PixelRect r = viewRect();
+  return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+float Camera::verticalFieldOfView() const {
+  const float a = aspect();
+  if (designAspect <= 0 || a >= designAspect) return fieldOfView;
+  const float t = std::tan(fieldOfView * kDeg2Rad * 0.5f) * designAspect / a;
+  return 2.0f * std::atan(t) / kDeg2Rad;
+}
+
+float Camera::focalPixels() const {
+  return viewRect().height * 0.5f / std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
 }
 
 Mat4 Camera::viewMatrix() const {
@@ -56,7 +73,7 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  float f = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float f = 1.0f / std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
   float n = nearClipPlane;
   float fa = farClipPlane;
   Mat4 p;
@@ -66,28 +83,35 @@ Mat4 Camera::projectionMatrix() const {
   p.at(2, 2) = (fa + n) / (fa - n);
   p.at(2, 3) = -2.0f * fa * n / (fa - n);
   p.at(3, 2) = 1.0f;
+  // The view rect's own clip space, carried over to the whole screen's: x' = a x + b w.
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return p;
+  const PixelRect r = viewRect();
+  const auto sw = static_cast<float>(e->screenWidth()), sh = static_cast<float>(e->screenHeight());
+  const float ax = r.width / sw, bx = (2 * r.x + r.width) / sw - 1;
+  const float ay = r.height / sh, by = (2 * r.y + r.height) / sh - 1;
+  for (int c = 0; c < 4; ++c) {
+    p.at(0, c) = ax * p.at(0, c) + bx * p.at(3, c);
+    p.at(1, c) = ay * p.at(1, c) + by * p.at(3, c);
+  }
   return p;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  Engine* e = Engine::CurrentOrNull();
-  float w = e ? static_cast<float>(e->screenWidth()) : 1.0f;
-  float h = e ? static_cast<float>(e->screenHeight()) : 1.0f;
+  const PixelRect r = viewRect();
   Vec3 v = viewMatrix().MultiplyPoint3x4(world);
-  float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float t = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
   float z = SafeDepth(v.z);
   float ndcX = v.x / (z * t * aspect());
   float ndcY = v.y / (z * t);
-  return {(ndcX + 1.0f) * 0.5f * w, (ndcY + 1.0f) * 0.5f * h, v.z};
+  return {r.x + (ndcX + 1.0f) * 0.5f * r.width, r.y + (ndcY + 1.0f) * 0.5f * r.height, v.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  Engine* e = Engine::CurrentOrNull();
-  float w = e ? static_cast<float>(e->screenWidth()) : 1.0f;
-  float h = e ? static_cast<float>(e->screenHeight()) : 1.0f;
-  float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
-  float ndcX = screen.x / w * 2.0f - 1.0f;
-  float ndcY = screen.y / h * 2.0f - 1.0f;
+  const PixelRect r = viewRect();
+  float t = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
+  float ndcX = (screen.x - r.x) / r.width * 2.0f - 1.0f;
+  float ndcY = (screen.y - r.y) / r.height * 2.0f - 1.0f;
   // The offsets scale with the depth, so a depth behind the camera lands mirrored.
   Vec3 local{ndcX * screen.z * t * aspect(), ndcY * screen.z * t, screen.z};
   const GameObject* o = gameObject();

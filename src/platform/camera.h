@@ -11,6 +11,7 @@
 // so triangles keep their winding from world to normalised device coordinates.
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/screen_layout.h"
 
 namespace bistrova {
 
@@ -22,6 +23,12 @@ struct Ray {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
+  // The width / height fieldOfView was chosen for; 0: none. A narrower view opens the
+  // vertical angle so the sides stay in view; a wider one keeps it and sees more sideways.
+  float designAspect = 0.0f;
+  // Frame the view in the safe area (above the banner strip). The scene is still drawn
+  // over the whole screen; only the framing's centre and size follow the safe area.
+  bool fitSafeArea = false;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color backgroundColor = Color::Hex(0x87CEEB);
@@ -32,8 +39,14 @@ class Camera : public Component {
   static Camera* main();
 
   float aspect() const;
+  // The pixel rectangle the view is framed in (the screen, or its safe area).
+  PixelRect viewRect() const;
+  // The vertical angle in use, after the aspect adaptation (degrees).
+  float verticalFieldOfView() const;
+  // Pixels per world unit at depth 1 (for sizing world-space text).
+  float focalPixels() const;
   Mat4 viewMatrix() const;        // world -> camera (left-handed, +z forward)
-  Mat4 projectionMatrix() const;  // camera -> clip, z in [-1, 1] for near..far
+  Mat4 projectionMatrix() const;  // camera -> clip of the whole screen, z in [-1, 1] for near..far
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Ray ScreenPointToRay(Vec2 screen) const;

@@ -19,37 +19,6 @@ Engine* g_current = nullptr;
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
 }  // namespace
 
-struct Engine::Timer {
-  std::shared_ptr<LifeToken> owner;
-  const Behaviour* ownerPtr;
-  std::string name;
-  std::function<void()> fn;
-  double due;
-  float interval;  // <= 0: once
-  uint64_t seq;
-  bool cancelled = false;
-};
-
-struct Engine::RoutineEntry {
-  uint64_t id;
-  std::shared_ptr<LifeToken> owner;
-  Behaviour* ownerPtr;
-  Routine::Handle handle;
-  bool dead = false;
-  bool running = false;
-};
-
-namespace {
-// Ticks advance twice a frame (update pass, end-of-frame pass) so a routine never
-// resumes in the same pass in which it suspended.
-long g_tick = 0;
-}  // namespace
-
-namespace routine_detail {
-double Now() { return g_current ? g_current->time() : 0.0; }
-long Frame() { return g_tick; }
-}  // namespace routine_detail
-
 Engine::Engine(EngineConfig config)
     : config_(config), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight), random_(config.seed) {
   previous_ = g_current;
@@ -65,10 +34,7 @@ Engine::~Engine() {
   g_current = this;
   scenes_->UnloadAll();
   while (!persistent_->roots_.empty()) DestroyImmediate(persistent_->roots_.back().get());
-  for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
-  timers_.clear();
+  scheduler_.Clear();
   modules_.clear();
   g_current = saved == this ? previous_ : saved;
 }
@@ -80,6 +46,9 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return g_current; }
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : saved_(g_current) { g_current = &engine; }
+Engine::CurrentScope::~CurrentScope() { g_current = saved_; }
 
 void Engine::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(1, width);
@@ -95,6 +64,8 @@ Prefs& Engine::prefs() {
 
 void Engine::ReopenPrefs() { prefs_.reset(); }
 
+bool Engine::prefsLagging() const { return prefs_ && prefs_->lagging(); }
+
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Step(float dt) {
@@ -103,7 +74,7 @@ void Engine::Step(float dt) {
   deltaTime_ = dt;
   time_ += dt;
   ++frameCount_;
-  g_tick = frameCount_ * 2;
+  scheduler_.SetTick(frameCount_ * 2);
 
   for (auto& m : modules_) m->BeginFrame();
   RunStarts();
@@ -129,8 +100,8 @@ void Engine::Step(float dt) {
       if (b && b->enableNotified_ && b->started_) SafeCall(b, "Update", [b] { b->Update(); });
     }
   }
-  RunTimers();
-  RunRoutines(false);
+  scheduler_.RunTimers();
+  scheduler_.RunRoutines(false);
   for (auto& m : modules_) m->PostUpdate();
   {
     size_t n = behaviours_.size();
@@ -140,8 +111,8 @@ void Engine::Step(float dt) {
     }
   }
 
-  g_tick = frameCount_ * 2 + 1;
-  RunRoutines(true);
+  scheduler_.SetTick(frameCount_ * 2 + 1);
+  scheduler_.RunRoutines(true);
   for (auto& m : modules_) m->EndFrame();
   ProcessDestroys();
   scenes_->EndOfFrame();
@@ -225,7 +196,7 @@ void Engine::OnActiveChanged(GameObject* o, bool nowActive) {
   for (size_t i = 0; i < o->components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
     if (!b) continue;
-    if (!nowActive) StopRoutines(b);
+    if (!nowActive) scheduler_.StopRoutines(b);
     SyncBehaviour(b);
   }
 }
@@ -322,7 +293,7 @@ void Engine::DestroyTree(GameObject* o) {
 }
 
 void Engine::EndBehaviour(Behaviour* b) {
-  StopRoutines(b);
+  scheduler_.StopRoutines(b);
   if (b->enableNotified_) {
     b->enableNotified_ = false;
     SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
@@ -352,7 +323,7 @@ void Engine::DestroyImmediate(GameObject* o) {
       Component* raw = c.get();
       SafeCall(raw, "OnDetached", [raw] { raw->OnDetached(); });
       Unregister(raw);
-      CancelTimers(dynamic_cast<Behaviour*>(raw), nullptr);
+      scheduler_.CancelTimers(dynamic_cast<Behaviour*>(raw), nullptr);
     }
     for (auto& ch : g->children_) stack.push_back(ch.get());
   }
@@ -368,7 +339,7 @@ void Engine::DestroyImmediate(Component* c) {
   GameObject* o = c->gameObject_;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     EndBehaviour(b);
-    CancelTimers(b, nullptr);
+    scheduler_.CancelTimers(b, nullptr);
   }
   SafeCall(c, "OnDetached", [c] { c->OnDetached(); });
   Unregister(c);
@@ -450,161 +421,7 @@ void Engine::Quit() {
   g_current = saved;
 }
 
-// ---------------------------------------------------------------- timers
-
-void Engine::AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float interval) {
-  static uint64_t seq = 0;
-  auto t = std::make_unique<Timer>();
-  t->owner = owner->life();
-  t->ownerPtr = owner;
-  t->name = std::move(name);
-  t->fn = std::move(fn);
-  t->due = time_ + std::max(0.0f, delay);
-  t->interval = interval;
-  t->seq = ++seq;
-  timers_.push_back(std::move(t));
-}
-
-void Engine::CancelTimers(Behaviour* owner, const std::string* name) {
-  if (!owner) return;
-  for (auto& t : timers_)
-    if (t->ownerPtr == owner && t->owner->target && (!name || t->name == *name)) t->cancelled = true;
-}
-
-bool Engine::HasTimer(const Behaviour* owner, const std::string& name) const {
-  for (auto& t : timers_)
-    if (!t->cancelled && t->ownerPtr == owner && t->owner->target && t->name == name) return true;
-  return false;
-}
-
-void Engine::RunTimers() {
-  for (int guard = 0; guard < 10000; ++guard) {
-    Timer* next = nullptr;
-    for (auto& t : timers_) {
-      if (t->cancelled || !t->owner->target) continue;
-      if (t->due > time_ + 1e-9) continue;
-      if (!next || t->due < next->due || (t->due == next->due && t->seq < next->seq)) next = t.get();
-    }
-    if (!next) break;
-    if (next->interval > 0) {
-      next->due += next->interval;
-    } else {
-      next->cancelled = true;
-    }
-    auto fn = next->fn;  // the callback may add timers (invalidating next)
-    Object* owner = next->owner->target;
-    SafeCall(owner, next->name.empty() ? "Invoke" : next->name.c_str(), fn);
-  }
-  timers_.erase(
-      std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->cancelled || !t->owner->target; }),
-      timers_.end());
-}
-
-// ---------------------------------------------------------------- routines
-
-RoutineId Engine::AddRoutine(Behaviour* owner, Routine routine) {
-  Routine::Handle h = routine.release();
-  if (!h) return {};
-  if (!owner->gameObject()->activeInHierarchy()) {
-    Log::Error(owner->TypeName() + ": a routine cannot start on an inactive object");
-    h.destroy();
-    return {};
-  }
-  auto e = std::make_unique<RoutineEntry>();
-  e->id = nextRoutineId_++;
-  e->owner = owner->life();
-  e->ownerPtr = owner;
-  e->handle = h;
-  RoutineEntry* raw = e.get();
-  routines_.push_back(std::move(e));
-  ResumeRoutine(*raw);
-  return RoutineId{raw->id};
-}
-
-void Engine::ResumeRoutine(RoutineEntry& entry) {
-  entry.running = true;
-  Engine* saved = g_current;
-  g_current = this;
-  entry.handle.resume();
-  g_current = saved;
-  entry.running = false;
-  if (entry.handle.done()) {
-    if (auto err = entry.handle.promise().error) {
-      ++callbackErrors_;
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& ex) {
-        Log::Error(entry.ownerPtr->TypeName() + " routine: " + ex.what());
-      } catch (...) {
-        Log::Error(entry.ownerPtr->TypeName() + " routine: unknown error");
-      }
-    }
-    entry.dead = true;
-  }
-}
-
-void Engine::StopRoutine(RoutineId id) {
-  for (auto& r : routines_)
-    if (r->id == id.value) r->dead = true;
-}
-
-void Engine::StopRoutines(Behaviour* owner) {
-  for (auto& r : routines_)
-    if (r->ownerPtr == owner) r->dead = true;
-}
-
-void Engine::RunRoutines(bool endOfFrame) {
-  long tick = g_tick;
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry* e = routines_[i].get();
-    if (e->dead || e->running) continue;
-    if (!e->owner->target || !e->ownerPtr->gameObject()->activeInHierarchy()) {
-      e->dead = true;
-      continue;
-    }
-    auto& p = e->handle.promise();
-    if (p.suspendedFrame >= tick) continue;
-    bool resume = false;
-    if (endOfFrame) {
-      resume = p.wait == RoutineWait::EndOfFrame;
-    } else if (p.wait == RoutineWait::NextFrame) {
-      resume = true;
-    } else if (p.wait == RoutineWait::Seconds) {
-      resume = time_ + 1e-9 >= p.resumeAt;
-    }
-    if (resume) ResumeRoutine(*e);
-  }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](auto& r) {
-                                   if (r->dead && !r->running) {
-                                     if (r->handle) r->handle.destroy();
-                                     return true;
-                                   }
-                                   return false;
-                                 }),
-                  routines_.end());
-}
-
-// ---------------------------------------------------------------- Behaviour
-
 Behaviour::~Behaviour() = default;
-
-void Behaviour::Invoke(std::function<void()> fn, float delay) {
-  Engine::Current().AddTimer(this, "", std::move(fn), delay, 0);
-}
-void Behaviour::Invoke(const std::string& name, std::function<void()> fn, float delay) {
-  Engine::Current().AddTimer(this, name, std::move(fn), delay, 0);
-}
-void Behaviour::InvokeRepeating(const std::string& name, std::function<void()> fn, float firstDelay, float interval) {
-  Engine::Current().AddTimer(this, name, std::move(fn), firstDelay, interval > 0 ? interval : 1e-3f);
-}
-void Behaviour::CancelInvoke(const std::string& name) { Engine::Current().CancelTimers(this, &name); }
-void Behaviour::CancelInvoke() { Engine::Current().CancelTimers(this, nullptr); }
-bool Behaviour::IsInvoking(const std::string& name) const { return Engine::Current().HasTimer(this, name); }
-RoutineId Behaviour::StartCoroutine(Routine routine) { return Engine::Current().AddRoutine(this, std::move(routine)); }
-void Behaviour::StopCoroutine(RoutineId id) { Engine::Current().StopRoutine(id); }
-void Behaviour::StopAllCoroutines() { Engine::Current().StopRoutines(this); }
 
 // ---------------------------------------------------------------- static faces
 

@@ -15,6 +15,7 @@
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/random.h"
+#include "platform/scheduler.h"
 #include "platform/sprite.h"
 
 namespace bistrova {
@@ -60,6 +61,17 @@ class Engine {
 
   static Engine& Current();
   static Engine* CurrentOrNull();
+  // Makes an engine the current one while it lives.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine& engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* saved_;
+  };
 
   // --- the frame loop
   void Step(float deltaTime);
@@ -76,6 +88,10 @@ class Engine {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
+  // Keeps the banner's strip at the bottom of the screen out of the safe area
+  // (platform/screen_layout.h) that interfaces and cameras may be fitted to.
+  bool bannerStripReserved() const { return bannerStripReserved_; }
+  void SetBannerStripReserved(bool reserved) { bannerStripReserved_ = reserved; }
 
   // --- modules
   void AddModule(std::unique_ptr<EngineModule> module);
@@ -89,8 +105,12 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   ResourceStore& resources() { return *resources_; }
   Random& random() { return random_; }
+  // Timers and routines of the behaviours.
+  Scheduler& scheduler() { return scheduler_; }
   // The preference store in the persistent data folder, opened on first use.
   Prefs& prefs();
+  // Preferences were changed in memory but could not be written (none opened: false).
+  bool prefsLagging() const;
   void ReopenPrefs();
 
   // --- app notifications
@@ -145,30 +165,17 @@ class Engine {
   void DestroyImmediate(GameObject* o);
   void DestroyImmediate(Component* c);
 
-  // Timers and routines (used by Behaviour).
-  void AddTimer(Behaviour* owner, std::string name, std::function<void()> fn, float delay, float interval);
-  void CancelTimers(Behaviour* owner, const std::string* name);
-  bool HasTimer(const Behaviour* owner, const std::string& name) const;
-  RoutineId AddRoutine(Behaviour* owner, Routine routine);
-  void StopRoutine(RoutineId id);
-  void StopRoutines(Behaviour* owner);
-
  private:
   friend class SceneManager;
-  struct Timer;
-  struct RoutineEntry;
   struct DelayedDestroy {
     double due;
     std::shared_ptr<LifeToken> target;
   };
 
   void RunStarts();
-  void RunTimers();
-  void RunRoutines(bool endOfFrame);
   void ProcessDestroys();
   void FlushPendingAwake();
   void Compact();
-  void ResumeRoutine(RoutineEntry& entry);
   void DestroyTree(GameObject* o);
   // OnDisable and OnDestroy of a behaviour that is going away; its routines stop.
   void EndBehaviour(Behaviour* b);
@@ -182,6 +189,7 @@ class Engine {
   bool inFixedStep_ = false;
   int screenWidth_;
   int screenHeight_;
+  bool bannerStripReserved_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;
   int callbackErrors_ = 0;
@@ -201,9 +209,7 @@ class Engine {
   std::vector<std::shared_ptr<LifeToken>> pendingStart_;
   std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
-  std::vector<std::unique_ptr<Timer>> timers_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  uint64_t nextRoutineId_ = 1;
+  Scheduler scheduler_{*this};
   Engine* previous_ = nullptr;
 };
 

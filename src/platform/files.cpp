@@ -226,24 +226,56 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) Log::Error("files: cannot open " + path.string() + ": " + ErrnoText(errno));
+std::optional<std::string> ReadFile(const fs::path& path, std::string* whyNot) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (whyNot)
+      *whyNot = std::move(why);
+    else
+      Log::Error("files: cannot read " + path.string() + ": " + why);
     return std::nullopt;
+  };
+  // Non-blocking, so a FIFO put there cannot hang the game in open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return fail(ErrnoText(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(ErrnoText(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode)                          ? "it is a folder"
+                : S_ISFIFO(st.st_mode)                       ? "it is a pipe, not a file"
+                : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a file"
+                : S_ISSOCK(st.st_mode)                       ? "it is a socket, not a file"
+                                                             : "it is not a plain file");
+  }
+  if (st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+    ::close(fd);
+    return fail("it holds " + std::to_string(st.st_size) + " bytes, more than any file of ours");
   }
   std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Log::Error("files: cannot read " + path.string() + ": " + ErrnoText(errno));
+      const int err = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(ErrnoText(err));
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    // The size can grow while we read (a file still being written by someone else).
+    if (out.size() > kMaxReadBytes) {
+      ::close(fd);
+      return fail("it holds more than " + std::to_string(kMaxReadBytes) + " bytes, more than any file of ours");
+    }
   }
   ::close(fd);
   return out;
@@ -271,6 +303,22 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason)
     return std::nullopt;
   }
   Log::Error("files: " + path.string() + " " + std::string(reason) + "; cannot move it aside: too many bad copies");
+  return std::nullopt;
+}
+
+std::optional<fs::path> KeepCopy(const fs::path& path, std::string_view bytes, std::string_view reason) {
+  const fs::path dir = FolderOf(path);
+  const std::string base = path.filename().string() + ".bad-" + Stamp();
+  for (int n = 0; n < 1000; ++n) {
+    fs::path target = dir / (n == 0 ? base : base + "-" + std::to_string(n));
+    std::error_code ec;
+    // Never replace an earlier bad file: it holds the player's bytes too.
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (!WriteFileAtomic(target, bytes)) break;
+    Log::Error("files: " + path.string() + " " + std::string(reason) + "; kept a copy as " + target.string());
+    return target;
+  }
+  Log::Error("files: " + path.string() + " " + std::string(reason) + "; could not keep a copy of it");
   return std::nullopt;
 }
 

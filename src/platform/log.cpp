@@ -12,6 +12,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   bool toStderr = true;
+  bool verbose = false;
   std::unique_ptr<std::ofstream> file;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
@@ -25,6 +26,7 @@ LogState& State() {
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
@@ -32,8 +34,8 @@ void Log::Write(LogLevel level, std::string_view line) {
   std::map<int, Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
-    if (s.toStderr) {
+    const char* tag = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "[info] ";
+    if (s.toStderr && (s.verbose || level != LogLevel::Info)) {
       std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
     }
     if (s.file) {
@@ -60,6 +62,12 @@ void Log::SetStderr(bool enabled) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.toStderr = enabled;
+}
+
+void Log::SetVerbose(bool verbose) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.verbose = verbose;
 }
 
 int Log::AddSink(Sink sink) {

@@ -1,6 +1,7 @@
 #pragma once
-// The debug log: single lines at info or error level, to stderr and optionally a file.
-// Tests capture lines with LogCapture.
+// The debug log: single lines at info, warning or error level, to stderr and optionally a
+// file. The terminal shows warnings and errors only unless verbose; the file and the
+// capture sinks (tests) see every line.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,11 +10,12 @@
 
 namespace bistrova {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 class Log {
  public:
   static void Info(std::string_view line);
+  static void Warning(std::string_view line);
   static void Error(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
 
@@ -21,6 +23,8 @@ class Log {
   static bool SetFile(const std::filesystem::path& path);
   // stderr output can be silenced (tests, benchmarks); capture sinks still see every line.
   static void SetStderr(bool enabled);
+  // Info lines to stderr as well (--verbose).
+  static void SetVerbose(bool verbose);
 
   using Sink = std::function<void(LogLevel, std::string_view)>;
   static int AddSink(Sink sink);

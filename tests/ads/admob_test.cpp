@@ -41,36 +41,66 @@ TEST(AdMob, SpinnerTurnsTwoDegreesAFrame) {
   EXPECT_NEAR(spinner->localEulerAngles().z - before, 4.0f, 1e-3f);
 }
 
-TEST(AdMob, WithoutANetworkARewardedLoadIsRetriedThreeTimesAtMost) {
+// A failed load waits 5, 10, 20, 40 s, then a minute each time before it is tried again;
+// one wait at a time; a new scene starts the waits from 5 s again.
+TEST(AdMob, AFailedRewardedLoadIsRetriedAfterGrowingWaitsForAsLongAsItFails) {
   AdWorld world(Config(AdFill::NoFill));
   world.EnterGame();
   AdManager& admob = *AdManager::adInHere;
-  // The first load fails at 0.5 s; its retry comes 3 s later.
-  world.RunUntilTime(3.45);
+  // Loads answer 0.5 s after the request; the first fails at about 0.5 s.
+  double failedAt = 0.5;
+  int retries = 0;
+  for (float wait : {5.0f, 10.0f, 20.0f, 40.0f, 60.0f, 60.0f}) {
+    SCOPED_TRACE("retry " + std::to_string(retries + 1));
+    world.RunUntilTime(failedAt + wait - 0.1);
+    EXPECT_EQ(admob.rewardRetries(), retries);
+    EXPECT_TRUE(admob.IsInvoking("FailedRewardRequest"));
+    world.RunUntilTime(failedAt + wait + 0.1);
+    EXPECT_EQ(admob.rewardRetries(), ++retries);
+    EXPECT_EQ(world.ButtonsLook(), Look::Loading);
+    failedAt += wait + 0.5;
+  }
+  // A new scene while a retry waits: the next try comes 5 s after it.
+  world.RunUntilTime(failedAt + 10);
+  world.EnterGame();
+  const double entered = world.now();
   EXPECT_EQ(admob.rewardRetries(), 0);
-  EXPECT_TRUE(admob.IsInvoking("FailedRewardRequest"));
-  world.RunUntilTime(3.55);
-  EXPECT_EQ(admob.rewardRetries(), 1);
-  world.Run(20.0f);
-  EXPECT_EQ(admob.rewardRetries(), 3);
-  EXPECT_FALSE(admob.IsInvoking("FailedRewardRequest"));
-  EXPECT_EQ(world.ButtonsLook(), Look::Loading);
-  // Even when the network returns, this controller has given up on rewarded adverts.
   world.networks().SetFill(AdFill::Fill);
-  world.Run(10.0f);
+  world.RunUntilTime(entered + 4.9);
   EXPECT_EQ(world.ButtonsLook(), Look::Loading);
+  EXPECT_TRUE(world.RunUntil([&] { return world.ButtonsLook() == Look::Ready; }, 1.0f));
+  EXPECT_FALSE(admob.IsInvoking("FailedRewardRequest"));
   EXPECT_EQ(world.engine().callbackErrors(), 0);
 }
 
-TEST(AdMob, ARetryStopsOnceAnAdvertHasLoaded) {
+TEST(AdMob, ASuccessStartsTheRetryWaitsAfreshAndTheButtonsFollowAtOnce) {
   AdWorld world(Config(AdFill::NoFill));
   world.EnterGame();
-  world.RunUntilTime(1.0);
+  AdManager& admob = *AdManager::adInHere;
+  world.RunUntilTime(6.2);  // failed at 0.5 and at 6.0
+  ASSERT_EQ(admob.rewardRetries(), 1);
   world.networks().SetFill(AdFill::Fill);
-  EXPECT_TRUE(world.RunUntil([&] { return world.ButtonsLook() == Look::Ready; }, 5.0f));
-  world.Run(4.0f);
-  EXPECT_EQ(AdManager::adInHere->rewardRetries(), 1);
-  EXPECT_FALSE(AdManager::adInHere->IsInvoking("FailedRewardRequest"));
+  // The second retry (10 s after the second failure) loads.
+  EXPECT_TRUE(world.RunUntil([&] { return admob.isRewardReady(); }, 11.0f));
+  EXPECT_EQ(world.ButtonsLook(), Look::Ready) << "in the same frame as the load";
+  EXPECT_EQ(admob.rewardRetries(), 0);
+  EXPECT_FALSE(admob.IsInvoking("FailedRewardRequest"));
+
+  // Shown: the buttons wait at once. Its two fresh requests fail; the retry comes 5 s on.
+  world.networks().SetFill(AdFill::NoFill);
+  world.PressReward(1);
+  EXPECT_EQ(world.ButtonsLook(), Look::Loading);
+  ASSERT_NE(AdWorld::Overlay(), nullptr);
+  world.Run(0.2f);
+  world.TapOn(AdWorld::Find("AdOverlay/Close"));
+  const double closed = world.now();
+  world.RunUntilTime(closed + 0.6);
+  EXPECT_TRUE(admob.IsInvoking("FailedRewardRequest"));
+  world.networks().SetFill(AdFill::Fill);
+  world.RunUntilTime(closed + 5.0);
+  EXPECT_EQ(world.ButtonsLook(), Look::Loading);
+  EXPECT_TRUE(world.RunUntil([&] { return world.ButtonsLook() == Look::Ready; }, 1.5f));
+  EXPECT_TRUE(world.paid.empty()) << "closed early, nothing earned";
 }
 
 // A watched advert requests a fresh one at the reward and another at the close. If the
@@ -110,7 +140,7 @@ TEST(AdMob, OnlyTheHeldRewardedAdvertMakesTheButtonsReady) {
   }
 }
 
-TEST(AdMob, ASecondInterstitialShowsNothing) {
+TEST(AdMob, TheInterstitialIsLoadedAgainAfterItIsShownOrFails) {
   AdWorld world;
   world.EnterGame();
   world.Run(1.0f);
@@ -126,12 +156,21 @@ TEST(AdMob, ASecondInterstitialShowsNothing) {
   EXPECT_EQ(AdWorld::Overlay(), nullptr);
   EXPECT_EQ(world.musicRestores, 1);
 
-  world.Run(5.0f);
+  // The next one was asked for at the close; this time its load fails, and is tried again.
+  world.networks().SetFill(AdFill::NoFill);
+  world.Run(1.0f);
   Middleware::adInhere->ShowInterstitialAd();
   world.Run(0.5f);
   EXPECT_EQ(AdWorld::Overlay(), nullptr);
   EXPECT_EQ(world.audioStops, 1);
-  EXPECT_EQ(world.log.Count("谷歌插页广告"), 2);
+  EXPECT_TRUE(AdManager::adInHere->IsInvoking("FailedInterstitialRequest"));
+  world.networks().SetFill(AdFill::Fill);
+  world.Run(5.0f);
+  Middleware::adInhere->ShowInterstitialAd();
+  world.engine().Step(AdWorld::kFrame);
+  EXPECT_NE(AdWorld::Overlay(), nullptr);
+  EXPECT_EQ(world.audioStops, 2);
+  EXPECT_EQ(world.log.Count("谷歌插页广告"), 3);
 }
 
 TEST(AdMob, BannerIsShownAndHiddenOnceItExists) {

@@ -43,6 +43,30 @@ TEST(Pangle, AFailedLoadShowsTheLoadingLookAtOnceAndIsRetriedFiveSecondsLater) {
   EXPECT_EQ(world.ButtonsLook(), Look::Ready);
 }
 
+// The scene's load overlaps the one of the controller's start: the first brings a video,
+// the second fails. The held video stays on offer and plays.
+TEST(Pangle, AFailedLoadOverlappingAHeldVideoLeavesItsButtonsReady) {
+  AdWorld world(PangleConfig(AdFill::Fill));
+  world.engine().scenes().LoadScene(1);
+  world.engine().Step(AdWorld::kFrame);
+  PangolinController& pangle = *PangolinController::_pangolinController;
+  // The scene's load is answered after the start's one.
+  world.networks().SetLatency(1.0f);
+  pangle.AllAdButton();
+  ASSERT_TRUE(world.RunUntil([&] { return pangle.isRewardedADLoaded(); }, 1.0f));
+  world.networks().SetFill(AdFill::NoFill);
+  world.Run(1.0f);
+  EXPECT_TRUE(pangle.isRewardedADLoaded());
+  EXPECT_EQ(world.ButtonsLook(), Look::Ready);
+  world.PressReward(2);
+  ASSERT_NE(AdWorld::Overlay(), nullptr);
+  world.Run(5.1f);
+  world.TapOn(AdWorld::Find("AdOverlay/Close"));
+  world.Run(0.2f);
+  ASSERT_EQ(world.paid.size(), 1u);
+  EXPECT_EQ(world.paid[0].tag, "AdBtn");
+}
+
 TEST(Pangle, FailuresShareOneRetryRoutine) {
   AdWorld world(PangleConfig(AdFill::NoFill));
   world.EnterGame();

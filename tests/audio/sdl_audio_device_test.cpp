@@ -44,7 +44,7 @@ TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAndSaysSoOnce) {
   std::unique_ptr<AudioBackend> out = OpenAudioOutput();
   ASSERT_NE(out, nullptr);
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
   EXPECT_EQ(log.lines()[0].text.rfind("no sound device: running silent (", 0), 0u) << log.lines()[0].text;
   EXPECT_EQ(dynamic_cast<SdlAudioDevice*>(out.get()), nullptr);
   // Every command is taken and quietly does nothing.

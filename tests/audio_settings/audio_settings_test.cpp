@@ -1,12 +1,10 @@
 // The sound and music players and the settings panel, played through taps on the panel and
-// heard through the engine's audio output.
+// heard through the engine's audio output (what the mixer makes of it: tests/audio).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/audio/mixer.h"
 #include "audio_settings/game_fixture.h"
 #include "hud/setting.h"
 #include "platform/localization.h"
@@ -66,27 +64,6 @@ TEST_F(AudioSettings, WithSoundOffEffectsOnlyChangeTheClipAndSwitchingOnPlaysThe
   EXPECT_TRUE(OffMarkShown(kSoundToggle));
   EXPECT_EQ(MiniGame::Saved().sound, 1);
   EXPECT_EQ(game.engine().callbackErrors(), 0);
-}
-
-TEST_F(AudioSettings, TwoEffectsInOneFrameOnlyTheSecondIsHeard) {
-  game.Boot(Record(1, 0));
-  auto owned = std::make_unique<Mixer>();
-  Mixer& heard = *owned;
-  game.engine().GetModule<AudioModule>()->SetBackend(std::move(owned));
-  SoundManager& effects = *SoundManager::SoundInhere;
-  effects.PlayPointSound();
-  effects.PlayCutFoodSound();
-  game.Run(kFrame);
-
-  Mixer alone;
-  alone.Play(1, effects.cutFood, false, 1.0f);
-  constexpr int kFrames = 4096;
-  std::vector<float> a(kFrames * Mixer::kChannels), b(a.size());
-  heard.Mix(a.data(), kFrames);
-  alone.Mix(b.data(), kFrames);
-  EXPECT_EQ(heard.VoiceCount(), 1u);
-  // Past the short fade-out of the cut sound, the output is the second effect alone.
-  for (size_t i = Mixer::kFadeFrames * Mixer::kChannels; i < a.size(); ++i) ASSERT_FLOAT_EQ(a[i], b[i]) << i;
 }
 
 TEST_F(AudioSettings, MusicPausesWhenSwitchedOffAndTheSamePlayerPlaysWhenSwitchedOn) {
@@ -169,14 +146,13 @@ TEST_F(AudioSettings, ThePanelShowsTheSavedSettingsAndIgnoresUnknownValues) {
     EXPECT_EQ(OffMarkShown(kMusicToggle), c.musicMark);
     EXPECT_EQ(OffMarkShown(kSoundToggle), c.soundMark);
     if (c.music == 2) {
-      game.audio().Clear();
+      // The reader refuses a setting that is neither on nor off, so the toggles work.
       game.Tap(MiniGame::Find(kMusicToggle));
       game.Tap(MiniGame::Find(kSoundToggle));
-      EXPECT_TRUE(CallsOn(game.audio(), MusicVoice()).empty());
-      EXPECT_TRUE(CallsOn(game.audio(), EffectsVoice()).empty());
-      EXPECT_FALSE(OffMarkShown(kMusicToggle));
-      EXPECT_EQ(MiniGame::Saved().music, 2);
-      EXPECT_EQ(MiniGame::Saved().sound, 2);
+      EXPECT_TRUE(OffMarkShown(kMusicToggle));
+      EXPECT_TRUE(OffMarkShown(kSoundToggle));
+      EXPECT_EQ(MiniGame::Saved().music, 1);
+      EXPECT_EQ(MiniGame::Saved().sound, 1);
     }
   }
 }

@@ -2,6 +2,7 @@
 // first order and leaves the save file in the data folder.
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,33 @@ TEST_P(HeadlessBinary, FirstRunLeavesTheFirstOrderInTheSaveFile) {
 INSTANTIATE_TEST_SUITE_P(Boot, HeadlessBinary,
                          ::testing::Values(LangCase{"ar_EG", 1}, LangCase{"zh_TW", 0}, LangCase{"de_DE", 2}),
                          CaseName{});
+
+// All the binary prints, standard output and error together, and its exit status.
+struct Printed {
+  std::string text;
+  int status = -1;
+};
+Printed RunPrinting(const std::string& arguments) {
+  Printed p;
+  FILE* out = ::popen((std::string(BISTROVA_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+  if (!out) return p;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, out)) p.text += buffer;
+  p.status = ::pclose(out);
+  return p;
+}
+
+TEST_F(BootTest, ACleanRunPrintsNothingAndVerboseShowsTheDebugLog) {
+  const std::string run = "--headless --seconds 5 --seed 3 --lang en_US --data-dir '" + data().string() + "'";
+  const Printed quiet = RunPrinting(run);
+  ASSERT_TRUE(WIFEXITED(quiet.status) && WEXITSTATUS(quiet.status) == 0) << quiet.text;
+  EXPECT_EQ(quiet.text, "");
+
+  const Printed verbose = RunPrinting(run + " --verbose");
+  ASSERT_TRUE(WIFEXITED(verbose.status) && WEXITSTATUS(verbose.status) == 0) << verbose.text;
+  EXPECT_NE(verbose.text.find("[info] 读档成功\n"), std::string::npos) << verbose.text;
+  EXPECT_NE(verbose.text.find("[info] 存档成功\n"), std::string::npos) << verbose.text;
+}
 
 }  // namespace
 }  // namespace bistrova::testing_support

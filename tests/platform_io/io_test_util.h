@@ -12,26 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace bistrova::testing_io {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
+// Named for these tests' folders in the temporary folder.
+class ScratchDir : public testing_support::ScratchDir {
  public:
-  ScratchDir() {
-    std::string tmpl = (fs::temp_directory_path() / "bistrova-io-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  ScratchDir() : testing_support::ScratchDir("bistrova-io") {}
 };
 
 inline std::vector<std::string> NamesIn(const fs::path& dir, const std::string& containing = "") {

@@ -1,9 +1,6 @@
 #pragma once
 // Shared pieces of the save-file tests: a private data folder per test and the first-run
 // record of the file format's worked example.
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +8,7 @@
 
 #include "core/game_data.h"
 #include "platform/application.h"
+#include "support/scratch_dir.h"
 
 namespace bistrova::testing_support {
 
@@ -18,27 +16,12 @@ namespace bistrova::testing_support {
 // application points at while this lives.
 class TempDataDir {
  public:
-  TempDataDir() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("bistrova-save-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    data_ = root_ / "data";
-    Application::SetPersistentDataPath(data_);
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempDataDir(const TempDataDir&) = delete;
-  TempDataDir& operator=(const TempDataDir&) = delete;
+  TempDataDir() { Application::SetPersistentDataPath(data()); }
 
-  const std::filesystem::path& data() const { return data_; }
+  std::filesystem::path data() const { return root_.path() / "data"; }
 
  private:
-  std::filesystem::path root_;
-  std::filesystem::path data_;
+  ScratchDir root_{"bistrova-save-test"};
 };
 
 inline std::string Slurp(const std::filesystem::path& path) {

@@ -1,34 +1,22 @@
 #pragma once
 // The game scene on a device prepared with coins and preference keys, with the skin shop
 // open, its pieces by name and taps on them through the engine's input.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/runner/game_session.h"
 #include "core/game_data.h"
-#include "core/save_format.h"
 #include "order/game_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui/widgets.h"
 #include "skins/skin_controller.h"
+#include "support/game_session_test.h"
 
 namespace bistrova::skin_tests {
-
-namespace fs = std::filesystem;
 
 // Counts how often its object is switched on, and remembers which item each time.
 class ShowCounter : public Behaviour {
@@ -41,45 +29,24 @@ class ShowCounter : public Behaviour {
   int item_;
 };
 
-class SkinShopTest : public ::testing::Test {
+class SkinShopTest : public testing_support::GameSessionTest {
  public:
-  SkinShopTest() {
-    static std::atomic<int> counter{0};
-    root_ =
-        fs::temp_directory_path() / ("bistrova-skins-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(root_);
-    Log::SetStderr(false);
-  }
-  ~SkinShopTest() override {
-    session_.reset();
-    Log::SetStderr(true);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  fs::path data() const { return root_ / "data"; }
-  fs::path saveFile() const { return data() / "game_SaveData" / "Bistrova.text"; }
-
   // Starts "Game" on a device that has played before and holds coins, with the given
   // preference keys; without coins, on a device that never ran the game.
   void Start(std::optional<int> coins, const std::function<void(Prefs&)>& keys = {}) {
-    SessionOptions o;
-    o.dataDir = data();
-    o.locale = "en_US";
-    o.loadFirstScene = false;
-    session_ = std::make_unique<GameSession>(o);
-    Engine& e = session_->engine();
-    if (coins) {
-      e.prefs().SetInt("newIn", 1);
-      GameData record = GameData::Packaged();
-      record.coinNum = *coins;
-      fs::create_directories(saveFile().parent_path());
-      std::ofstream(saveFile(), std::ios::binary) << save_format::Serialize(record);
-    }
-    if (keys) keys(e.prefs());
-    e.scenes().LoadScene(1);
-    e.Step(0.0f);
-    ASSERT_TRUE(session_->RunUntil([] { return SkinController::instence && SkinController::instence->started(); }, 5));
+    Boot(
+        Options(),
+        [&](Engine& e) {
+          if (coins) {
+            e.prefs().SetInt("newIn", 1);
+            GameData record = GameData::Packaged();
+            record.coinNum = *coins;
+            WriteSave(record);
+          }
+          if (keys) keys(e.prefs());
+        },
+        1);
+    ASSERT_TRUE(session().RunUntil([] { return SkinController::instence && SkinController::instence->started(); }, 5));
   }
 
   // Loads "Game" again, as after a settled order, and waits for the new shop.
@@ -87,11 +54,9 @@ class SkinShopTest : public ::testing::Test {
     Ref<SkinController> old = SkinController::instence;
     engine().scenes().LoadScene("Game");
     ASSERT_TRUE(
-        session_->RunUntil([&] { return !old && SkinController::instence && SkinController::instence->started(); }, 5));
+        session().RunUntil([&] { return !old && SkinController::instence && SkinController::instence->started(); }, 5));
   }
 
-  Engine& engine() { return session_->engine(); }
-  GameSession& session() { return *session_; }
   SkinController& shop() { return *SkinController::instence; }
   Prefs& prefs() { return engine().prefs(); }
   int coins() { return GameManager::gmInstence->gameData->coinNum; }
@@ -136,7 +101,7 @@ class SkinShopTest : public ::testing::Test {
   // Opens the panel as the main screen's shop button does.
   void OpenShop() {
     Panel()->SetActive(true);
-    session_->Step();
+    session().Step();
   }
   void TapOn(GameObject* o) {
     const Vec3 p = o->position();
@@ -151,14 +116,6 @@ class SkinShopTest : public ::testing::Test {
     return &bling_;
   }
 
-  std::optional<GameData> ReadSave() const {
-    std::ifstream in(saveFile(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    GameData d;
-    if (!save_format::Read(bytes, d).ok) return std::nullopt;
-    return d;
-  }
   std::optional<int> SavedCoins() const {
     auto d = ReadSave();
     return d ? std::optional<int>(d->coinNum) : std::nullopt;
@@ -169,8 +126,6 @@ class SkinShopTest : public ::testing::Test {
   }
 
  private:
-  fs::path root_;
-  std::unique_ptr<GameSession> session_;
   std::vector<int> bling_;
 };
 

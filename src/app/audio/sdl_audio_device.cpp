@@ -70,7 +70,7 @@ void SdlAudioDevice::SetLoop(uint64_t voice, bool loop) { mixer_.SetLoop(voice, 
 std::unique_ptr<AudioBackend> OpenAudioOutput() {
   std::string reason;
   if (auto device = SdlAudioDevice::Open(&reason)) return device;
-  Log::Info("no sound device: running silent (" + reason + ")");
+  Log::Warning("no sound device: running silent (" + reason + ")");
   return std::make_unique<SilentOutput>();
 }
 

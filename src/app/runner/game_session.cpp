@@ -22,6 +22,8 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
   config.screenHeight = options.screenHeight;
   config.asyncLoadSeconds = options.asyncLoadSeconds;
   engine_ = std::make_unique<Engine>(config);
+  // The banner gets a strip of its own: the game is laid out above it, shown or not.
+  engine_->SetBannerStripReserved(true);
   AdNetworkConfig ads = AdNetworkConfig::FromEnvironment();
   ads.fill = options.ads == AdMode::NoFill  ? AdFill::NoFill
              : options.ads == AdMode::Flaky ? AdFill::Flaky

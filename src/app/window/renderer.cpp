@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/window/frustum.h"
+#include "app/window/mesh_detail.h"
 #include "app/window/shaders.h"
 #include "app/window/text_quads.h"
 #include "platform/localization.h"
@@ -12,8 +13,6 @@
 
 namespace bistrova::window {
 namespace {
-
-constexpr long kEvictAfterFrames = 300;
 
 Mat4 Ortho(float width, float height) {
   // Pixels with the origin at the bottom left; a wide z range for stacked elements.
@@ -54,19 +53,14 @@ GLint Renderer::Program::operator[](const char* name) {
 }
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)) {
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), still_(gl_) {
   if (!text_) text_ = std::make_unique<text::TextEngine>();
   meshProgram_.api = &gl_;
   uiProgram_.api = &gl_;
+  layerProgram_.api = &gl_;
 }
 
 Renderer::~Renderer() {
-  for (auto& [key, m] : meshes_) {
-    gl_.DeleteVertexArrays(1, &m.vao);
-    gl_.DeleteBuffers(1, &m.vbo);
-    gl_.DeleteBuffers(1, &m.ibo);
-  }
-  for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.id);
   const GLuint fixed[] = {whiteTexture_, dotTexture_, atlasTexture_};
   for (GLuint t : fixed)
     if (t) gl_.DeleteTextures(1, &t);
@@ -75,6 +69,7 @@ Renderer::~Renderer() {
   if (uiIbo_) gl_.DeleteBuffers(1, &uiIbo_);
   if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
   if (uiProgram_.id) gl_.DeleteProgram(uiProgram_.id);
+  if (layerProgram_.id) gl_.DeleteProgram(layerProgram_.id);
 }
 
 GLuint Renderer::Compile(GLenum type, const char* source, std::string* error) {
@@ -120,24 +115,27 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
   return true;
 }
 
-GLuint Renderer::MakeTexture(int w, int h, const uint8_t* rgba) {
-  GLuint t = 0;
-  gl_.GenTextures(1, &t);
-  gl_.BindTexture(GL_TEXTURE_2D, t);
-  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
+bool Renderer::ContextLost(std::string* error) {
+  // The old names died with their context: forget them, do not delete them.
+  cache_.Clear();
+  batches_.Forget();
+  still_.Forget();
+  meshProgram_ = {};
+  uiProgram_ = {};
+  layerProgram_ = {};
+  meshProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
+  whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
+  uiVao_ = uiVbo_ = uiIbo_ = 0;
+  return Init(error);
 }
 
 bool Renderer::Init(std::string* error) {
   if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader, error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
+  if (!Link(layerProgram_, kLayerVertexShader, kLayerFragmentShader, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
-  whiteTexture_ = MakeTexture(1, 1, white);
+  whiteTexture_ = MakeTexture(gl_, 1, 1, white);
+  cache_.SetFallbackTexture(whiteTexture_);
   // Soft round dot for particles.
   constexpr int kDot = 32;
   std::vector<uint8_t> dot(kDot * kDot * 4);
@@ -149,7 +147,7 @@ bool Renderer::Init(std::string* error) {
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(a * 255);
     }
-  dotTexture_ = MakeTexture(kDot, kDot, dot.data());
+  dotTexture_ = MakeTexture(gl_, kDot, kDot, dot.data());
 
   const text::GlyphAtlas& atlas = text_->Atlas();
   atlasSize_ = atlas.Width();
@@ -187,162 +185,32 @@ bool Renderer::Init(std::string* error) {
   return true;
 }
 
-// ---------------------------------------------------------------- caches
-
-GLuint Renderer::Upload(const MeshData& data, GpuMesh& m) {
-  gl_.GenVertexArrays(1, &m.vao);
-  gl_.GenBuffers(1, &m.vbo);
-  gl_.GenBuffers(1, &m.ibo);
-  gl_.BindVertexArray(m.vao);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-  struct Attr {
-    GLint size;
-    size_t offset;
-  };
-  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                        {3, offsetof(MeshVertex, normal)},
-                        {2, offsetof(MeshVertex, uv)},
-                        {4, offsetof(MeshVertex, color)},
-                        {1, offsetof(MeshVertex, decal)}};
-  for (GLuint i = 0; i < 5; ++i) {
-    gl_.EnableVertexAttribArray(i);
-    gl_.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(attrs[i].offset));
-  }
-  gl_.BindVertexArray(0);
-  m.indexCount = static_cast<GLsizei>(data.indices.size());
-  if (!data.vertices.empty()) {
-    Vec3 lo = data.vertices[0].position, hi = lo;
-    for (const MeshVertex& v : data.vertices) {
-      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
-    }
-    m.centre = (lo + hi) * 0.5f;
-    for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, (v.position - m.centre).Length());
-  }
-  return m.vao;
-}
-
-Renderer::GpuMesh* Renderer::MeshFor(const MeshRenderer& r) {
-  MeshKey key;
-  if (r.shape == MeshShape::Custom) {
-    if (!r.mesh) return nullptr;
-    key = {static_cast<int>(r.shape), 0, 0, 0, 0, 0, r.mesh.get()};
-  } else {
-    // NaN would break the cache's ordering; such a size has nothing to draw anyway.
-    if (!std::isfinite(r.size.x) || !std::isfinite(r.size.y) || !std::isfinite(r.size.z) ||
-        !std::isfinite(r.cornerRadius)) {
-      return nullptr;
-    }
-    const bool round = r.shape != MeshShape::Box && r.shape != MeshShape::Quad;
-    key = {static_cast<int>(r.shape),
-           r.size.x,
-           r.size.y,
-           r.size.z,
-           r.shape == MeshShape::RoundedBox ? r.cornerRadius : 0.0f,
-           round ? ClampSegments(r.segments) : 0,
-           nullptr};
-  }
-  auto it = meshes_.find(key);
-  if (it != meshes_.end() && r.shape == MeshShape::Custom && it->second.custom.lock() != r.mesh) {
-    // A new mesh at the address of a freed one.
-    gl_.DeleteVertexArrays(1, &it->second.vao);
-    gl_.DeleteBuffers(1, &it->second.vbo);
-    gl_.DeleteBuffers(1, &it->second.ibo);
-    meshes_.erase(it);
-    it = meshes_.end();
-  }
-  if (it == meshes_.end()) {
-    MeshData data;
-    if (r.shape == MeshShape::Custom) {
-      int dropped = 0;
-      data = BuildCustom(*r.mesh, &dropped);
-      if (dropped > 0 && !loggedBadMesh_) {
-        Log::Error("renderer: mesh on \"" + r.gameObject()->name + "\" has " + std::to_string(dropped) +
-                   " triangles with indices out of range; they are not drawn");
-        loggedBadMesh_ = true;
-      }
-    } else {
-      data = BuildShape(r.shape, r.size, r.cornerRadius, r.segments);
-    }
-    GpuMesh m;
-    Upload(data, m);
-    if (r.shape == MeshShape::Custom) m.custom = r.mesh;
-    it = meshes_.emplace(key, m).first;
-  }
-  it->second.lastUsed = frame_;
-  return &it->second;
-}
-
-GLuint Renderer::TextureFor(const SpritePtr& sprite) {
-  if (!sprite) return whiteTexture_;
-  if (sprite->width <= 0 || sprite->height <= 0 ||
-      sprite->rgba.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) {
-    if (!loggedBadSprite_) {
-      Log::Error("renderer: sprite \"" + sprite->name + "\" has " + std::to_string(sprite->rgba.size()) +
-                 " bytes for " + std::to_string(sprite->width) + "x" + std::to_string(sprite->height) +
-                 " pixels; drawn as a plain rectangle");
-      loggedBadSprite_ = true;
-    }
-    return whiteTexture_;
-  }
-  auto it = textures_.find(sprite->id);
-  if (it != textures_.end()) return it->second.id;
-  GpuTexture t{MakeTexture(sprite->width, sprite->height, sprite->rgba.data()), sprite};
-  textures_.emplace(sprite->id, t);
-  return t.id;
-}
-
-GLuint Renderer::TextureById(const Sprite* sprite) {
-  if (!sprite) return whiteTexture_;
-  auto it = textures_.find(sprite->id);
-  return it != textures_.end() ? it->second.id : whiteTexture_;
-}
+// ---------------------------------------------------------------- atlas
 
 void Renderer::SyncAtlas() {
   text::GlyphAtlas& atlas = text_->Atlas();
   if (atlas.Version() == atlasVersion_) return;
   const text::GlyphAtlas::Rect r = atlas.TakeDirtyRect();
   atlasVersion_ = atlas.Version();
-  if (r.Empty()) return;
   gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlas.Width() != atlasSize_) {
+    // The atlas grew: new storage, filled whole.
+    atlasSize_ = atlas.Width();
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
+    return;
+  }
+  if (r.Empty()) return;
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
   gl_.TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
                     atlas.Pixels() + static_cast<size_t>(r.y) * atlas.Width() + r.x);
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-void Renderer::Evict() {
-  for (auto it = meshes_.begin(); it != meshes_.end();) {
-    const bool gone = std::get<6>(it->first) && it->second.custom.expired();
-    if (gone || frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      gl_.DeleteVertexArrays(1, &it->second.vao);
-      gl_.DeleteBuffers(1, &it->second.vbo);
-      gl_.DeleteBuffers(1, &it->second.ibo);
-      it = meshes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.sprite.expired()) {
-      gl_.DeleteTextures(1, &it->second.id);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
 // ---------------------------------------------------------------- frame
 
-void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward) {
+void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward, float pixelsPerUnit,
+                          int width, int height, Color background) {
   Program& p = meshProgram_;
   gl_.UseProgram(p.id);
   gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
@@ -364,15 +232,45 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Uniform1i(p["uTexture"], 0);
   gl_.ActiveTexture(GL_TEXTURE0);
 
-  // Opaque first, then see-through meshes from far to near without writing depth.
-  std::vector<std::pair<float, const MeshItem*>> transparent;
-  auto draw = [&](const MeshItem& item) {
+  // Opaque meshes from near to far, so hidden surfaces fail the depth test before shading;
+  // then see-through meshes from far to near without writing depth.
+  opaque_.clear();
+  transparent_.clear();
+  for (const MeshItem& item : list.meshes) {
+    const Vec3 pos{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+    const float depth = Dot(pos - cameraPos, cameraForward);
+    (item.renderer->color.a < 0.999f ? transparent_ : opaque_).push_back({depth, &item});
+  }
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  // Only what changes from one draw to the next is sent again.
+  struct State {
+    GLuint texture = ~0u, vao = ~0u;
+    GLenum frontFace = 0;
+    float gloss = -1, emission = -1;
+    int hasTexture = -1;
+  } state;
+  batches_.Clear();
+  auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
-    GpuMesh* mesh = MeshFor(r);
-    if (!mesh || mesh->indexCount == 0) return;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
+    // Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
+    const int segments =
+        depth > 1e-3f ? SegmentsOnScreen(r.shape, r.size, r.cornerRadius, r.segments, scale * pixelsPerUnit / depth)
+                      : r.segments;
+    const uint64_t uploads = cache_.uploads();
+    GpuMesh* mesh = cache_.MeshFor(r, segments, frame_);
+    if (!mesh || mesh->indexCount == 0) return;
     if (!SphereInFrustum(vp, item.model.MultiplyPoint3x4(mesh->centre), mesh->radius * scale)) {
       ++stats_.meshesCulled;
+      return;
+    }
+    ++stats_.meshesDrawn;
+    const float gloss = Clamp01(r.glossiness);
+    if (batch && !r.texture) {
+      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
       return;
     }
     float nm[9];
@@ -380,14 +278,18 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
     gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
     gl_.Uniform4f(p["uColor"], r.color.r, r.color.g, r.color.b, r.color.a);
-    gl_.Uniform1f(p["uGloss"], Clamp01(r.glossiness));
-    gl_.Uniform1f(p["uEmission"], r.emission);
-    const bool textured = r.texture != nullptr;
-    gl_.Uniform1i(p["uHasTexture"], textured ? 1 : 0);
-    gl_.BindTexture(GL_TEXTURE_2D, textured ? TextureFor(r.texture) : whiteTexture_);
+    if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
+    if (r.emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = r.emission);
+    GLuint texture = r.texture ? cache_.TextureFor(r.texture) : whiteTexture_;
+    const int textured = texture != 0 && texture != whiteTexture_ ? 1 : 0;  // a picture still being painted: none yet
+    if (!textured) texture = whiteTexture_;
+    if (textured != state.hasTexture) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = textured);
+    if (cache_.uploads() != uploads) state.texture = state.vao = ~0u;
+    if (texture != state.texture) gl_.BindTexture(GL_TEXTURE_2D, state.texture = texture);
     // A mirroring transform turns the winding inside out.
-    gl_.FrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-    gl_.BindVertexArray(mesh->vao);
+    const GLenum front = Determinant3(item.model) < 0 ? GL_CCW : GL_CW;
+    if (front != state.frontFace) gl_.FrontFace(state.frontFace = front);
+    if (mesh->vao != state.vao) gl_.BindVertexArray(state.vao = mesh->vao);
     gl_.DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;
     stats_.meshTriangles += mesh->indexCount / 3;
@@ -398,21 +300,57 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Enable(GL_CULL_FACE);
   gl_.CullFace(GL_BACK);
   gl_.Disable(GL_BLEND);
-  for (const MeshItem& item : list.meshes) {
-    if (item.renderer->color.a < 0.999f) {
-      Vec3 pos{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
-      transparent.push_back({Dot(pos - cameraPos, cameraForward), &item});
-      continue;
+  // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
+  auto drawOpaque = [&](int which) {
+    batches_.Clear();
+    for (size_t i = 0; i < opaque_.size(); ++i) {
+      if (which != 0 && still_.still(i) != (which == 1)) continue;
+      draw(opaque_[i].first, *opaque_[i].second, true);
     }
-    draw(item);
+    // The batches: vertices already in world space and tinted.
+    const Mat4 identity;
+    const float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, identity.m);
+    gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
+    gl_.Uniform4f(p["uColor"], 1, 1, 1, 1);
+    if (state.hasTexture != 0) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = 0);
+    if (state.frontFace != GL_CW) gl_.FrontFace(state.frontFace = GL_CW);
+    stats_.meshDraws += batches_.Draw(
+        [&](float gloss, float emission) {
+          if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
+          if (emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = emission);
+        },
+        &stats_.meshTriangles);
+    state.vao = ~0u;
+  };
+  opaqueItems_.clear();
+  for (const auto& [depth, item] : opaque_) opaqueItems_.push_back(item);
+  bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
+  if (layered && still_.stale()) {
+    layered = still_.Begin(background);
+    if (layered) {
+      const int waiting = cache_.waiting();
+      drawOpaque(1);
+      still_.End();
+      if (cache_.waiting() != waiting) still_.Invalidate();
+      ++stats_.stillLayerDraws;
+    }
   }
-  if (!transparent.empty()) {
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (layered) {
+    for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
+    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], uiVao_);
+    gl_.UseProgram(p.id);
+    gl_.Enable(GL_CULL_FACE);
+    state.texture = state.vao = ~0u;
+    drawOpaque(2);
+  } else {
+    drawOpaque(0);
+  }
+  if (!transparent_.empty()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    for (auto& [d, item] : transparent) draw(*item);
+    for (auto& [depth, item] : transparent_) draw(depth, *item, false);
     gl_.DepthMask(GL_TRUE);
   }
   gl_.FrontFace(GL_CW);
@@ -437,14 +375,14 @@ void Renderer::BuildParticles3D(const DrawList& list, const Camera& camera) {
   }
 }
 
-void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out) {
+void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int /*height*/, UiBatcher& out) {
   Localization* loc = Localization::GetOrNull();
   const bool rtl = loc && loc->isRightToLeft();
   Mat4 view;
   float focal = 0;
   if (world && camera) {
     view = camera->viewMatrix();
-    focal = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
+    focal = camera->focalPixels();
   }
   for (const UiItem& item : canvas.items) {
     // Masks cut screen canvases only: a scissor box has no meaning for a tilted plane.
@@ -457,7 +395,8 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
         quadScratch_.clear();
         ImageQuads(RectOf(item.size, item.pivot), image->sprite.get(), image->type, image->fillAmount,
                    image->preserveAspect, quadScratch_);
-        const GLuint tex = TextureFor(image->sprite);
+        const GLuint tex = cache_.TextureFor(image->sprite);
+        if (tex == 0) break;  // still being painted
         const bool plain = tex == whiteTexture_;
         for (const UiQuad& q : quadScratch_)
           out.Add(plain ? UiTexture::White : UiTexture::Sprite, plain ? nullptr : image->sprite.get(), item.matrix, q,
@@ -532,7 +471,7 @@ void Renderer::DrawUi(const UiBatcher& b, const Mat4& projection, bool depthTest
         tex = whiteTexture_;
         break;
       case UiTexture::Sprite:
-        tex = TextureById(batch.sprite);
+        tex = cache_.TextureById(batch.sprite);
         break;
       case UiTexture::GlyphAtlas:
         tex = atlasTexture_;
@@ -605,14 +544,17 @@ void Renderer::Render(Engine& engine, int width, int height) {
 
   if (camera) {
     const Mat4 vp = camera->projectionMatrix() * camera->viewMatrix();
-    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward());
+    // Pixels one world unit spans at unit distance from the eye.
+    const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
+    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit, width, height, bg);
     DrawUi(particles3d_, vp, true);
     DrawUi(worldUi_, vp, true);
   }
   DrawUi(screenUi_, Ortho(static_cast<float>(width), static_cast<float>(height)), false);
-  Evict();
-  stats_.cachedMeshes = meshes_.size();
-  stats_.cachedTextures = textures_.size();
+  stats_.waiting = cache_.TakeWaiting();
+  cache_.Evict(frame_);
+  stats_.cachedMeshes = cache_.meshCount();
+  stats_.cachedTextures = cache_.textureCount();
 }
 
 }  // namespace bistrova::window

@@ -3,17 +3,17 @@
 // main camera, 3D particle bursts, world-space canvases, then screen-space canvases.
 // Needs a current GL context for its whole life.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "app/text/text_engine.h"
 #include "app/window/draw_list.h"
 #include "app/window/gl_api.h"
-#include "app/window/mesh_builder.h"
+#include "app/window/gpu_cache.h"
+#include "app/window/mesh_batch.h"
+#include "app/window/still_layer.h"
 #include "app/window/particle_burst.h"
 #include "app/window/ui_geometry.h"
 #include "platform/engine.h"
@@ -21,13 +21,17 @@
 namespace bistrova::window {
 
 struct RenderStats {
-  int meshDraws = 0;
+  int meshesDrawn = 0;  // meshes in sight, drawn on their own or in a batch
+  int meshDraws = 0;    // draw calls for them
   int meshTriangles = 0;
-  int meshesCulled = 0;  // out of the camera's sight
+  int meshesCulled = 0;     // out of the camera's sight
+  int stillMeshes = 0;      // laid from the still layer instead of drawn
+  int stillLayerDraws = 0;  // the layer drawn anew this frame
   int uiBatches = 0;
   int glyphs = 0;
   int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
   int textOverflows = 0;  // texts that did not fit their rect even after best fit
+  int waiting = 0;        // meshes and pictures left out while the worker makes them
   int particles = 0;
   size_t cachedMeshes = 0;
   size_t cachedTextures = 0;
@@ -46,23 +50,16 @@ class Renderer {
   // One frame into the current framebuffer of width x height pixels.
   void Render(Engine& engine, int width, int height);
 
+  // Pictures not painted yet and meshes not built yet are made by worker and drawn from the
+  // frame they are ready; without one they are made when first drawn.
+  void SetWorker(GpuCache::Worker worker) { cache_.SetWorker(std::move(worker)); }
+  // The context was lost and a new one is current: every GPU object is made again.
+  bool ContextLost(std::string* error);
+
   const RenderStats& stats() const { return stats_; }
   text::TextEngine& textEngine() { return *text_; }
 
  private:
-  struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-    Vec3 centre;  // bounding sphere in the mesh's local space
-    float radius = 0;
-    long lastUsed = 0;
-    std::weak_ptr<const Mesh> custom;  // Custom meshes: dropped when the mesh is gone
-  };
-  using MeshKey = std::tuple<int, float, float, float, float, int, const Mesh*>;
-  struct GpuTexture {
-    GLuint id = 0;
-    std::weak_ptr<const Sprite> sprite;
-  };
   struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -72,15 +69,10 @@ class Renderer {
 
   bool Link(Program& p, const char* vs, const char* fs, std::string* error);
   GLuint Compile(GLenum type, const char* source, std::string* error);
-  GpuMesh* MeshFor(const MeshRenderer& r);
-  GLuint Upload(const MeshData& data, GpuMesh& out);
-  GLuint TextureFor(const SpritePtr& sprite);
-  GLuint TextureById(const Sprite* sprite);
-  GLuint MakeTexture(int w, int h, const uint8_t* rgba);
   void SyncAtlas();
-  void Evict();
 
-  void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward);
+  void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward,
+                  float pixelsPerUnit, int width, int height, Color background);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
   void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out);
   void DrawUi(const UiBatcher& batcher, const Mat4& projection, bool depthTest);
@@ -88,21 +80,24 @@ class Renderer {
   gl::Api gl_;
   bool es_;
   std::unique_ptr<text::TextEngine> text_;
-  Program meshProgram_, uiProgram_;
+  Program meshProgram_, uiProgram_, layerProgram_;
   GLuint whiteTexture_ = 0, dotTexture_ = 0, atlasTexture_ = 0;
   int atlasSize_ = 0;
   uint64_t atlasVersion_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
-  std::map<MeshKey, GpuMesh> meshes_;
-  std::unordered_map<uint64_t, GpuTexture> textures_;
+  GpuCache cache_;
+  MeshBatches batches_;
+  StillLayer still_;
+  std::vector<const MeshItem*> opaqueItems_;
   long frame_ = 0;
 
   DrawList list_;
   UiBatcher particles3d_, worldUi_, screenUi_;
+  std::vector<std::pair<float, const MeshItem*>> opaque_, transparent_;  // with depth
   std::vector<UiQuad> quadScratch_;
   std::vector<Particle> particleScratch_;
   RenderStats stats_;
-  bool loggedNoCamera_ = false, loggedBadMesh_ = false, loggedMissing_ = false, loggedBadSprite_ = false;
+  bool loggedNoCamera_ = false, loggedMissing_ = false;
 };
 
 }  // namespace bistrova::window

@@ -126,10 +126,16 @@ struct InterstitialAd::State {
   bool loading = false;
   std::atomic<bool> loaded{false};
   bool destroyed = false;
+  AdEvent<> loadedEvent;
+  AdEvent<const AdError&> failed;
   AdEvent<> closed;
 };
 
-InterstitialAd::InterstitialAd(std::string adUnitId) : state_(std::make_shared<State>()), OnAdClosed(state_->closed) {
+InterstitialAd::InterstitialAd(std::string adUnitId)
+    : state_(std::make_shared<State>()),
+      OnAdLoaded(state_->loadedEvent),
+      OnAdFailedToLoad(state_->failed),
+      OnAdClosed(state_->closed) {
   state_->unit = std::move(adUnitId);
 }
 
@@ -142,9 +148,12 @@ void InterstitialAd::LoadAd(const AdRequest&) {
     s->loading = true;
     net->Schedule(net->config().latencySeconds, [s]() -> Callback {
       s->loading = false;
+      if (s->destroyed) return {};
       AdNetworks* n = AdNetworks::Get();
-      if (!s->destroyed && n && !s->unit.empty() && n->DrawFill()) s->loaded = true;
-      return {};
+      if (s->unit.empty()) return [s] { s->failed.Raise(AdError{1, "Invalid ad unit."}); };
+      if (!n || !n->DrawFill()) return [s] { s->failed.Raise(AdError{3, "No fill."}); };
+      s->loaded = true;
+      return [s] { s->loadedEvent.Raise(); };
     });
   });
 }

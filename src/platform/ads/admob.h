@@ -105,6 +105,8 @@ class InterstitialAd {
   InterstitialAd(const InterstitialAd&) = delete;
   InterstitialAd& operator=(const InterstitialAd&) = delete;
 
+  AdEvent<>& OnAdLoaded;
+  AdEvent<const AdError&>& OnAdFailedToLoad;
   AdEvent<>& OnAdClosed;
 
   void LoadAd(const AdRequest& request);

@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
@@ -60,31 +61,45 @@ void Canvas::OnDetached() {
 }
 
 void EventSystem::UpdateCanvases(Engine& engine) {
-  float w = static_cast<float>(engine.screenWidth());
-  float h = static_cast<float>(engine.screenHeight());
+  const float screenW = static_cast<float>(engine.screenWidth());
+  const float screenH = static_cast<float>(engine.screenHeight());
+  const PixelRect safe = SafeArea::Of(engine);
   for (Canvas* c : RootCanvases(engine, false)) {
     if (c->renderMode != CanvasMode::ScreenSpace) continue;
+    auto* scaler = c->gameObject()->GetComponent<CanvasScaler>();
+    PixelRect area{0, 0, screenW, screenH};
+    if (scaler && scaler->fitSafeArea) area = safe;
+    const float w = area.width, h = area.height;
     float scale = 1.0f;
-    if (auto* scaler = c->gameObject()->GetComponent<CanvasScaler>()) {
-      Vec2 ref = scaler->referenceResolution;
+    const bool wide = w > h && scaler && scaler->wideReferenceResolution.x > 0 && scaler->wideReferenceResolution.y > 0;
+    if (scaler) scaler->wide_ = wide;
+    if (scaler) {
+      Vec2 ref = wide ? scaler->wideReferenceResolution : scaler->referenceResolution;
       if (!scaler->enabled()) {
         scale = c->scaleFactor;  // a switched-off scaler leaves the last scale standing
       } else if (ref.x > 0 && ref.y > 0) {
-        // Logarithmic blend, so a screen twice as wide and half as high is a wash at 0.5.
-        float logW = std::log2(w / ref.x);
-        float logH = std::log2(h / ref.y);
-        scale = std::exp2(LerpF(logW, logH, Clamp01(scaler->matchWidthOrHeight)));
+        if (scaler->screenMatchMode == ScreenMatchMode::Expand) {
+          scale = std::min(w / ref.x, h / ref.y);
+        } else {
+          // Logarithmic blend, so a screen twice as wide and half as high is a wash at 0.5.
+          float logW = std::log2(w / ref.x);
+          float logH = std::log2(h / ref.y);
+          scale = std::exp2(LerpF(logW, logH, Clamp01(scaler->matchWidthOrHeight)));
+        }
       }
     }
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
     c->scaleFactor = scale;
+    Vec2 size{w / scale, h / scale};
+    const float maxAspect = scaler ? (wide ? scaler->wideMaxAspect : scaler->maxAspect) : 0.0f;
+    if (maxAspect > 0) size.x = std::min(size.x, size.y * maxAspect);
     GameObject* o = c->gameObject();
     RectLayout& r = o->rect();
     r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = {w / scale, h / scale};
+    r.sizeDelta = size;
     o->SetLocalScale({scale, scale, scale});
     o->SetRotation(Quat::Identity());
-    o->SetPosition({w * 0.5f, h * 0.5f, 0});
+    o->SetPosition({area.x + w * 0.5f, area.y + h * 0.5f, 0});
   }
   // Nested canvases draw at their root's scale.
   for (const RegisteredCanvas& r : Canvases())
