@@ -34,6 +34,15 @@ constexpr const char* kCanvas = "#canvas";
 
 std::string Ms(double ms) { return std::to_string(static_cast<long>(std::lround(ms))) + " ms"; }
 
+// The page's WebGL2 context and the renderer on it. Made while IndexedDB is still being
+// read, so the two waits overlap.
+struct Screen {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  gl::Api api;
+  std::unique_ptr<window::Renderer> renderer;
+};
+std::unique_ptr<Screen> g_screen;
+
 class WebGame {
  public:
   explicit WebGame(const Options& options)
@@ -57,9 +66,8 @@ class WebGame {
   GameSession session_;
   std::unique_ptr<Autoplay> bot_;
   window::FramePacer pacer_;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-  gl::Api api_;
-  std::unique_ptr<window::Renderer> renderer_;
+  std::unique_ptr<Screen> screen_;
+  window::Renderer* renderer_ = nullptr;
   WebInput input_;
   WebAudioOutput* audio_ = nullptr;
   int drawW_ = 0, drawH_ = 0;
@@ -67,45 +75,22 @@ class WebGame {
   bool paused_ = false;
   bool finished_ = false;
   bool firstFrame_ = true;
-  bool barFull_ = false;
+  float barValue_ = 0;
+  double barAt_ = 0;
   std::string sceneName_;
   double gameTime_ = 0;
   // Frame cost (step and draw), reported every few seconds.
   double frameMsSum_ = 0;
+  double reportedAt_ = 0;
   int framesCounted_ = 0;
 };
 
 std::unique_ptr<WebGame> g_game;
 
 bool WebGame::Open() {
-  EmscriptenWebGLContextAttributes attrs;
-  emscripten_webgl_init_context_attributes(&attrs);
-  attrs.majorVersion = 2;
-  attrs.minorVersion = 0;
-  attrs.alpha = EM_FALSE;
-  attrs.depth = EM_TRUE;
-  attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_TRUE;
-  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
-  context_ = emscripten_webgl_create_context(kCanvas, &attrs);
-  if (context_ <= 0) {
-    Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
-    return false;
-  }
-  emscripten_webgl_make_context_current(context_);
-  const char* missing = nullptr;
-  if (!gl::LoadApi(api_, &missing)) {
-    Log::Error(std::string("web: WebGL2 lacks ") + missing);
-    return false;
-  }
-  renderer_ = std::make_unique<window::Renderer>(api_, true);
-  std::string error;
-  if (!renderer_->Init(&error)) {
-    Log::Error("web: " + error);
-    return false;
-  }
-  Log::Info(std::string("web: ") + reinterpret_cast<const char*>(api_.GetString(GL_VERSION)) + ", " +
-            reinterpret_cast<const char*>(api_.GetString(GL_RENDERER)));
+  if (!g_screen) return false;
+  screen_ = std::move(g_screen);
+  renderer_ = screen_->renderer.get();
   input_.Listen(engine().GetModule<Input>());
   UpdateSizes();
   if (AudioModule* audio = engine().GetModule<AudioModule>()) {
@@ -158,16 +143,23 @@ void WebGame::Frame() {
     Log::Info("web: first frame at " + Ms(end));
   }
   if (Scene* scene = engine().scenes().activeScene(); scene && scene->name() != sceneName_) {
+    if (sceneName_ == "Loading" && barAt_ > 0)
+      Log::Info("web: loading bar at " + std::to_string(static_cast<int>(barValue_ * 100)) + "% at " + Ms(barAt_));
     sceneName_ = scene->name();
     Log::Info("web: scene " + sceneName_ + " drawn at " + Ms(end));
+    frameMsSum_ = 0;
+    framesCounted_ = 0;
+    reportedAt_ = end;
   }
-  if (!barFull_) {
+  if (sceneName_ == "Loading") {
     // The start-up figure that matters to a player: how soon after a full bar the shop shows.
+    // The bar's last frame is the loading scene's last one (the switch follows at once).
+    Engine::BuildScope scope(engine());
     GameObject* holder = GameObject::FindByName("Loading");
     Loading* loading = holder ? holder->GetComponent<Loading>() : nullptr;
-    if (loading && loading->loadingSlider && loading->loadingSlider->value() >= 1.0f) {
-      barFull_ = true;
-      Log::Info("web: loading bar full at " + Ms(end));
+    if (loading && loading->loadingSlider) {
+      barValue_ = loading->loadingSlider->value();
+      barAt_ = end;
     }
   }
   Report(end - start);
@@ -176,7 +168,11 @@ void WebGame::Frame() {
 
 void WebGame::Report(double frameMs) {
   frameMsSum_ += frameMs;
-  if (++framesCounted_ < 300) return;
+  ++framesCounted_;
+  const double now = emscripten_get_now();
+  if (reportedAt_ == 0) reportedAt_ = now;
+  if (now - reportedAt_ < 3000 || sceneName_ != "Game") return;
+  reportedAt_ = now;
   char line[96];
   std::snprintf(line, sizeof line, "web: frame %.2f ms on average (step and draw, %d frames)",
                 frameMsSum_ / framesCounted_, framesCounted_);
@@ -213,6 +209,40 @@ void WebGame::PageGone() {
   Finish();
 }
 
+bool OpenScreen() {
+  auto screen = std::make_unique<Screen>();
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  screen->context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (screen->context <= 0) {
+    Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
+    return false;
+  }
+  emscripten_webgl_make_context_current(screen->context);
+  const char* missing = nullptr;
+  if (!gl::LoadApi(screen->api, &missing)) {
+    Log::Error(std::string("web: WebGL2 lacks ") + missing);
+    return false;
+  }
+  screen->renderer = std::make_unique<window::Renderer>(screen->api, true);
+  std::string error;
+  if (!screen->renderer->Init(&error)) {
+    Log::Error("web: " + error);
+    return false;
+  }
+  Log::Info(std::string("web: ") + reinterpret_cast<const char*>(screen->api.GetString(GL_VERSION)) + ", " +
+            reinterpret_cast<const char*>(screen->api.GetString(GL_RENDERER)) + ", renderer ready at " +
+            Ms(emscripten_get_now()));
+  g_screen = std::move(screen);
+  return true;
+}
+
 void Frame(void*) {
   if (g_game) g_game->Frame();
 }
@@ -227,8 +257,12 @@ EM_JS(void, bistrova_page_events, (), {
 
 }  // namespace
 
+bool PrepareScreen() { return OpenScreen(); }
+
 bool StartWebGame(const Options& options) {
+  Log::Info("web: storage ready at " + Ms(emscripten_get_now()));
   g_game = std::make_unique<WebGame>(options);
+  Log::Info("web: game built at " + Ms(emscripten_get_now()));
   if (!g_game->Open()) {
     g_game.reset();
     return false;

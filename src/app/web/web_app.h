@@ -6,8 +6,12 @@
 
 namespace bistrova::web {
 
+// Opens the page's WebGL2 context and the renderer (before the data folder is ready, so
+// the two overlap). False (logged) when the page cannot show the game.
+bool PrepareScreen();
+
 // Starts the game on the page and returns; the browser runs the frames from here on.
-// Returns false (logged) when the page cannot show it (no WebGL2).
+// Returns false when PrepareScreen did not succeed.
 bool StartWebGame(const Options& options);
 
 }  // namespace bistrova::web

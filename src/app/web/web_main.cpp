@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   using namespace bistrova;
   Log::SetStderr(false);
   Log::AddSink(ToConsole);
+  Log::Info("web: started at " + std::to_string(static_cast<long>(emscripten_get_now())) + " ms");
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     Log::Error("bistrova: --headless, --help, --screenshot and --log have no meaning in the browser");
     return 2;
   }
+  if (!web::PrepareScreen()) return 1;
   // Every file the game keeps lives under the data folder, which IndexedDB mirrors.
   web::MountPersistent(files::ResolveDataDir(options.dataDir), [] { web::StartWebGame(options); });
   return 0;

@@ -3,7 +3,7 @@
 'use strict';
 const CACHE = 'bistrova-@BUILD@';
 const FILES = ['./', 'index.html', 'bistrova.js', 'bistrova.wasm', 'bistrova.data', 'bistrova.worker.js',
-               'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
