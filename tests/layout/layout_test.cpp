@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/runner/autoplay.h"
+#include "app/text/text_engine.h"
+#include "app/window/text_quads.h"
 #include "hud/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/input.h"
+#include "platform/localization.h"
 #include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -112,6 +115,34 @@ const GameObject* FrontHit(Vec2 p) {
 
 void Children(const GameObject& o, std::vector<Tappable>& out);
 
+text::TextEngine& Fonts() {
+  static text::TextEngine engine;
+  return engine;
+}
+
+// Every text of a screen-space canvas on show, with the size it is drawn at (pixels per em,
+// after shrinking to fit its box).
+struct ShownText {
+  std::string path;
+  std::string text;
+  float pixels;
+};
+
+void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
+  if (!o.activeInHierarchy()) return;
+  const Canvas* canvas = RootCanvas(&o);
+  if (const auto* t = o.GetComponent<Text>(); t && canvas && canvas->renderMode == CanvasMode::ScreenSpace &&
+                                              !t->text.empty() && t->color.a > 0.1f && o.isRect()) {
+    const float ppu = o.lossyScale().y;
+    const Vec2 size = o.rectSize();
+    const Localization* loc = Localization::GetOrNull();
+    const text::TextRequest req =
+        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft());
+    if (ppu > 0.05f * canvas->scaleFactor) out.push_back({PathOf(&o), t->text, Fonts().Layout(req).pixelSize});
+  }
+  for (int i = 0; i < o.childCount(); ++i) CollectTexts(*o.GetChild(i), out);
+}
+
 void Collect(const GameObject& o, std::vector<Tappable>& out) {
   if (!o.activeInHierarchy()) return;
   if (Handles(o) && !OnBanner(&o)) {
@@ -173,6 +204,16 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
         EXPECT_FALSE(ox > 1 && oy > 1) << screen << ": " << a.path << " " << Describe(a.rect) << " overlaps " << b.path
                                        << " " << Describe(b.rect);
       }
+    // No text smaller than 2.2 % of the window's short side (texts popping in aside).
+    if (Fonts().HasFonts()) {
+      std::vector<ShownText> texts;
+      for (GameObject* root : engine().AllRoots())
+        if (!OnBanner(root)) CollectTexts(*root, texts);
+      const float least = 0.022f * std::min(w, h);
+      for (const ShownText& t : texts)
+        EXPECT_GE(t.pixels, least - 0.5f)
+            << screen << ": " << t.path << " \"" << t.text << "\" is drawn at " << t.pixels << " px";
+    }
     checked[screen] = taps.size();
     if (getenv("LAYOUT_DUMP"))
       for (const Tappable& t : taps) printf("%s | %s %s\n", screen.c_str(), t.path.c_str(), Describe(t.rect).c_str());
@@ -233,7 +274,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     for (const Tappable& t : taps)
       if (RootCanvas(t.object)->renderMode == CanvasMode::WorldSpace && t.rect.x >= safe.x &&
           t.rect.right() <= safe.right() && t.rect.y >= safe.y && t.rect.top() <= safe.top())
-        seen.insert(t.path);
+        seen.insert(t.object->name);
     return seen;
   }
 
@@ -266,7 +307,11 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       Check("build view, dragged " + std::to_string(++step), true);
       for (const std::string& s : InView()) seen.insert(s);
     }
-    EXPECT_EQ(seen.size(), buttons) << "upgrade buttons never wholly in view while dragging about";
+    std::string missing;
+    const GameObject* ui = engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi");
+    for (int i = 0; i < ui->childCount(); ++i)
+      if (!seen.count(ui->GetChild(i)->name)) missing += " " + ui->GetChild(i)->name;
+    EXPECT_EQ(seen.size(), buttons) << "upgrade buttons never wholly in view while dragging about:" << missing;
   }
 
   std::map<std::string, size_t> checked;

@@ -23,7 +23,7 @@ bool ParseSeconds(const std::string& s, double& out) {
 }  // namespace
 
 bool IsScreenshotMoment(const std::string& m) {
-  for (const char* known : {"loading", "main", "stage1", "stage2", "stage3", "settlement", "build", "shop"})
+  for (const char* known : {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop"})
     if (m == known) return true;
   return false;
 }
@@ -61,7 +61,7 @@ std::string UsageText() {
          "  --screenshot FILE  window only: write a PNG of the last frame before quitting\n"
          "  --screenshot-at MOMENT\n"
          "                     with --screenshot: quit once this moment has been on screen for a second:\n"
-         "                     loading, main, stage1, stage2, stage3, settlement, build or shop (the bot\n"
+         "                     loading, main, stage1, stage2, stage3, settlement, day, build or shop (the bot\n"
          "                     plays the stages; build and shop are opened from the main screen)\n"
          "  --log FILE         also write the debug log to FILE\n"
          "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
@@ -130,7 +130,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.window = size;
     } else if (a == "--screenshot-at") {
       if (!value(v) || !IsScreenshotMoment(v))
-        return fail("--screenshot-at needs loading, main, stage1, stage2, stage3, settlement, build or shop");
+        return fail("--screenshot-at needs loading, main, stage1, stage2, stage3, settlement, day, build or shop");
       o.screenshotAt = v;
     } else if (a == "--log") {
       if (!value(v) || v.empty()) return fail("--log needs a file name");

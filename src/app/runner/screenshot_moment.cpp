@@ -42,7 +42,8 @@ double Hold(const std::string& m) {
 ScreenshotMoment::ScreenshotMoment(std::string moment) : moment_(std::move(moment)) {}
 
 bool ScreenshotMoment::needsBot() const {
-  return moment_ == "stage1" || moment_ == "stage2" || moment_ == "stage3" || moment_ == "settlement";
+  return moment_ == "stage1" || moment_ == "stage2" || moment_ == "stage3" || moment_ == "settlement" ||
+         moment_ == "day";
 }
 
 bool ScreenshotMoment::OnScreen(Engine& e) {
@@ -54,7 +55,8 @@ bool ScreenshotMoment::OnScreen(Engine& e) {
   if (moment_ == "stage1") return RootShown(e, "PlateCanvas");
   if (moment_ == "stage2") return Shown("StepPanel") && hud->steps == 1 && !RootShown(e, "PlateCanvas");
   if (moment_ == "stage3") return Shown("CutPanel");
-  if (moment_ == "settlement") return Shown("Settle");
+  if (moment_ == "settlement") return Shown("Settle") && !Shown("SettleDayPanel");
+  if (moment_ == "day") return Shown("SettleDayPanel");
   if (moment_ == "build") return Shown("BuildPanel");
   if (moment_ == "shop") return Shown("Shop/Plane");
   return false;

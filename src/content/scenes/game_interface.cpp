@@ -122,7 +122,7 @@ void MainScreen(GameObject* menu) {
 
   GameObject* request = Pinned(panel, "Request", {0.5f, 0.5f}, {200, 420}, {560, 250});
   AddImage(request, "UI/request_card", kWhite, ImageType::Sliced);
-  AddLabel(Rect(request, "Title", {0, 78}, {480, 56}), "order", 40, kInk, true);
+  AddLabel(Rect(request, "Title", {0, 80}, {500, 66}), "order", 46, kInk, true);
   GameObject* grid = Rect(request, "Grid", {0, -22}, {500, 100});
   for (int i = 0; i < 5; ++i) {
     GameObject* slot = Rect(grid, "Slot" + std::to_string(i), {-200.0f + 100.0f * i, 0}, {92, 92});
@@ -132,6 +132,8 @@ void MainScreen(GameObject* menu) {
     slot->SetActive(false);
   }
   request->SetLocalScale({0, 0, 0});
+  // A short landscape screen has no room above the customers: the card stands beside them.
+  PlaceWhenWide(request, {0.5f, 0.5f}, {640, 200});
 
   GameObject* build = IconButton(panel, "Build", {0, 0}, {160, 300}, "UI/hammer", Color::Hex(0x5BA8E6), "build");
   build->SetLocalScale({0, 0, 0});
@@ -185,11 +187,11 @@ void StepPanel(GameObject* menu) {
   GameObject* panel = Fill(menu, "StepPanel");
   const char* names[] = {"step_place", "step_stack", "step_cut"};
   // Empty slots and stage names behind the markers.
-  GameObject* track = Pinned(panel, "ProgressBack", {0.5f, 1}, {0, -150}, {660, 150});
+  GameObject* track = Pinned(panel, "ProgressBack", {0.5f, 1}, {0, -154}, {680, 172});
   AddImage(track, "UI/panel_dark", kWhite, ImageType::Sliced);
   for (int i = 0; i < 3; ++i) {
     AddImage(Rect(track, "Slot", {-210.0f + 210.0f * i, 16}, {84, 84}), "UI/star_empty", Color(1, 1, 1, 0.7f));
-    AddLabel(Rect(track, "Name", {-210.0f + 210.0f * i, -48}, {200, 44}), names[i], 32, kWhite, true);
+    AddLabel(Rect(track, "Name", {-210.0f + 210.0f * i, -50}, {206, 62}), names[i], 44, kWhite, true);
   }
   // A marker rings its stage while it runs; once done it shows how it went: its first
   // child holds the imperfect looks (silver star for 2, bronze for 1, a cross for 0), the
@@ -240,10 +242,10 @@ void BuildPanel(GameObject* menu) {
   Ribbon(Pinned(panel, "Top", {0.5f, 1}, {0, -300}, {10, 10}), {0, 0}, "build_title");
   GameObject* reward = Pinned(panel, "TimeReward", {0.5f, 0}, {0, 230}, {820, 210});
   AddImage(reward, "UI/panel", kWhite, ImageType::Sliced);
-  AddLabel(Rect(reward, "IncomeLabel", {-200, 45}, {360, 56}), "income", 40, kInk, true);
+  AddLabel(Rect(reward, "IncomeLabel", {-200, 45}, {380, 70}), "income", 48, kInk, true);
   AddImage(Rect(reward, "Coin", {-290, -35}, {70, 70}), "UI/coin")->raycastTarget = false;
   AddText(Rect(reward, "levelCoin", {-170, -35}, {200, 70}), "+2", 52, kCoral, true);
-  AddLabel(Rect(reward, "LevelLabel", {200, 45}, {360, 56}), "total_level", 40, kInk, true);
+  AddLabel(Rect(reward, "LevelLabel", {200, 45}, {380, 70}), "total_level", 48, kInk, true);
   AddText(Rect(reward, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
   GameObject* close = Pinned(panel, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
@@ -256,6 +258,7 @@ void ShopPanel(GameObject* menu) {
   GameObject* shop = Fill(menu, "Shop");
   GameObject* plane = Fill(shop, "Plane");
   GameObject* body = Pinned(plane, "GameObject", {0.5f, 0}, {0, 520}, {1000, 960});
+  PlaceWhenWide(body, {0.5f, 0.5f}, {0, -40});
   AddImage(body, "UI/panel", kWhite, ImageType::Sliced);
   Ribbon(body, {0, 470}, "skins");
   GameObject* buttons = Rect(body, "Btn", {0, -390}, {900, 150});

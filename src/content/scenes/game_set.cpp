@@ -27,7 +27,7 @@ struct Pose {
 constexpr Pose kStations[] = {
     {"PlateView", {0, 2.74f, -1.57f}, {58, 0, 0}},  // 0 stage one, over the plate
     {"BoardView", {0, 2.83f, -0.89f}, {62, 0, 0}},  // 1 stage two, plate and board
-    {"CutView", {0, 2.18f, -1.43f}, {55, 0, 0}},    // 2 stage three, board above the slider
+    {"CutView", {0, 1.6f, -1.52f}, {25, 0, 0}},     // 2 stage three, low over the board: the filling shows
     {"BuildView", {0, 6.2f, -2.2f}, {52, 0, 0}},    // 3 the shop floor from above
     {"MainView", {0, 1.75f, -1.25f}, {10, 0, 0}},   // 4 counter, queue and menu
     {"SkinView", {0, 2.6f, -2.0f}, {9, 0, 0}},      // 5 the whole shop for the skin shop
@@ -135,19 +135,15 @@ void ServingBoards(GameObject* allModel) {
 
 void WinEffect(GameObject* allModel) {
   GameObject* effect = Node(allModel, "winEffect", {0, 1.45f, 0.9f});
-  const Color starts[] = {Color::Hex(0xFFD45C), Color::Hex(0xFF8FB1)};
+  constexpr Color kFadesTo(0.45f, 0.85f, 1.0f, 0);
+  constexpr BurstLook kConfetti[] = {
+      {60, 1.4f, 3.2f, 35, 3.0f, 0.05f, Color::Hex(0xFFD45C), kFadesTo},
+      {60, 1.4f, 3.2f, 35, 3.0f, 0.05f, Color::Hex(0xFF8FB1), kFadesTo},
+  };
   for (int i = 0; i < 2; ++i) {
     GameObject* burst = Node(effect, i == 0 ? "ConfettiLeft" : "ConfettiRight", {i == 0 ? -0.7f : 0.7f, 0, 0},
                              {0, 0, i == 0 ? -20.0f : 20.0f});
-    auto* particles = burst->AddComponent<ParticleSystem>();
-    particles->count = 60;
-    particles->lifetime = 1.4f;
-    particles->speed = 3.2f;
-    particles->spread = 35;
-    particles->gravity = 3.0f;
-    particles->size = 0.05f;
-    particles->startColor = starts[i];
-    particles->endColor = Color(0.45f, 0.85f, 1.0f, 0);
+    AddBurst(burst, kConfetti[i]);
   }
 }
 

@@ -25,6 +25,19 @@ MeshRenderer* AddMesh(GameObject* object, MeshShape shape, Vec3 size, Color colo
   return mesh;
 }
 
+ParticleSystem* AddBurst(GameObject* object, const BurstLook& look) {
+  auto* burst = object->AddComponent<ParticleSystem>();
+  burst->count = look.count;
+  burst->lifetime = look.lifetime;
+  burst->speed = look.speed;
+  burst->spread = look.spread;
+  burst->gravity = look.gravity;
+  burst->size = look.size;
+  burst->startColor = look.start;
+  burst->endColor = look.end;
+  return burst;
+}
+
 GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size, Color color,
                   Vec3 localEuler) {
   GameObject* o = Node(parent, std::move(name), localPosition, localEuler);
@@ -81,7 +94,7 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   return text;
 }
 
-GameObject* ScreenCanvas(std::string name, int sortingOrder) {
+GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout) {
   GameObject* root = GameObject::Create(std::move(name));
   root->rect().sizeDelta = {1080, 1920};
   auto* canvas = root->AddComponent<Canvas>();
@@ -93,6 +106,7 @@ GameObject* ScreenCanvas(std::string name, int sortingOrder) {
   scaler->matchWidthOrHeight = 0.5f;
   scaler->fitSafeArea = true;
   scaler->maxAspect = kWidestInterface;
+  if (wideLayout) scaler->wideReferenceResolution = {1080, kWideHeight};
   return root;
 }
 
@@ -172,6 +186,50 @@ void MirrorRow::Apply() {
     Vec3 s = o->localScale();
     o->SetLocalScale({-s.x, s.y, s.z});
   }
+}
+
+void WidePlacement::Apply() {
+  const CanvasScaler* scaler = nullptr;
+  for (GameObject* o = gameObject(); o; o = o->parent())
+    if (auto* s = o->GetComponent<CanvasScaler>()) scaler = s;
+  const bool wide = scaler && scaler->wide();
+  if (wide == wide_) return;
+  GameObject* o = gameObject();
+  RectLayout& r = o->rect();
+  const Vec3 p = o->localPosition();
+  if (wide) {
+    tallAnchor_ = r.anchorMin;
+    tallOffset_ = {p.x, p.y};
+  }
+  const Vec2 a = wide ? anchor : tallAnchor_, at = wide ? offset : tallOffset_;
+  r.anchorMin = r.anchorMax = a;
+  o->SetLocalPosition({at.x, at.y, p.z});
+  wide_ = wide;
+}
+
+void PlaceWhenWide(GameObject* element, Vec2 anchor, Vec2 offset) {
+  auto* place = element->AddComponent<WidePlacement>();
+  place->anchor = anchor;
+  place->offset = offset;
+}
+
+void NoteWhenDisabled::LateUpdate() {
+  if (!note) return;
+  const bool show = button && !button->interactable() && (!when || when());
+  if (note->activeSelf() != show) note->SetActive(show);
+}
+
+GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when) {
+  GameObject* note = Rect(button, "NotEnough", offset, {440, 76});
+  AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
+  Text* text = AddLabel(Fill(note, "Text", 6), "not_enough_coins", 44, Color::Hex(0xFFD0C4), true);
+  text->raycastTarget = false;
+  note->SetActive(false);
+  auto* watcher = button->AddComponent<NoteWhenDisabled>();
+  watcher->button = button->GetComponent<Selectable>();
+  watcher->note = note;
+  watcher->when = std::move(when);
+  return note;
 }
 
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {

@@ -6,9 +6,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include <functional>
+
 #include "platform/behaviour.h"
+#include "platform/ui/widgets.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/particles.h"
 #include "platform/render.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -40,6 +44,21 @@ GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 lo
                   Vec3 localEuler = {});
 MeshRenderer* AddMesh(GameObject* object, MeshShape shape, Vec3 size, Color color);
 
+// The look of a particle burst, one row of a table: how many particles, for how long
+// (seconds), how fast, in what cone (half-angle in degrees), pulled down how hard, how
+// big (world units; pixels on a screen-space canvas), the colours they start and fade to.
+struct BurstLook {
+  int count;
+  float lifetime;
+  float speed;
+  float spread;
+  float gravity;
+  float size;
+  Color start;
+  Color end;
+};
+ParticleSystem* AddBurst(GameObject* object, const BurstLook& look);
+
 // --- interface (canvas units; positions relative to the parent's centre)
 
 GameObject* Rect(GameObject* parent, std::string name, Vec2 position, Vec2 size);
@@ -65,8 +84,11 @@ GameObject* ModalPanel(GameObject* parent, std::string name, Color dim = kBackdr
 // A screen-space canvas root laid into the safe area above the banner strip, at the
 // largest scale at which the whole 1080 x 1920 portrait reference fits. On a wide screen
 // the canvas keeps to a centred column of at most kWidestInterface (width / height).
+// On a landscape screen the interface spreads over the whole width and asks for only
+// kWideHeight units of height, so that it stays large on a short window.
 inline constexpr float kWidestInterface = 0.75f;
-GameObject* ScreenCanvas(std::string name, int sortingOrder);
+inline constexpr float kWideHeight = 1350;
+GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout = true);
 
 // Keeps a stretched rectangle over the whole screen, wherever its parent lies on it.
 class CoverScreen : public Behaviour {
@@ -89,6 +111,34 @@ class MirrorRow : public Behaviour {
   void Apply();
   bool mirrored_ = false;
 };
+
+// Moves an element elsewhere while its canvas is laid out wide (landscape): to anchor and
+// offset there, back to where the scene put it otherwise.
+class WidePlacement : public Behaviour {
+ public:
+  Vec2 anchor, offset;
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  bool wide_ = false;
+  Vec2 tallAnchor_, tallOffset_;
+};
+void PlaceWhenWide(GameObject* element, Vec2 anchor, Vec2 offset);
+
+// Shows note while button cannot be pressed (and when() holds, if given): a price the
+// player cannot pay says so rather than staying silently grey.
+class NoteWhenDisabled : public Behaviour {
+ public:
+  Ref<Selectable> button;
+  Ref<GameObject> note;
+  std::function<bool()> when;
+  void LateUpdate() override;
+};
+// A "not enough coins" note over button (at offset from its centre), shown while it
+// cannot be pressed.
+GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when = {});
 
 // Mirrors object's row under right-to-left languages, turning the given pictures round.
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});

@@ -187,8 +187,33 @@ void Movers() {
 
 constexpr float kUiUnit = 0.006f;  // metres per canvas unit of the build view's canvas
 
+const char* Picture(Kind kind) {
+  switch (kind) {
+    case Kind::Table:
+      return "UI/build_table";
+    case Kind::Clock:
+      return "UI/build_clock";
+    case Kind::Machine:
+      return "UI/build_machine";
+    case Kind::Sign:
+      return "UI/build_sign";
+    case Kind::PatioTable:
+      return "UI/build_patio";
+    case Kind::Bar:
+      return "UI/build_bar";
+    case Kind::LeafyTree:
+      return "UI/build_tree";
+    case Kind::Pine:
+      return "UI/build_pine";
+  }
+  return "UI/hammer";
+}
+
+// A round button showing what it builds, with a small hammer badge.
+constexpr float kButtonSize = 130;
+
 GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildManager>& manager) {
-  GameObject* button = Rect(canvas, std::string(BuildTypeName(item.type)), {}, {130, 130});
+  GameObject* button = Rect(canvas, std::string(BuildTypeName(item.type)), {}, {kButtonSize, kButtonSize});
   button->SetLocalPosition((item.at + item.button) / kUiUnit);
   AddImage(button, "UI/circle", kSunny);
   button->AddComponent<BuildType>()->buildType = item.type;
@@ -207,10 +232,14 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   Text* price = AddText(Rect(bubble, "Text", {26, 2}, {160, 80}), "1500", 56, kWhite, true);
   price->outlineColor = Color::Hex(0x2F7A1F);
   AddImage(Rect(bubble, "Coin", {-76, 2}, {62, 62}), "UI/coin")->raycastTarget = false;
+  NotEnoughCoinsNote(bubble, {0, 86});
   bubble->SetLocalScale({0, 0, 0});
   bubble->SetActive(false);
 
-  AddImage(Rect(button, "Icon", {0, 4}, {84, 84}), "UI/hammer")->raycastTarget = false;
+  AddImage(Rect(button, "Icon", {0, 2}, {104, 104}), Picture(item.kind))->raycastTarget = false;
+  GameObject* badge = Rect(button, "Badge", {46, -46}, {54, 54});
+  AddImage(badge, "UI/circle", Color::Hex(0x5BA8E6))->raycastTarget = false;
+  AddImage(Rect(badge, "Hammer", {0, 0}, {40, 40}), "UI/hammer")->raycastTarget = false;
   return button;
 }
 
@@ -268,33 +297,19 @@ void BuildViewPan(GameObject* mainCamera) {
   pan->zMax = 4.5f;
 }
 
+constexpr BurstLook kSparkle{36, 1.2f, 1.6f, 180, 3.0f, 0.1f, Color::Hex(0xFFD45C), Color(1, 1, 1, 0)};
+constexpr BurstLook kDust{20, 0.8f, 1.2f, 80, -0.5f, 0.16f, Color(1, 0.97f, 0.9f, 0.9f), Color(1, 1, 1, 0)};
+
 }  // namespace
 
 void RegisterBuildEffect(ResourceStore& store) {
   store.RegisterPrefab(kBuildEffectTemplate, Prefab{kBuildEffectTemplate, [](GameObject& root) {
-                                                      // Gold sparkles showering onto the new look.
-                                                      auto* sparkle = root.AddComponent<ParticleSystem>();
-                                                      sparkle->count = 36;
-                                                      sparkle->lifetime = 1.2f;
-                                                      sparkle->speed = 1.6f;
-                                                      sparkle->spread = 180;
-                                                      sparkle->gravity = 3.0f;
-                                                      sparkle->size = 0.1f;
-                                                      sparkle->startColor = Color::Hex(0xFFD45C);
-                                                      sparkle->endColor = Color(1, 1, 1, 0);
-                                                      sparkle->Play();
+                                                      // Gold sparkles showering onto the new look,
+                                                      // dust rising round its foot.
+                                                      AddBurst(&root, kSparkle)->Play();
                                                       GameObject* dust = GameObject::Create("Dust", &root);
                                                       dust->SetLocalPosition({0, -2.6f, 0});
-                                                      auto* puff = dust->AddComponent<ParticleSystem>();
-                                                      puff->count = 20;
-                                                      puff->lifetime = 0.8f;
-                                                      puff->speed = 1.2f;
-                                                      puff->spread = 80;
-                                                      puff->gravity = -0.5f;
-                                                      puff->size = 0.16f;
-                                                      puff->startColor = Color(1, 0.97f, 0.9f, 0.9f);
-                                                      puff->endColor = Color(1, 1, 1, 0);
-                                                      puff->Play();
+                                                      AddBurst(dust, kDust)->Play();
                                                     }});
 }
 

@@ -49,15 +49,17 @@ constexpr EmojiLook kEmoji[kSettleEmojiCount] = {
     {"UI/star_empty", 62, Color(1, 1, 1, 0.8f)},
 };
 
-// Where the five emoji land around the payment: position, tilt (degrees) and scale.
+// Where the five emoji land around the payment: position, tilt (degrees) and scale. They
+// keep below the faces of the customers behind the panel: at the sides of the buttons and
+// under them.
 struct Spot {
   Vec2 at;
   float tilt;
   float scale;
 };
 constexpr Spot kSpots[5] = {
-    {{-350, 40}, 14, 1.0f},  {{-190, 110}, -10, 0.85f}, {{0, 60}, 0, 1.15f},
-    {{190, 110}, 10, 0.85f}, {{350, 40}, -14, 1.0f},
+    {{-440, -250}, 14, 1.0f}, {{-420, -450}, -10, 0.85f}, {{0, -585}, 0, 1.0f},
+    {{420, -450}, 10, 0.85f}, {{440, -250}, -14, 1.0f},
 };
 
 Text* Outlined(Text* text, Color outline = kOutline) {
@@ -114,7 +116,7 @@ void RewardButton(GameObject* panel) {
   AddImage(Rect(reward, "Icon", {-230, 0}, {90, 90}), "UI/video")->raycastTarget = false;
   AddImage(Rect(reward, "Coin", {-120, 0}, {80, 80}), "UI/coin")->raycastTarget = false;
   Outlined(AddText(Rect(reward, "CoinText", {10, 0}, {180, 110}), "0", 68, kWhite, true), kGreenOutline);
-  Outlined(AddLabel(Rect(reward, "Text", {190, 0}, {200, 100}), "triple", 40, kWhite, true), kGreenOutline);
+  Outlined(AddLabel(Rect(reward, "Text", {192, 0}, {228, 100}), "triple", 44, kWhite, true), kGreenOutline);
   GameObject* spinner = Pinned(reward, "AdLoad", {1, 1}, {-12, -12}, {64, 64});
   AddImage(spinner, "UI/spinner")->raycastTarget = false;
   spinner->AddComponent<AdLoad>();
