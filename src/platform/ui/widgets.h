@@ -178,8 +178,7 @@ template <class... Args>
 void UIEvent<Args...>::Invoke(Args... args) const {
   // A listener may add or clear listeners; run the ones present now.
   std::vector<std::pair<ListenerId, Listener>> copy = listeners_;
-  // By element, not structured binding: older clang cannot capture a binding in a lambda.
-  for (auto& entry : copy) {
+  for (const auto& entry : copy) {
     const Listener& fn = entry.second;
     if (fn) InvokeGuarded("listener", [&] { fn(args...); });
   }
