@@ -18,7 +18,7 @@ TEST(WindowPlacement, FitsThePortraitShapeIntoTheUsableArea) {
     int w, h;
   };
   const Case cases[] = {
-      {{0, 0, 1366, 728}, 387, 688},    // a small laptop less its panel
+      {{0, 0, 1366, 728}, 387, 688},     // a small laptop less its panel
       {{0, 27, 1920, 1053}, 567, 1008},  // full HD less a top bar
       {{0, 0, 2560, 1400}, 765, 1360},
       {{0, 0, 800, 2000}, 792, 1408},  // a tall portrait monitor: the width decides
