@@ -8,6 +8,7 @@ packages=(
   libharfbuzz-dev libfreetype-dev libfribidi-dev libfontconfig-dev
   fonts-noto-core fonts-noto-cjk
   xvfb xauth clang-14 libclang-rt-14-dev clang-format faketime
+  emscripten chromium python3-fonttools dpkg-dev xz-utils
 )
 missing=()
 for p in "${packages[@]}"; do

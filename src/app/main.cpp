@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "content/content.h"
+#include "content/art/app_icon.h"
 #include "platform/log.h"
 #include "platform/quit_signal.h"
 
@@ -48,8 +49,10 @@ int main(int argc, char** argv) {
   WindowOptions window;
   window.screenshot = options.screenshot;
   window.size = options.window;
+  window.icon = content::AppIcon(64);
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
   window.prepare = content::PreparationJobs();
+  window.prepared = content::ReleasePreparationScratch;
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
   std::unique_ptr<ScreenshotMoment> moment;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/art/painter.h"
 #include "content/food/food_models.h"
 #include "content/customers/customers.h"
 #include "content/scenes/audio_players.h"
@@ -79,6 +80,8 @@ std::vector<std::function<void()>> PreparationJobs() {
     });
   return jobs;
 }
+
+void ReleasePreparationScratch() { art::ReleaseBufferPool(); }
 
 void ResetProcessState() {
   // Single-instance references clear themselves with their objects; the plain statics and

@@ -16,6 +16,8 @@ void ResetProcessState();
 // pictures are painted and sounds synthesised only on first use otherwise, which in a
 // window would stall a frame. Each job is thread-safe.
 std::vector<std::function<void()>> PreparationJobs();
+// Lets go of what the preparation jobs keep for reuse on the calling thread, once they are done.
+void ReleasePreparationScratch();
 
 }  // namespace content
 }  // namespace bistrova

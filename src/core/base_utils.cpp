@@ -41,8 +41,8 @@ void BaseUtils::SaveGameData(GameData& gameData) {
   Log::Info("存档成功");
 }
 
-GameData& BaseUtils::LoadGameData(GameData& gameData, bool* found) {
-  if (found) *found = false;
+GameData& BaseUtils::LoadGameData(GameData& gameData, LoadReport* report) {
+  if (report) *report = {};
   const std::filesystem::path folder = gameDataPath();
   const std::filesystem::path path = gameDataTotalPath();
   // A save killed half-way leaves its temporary behind; nobody is writing at this moment.
@@ -63,11 +63,15 @@ GameData& BaseUtils::LoadGameData(GameData& gameData, bool* found) {
     files::MoveAside(path, "is not a readable save file: " + result.error);
     return gameData;
   }
-  if (found) *found = true;
+  if (report) {
+    report->found = true;
+    for (const auto& field : result.refused) report->refusedKeys.push_back(field.key);
+  }
   if (!result.refused.empty()) {
     const std::string file = path.string() + '\0' + *bytes;
     if (ReportedFile() != file) {
-      for (const std::string& why : result.refused) Log::Error("读档: " + why + "; it keeps its value");
+      for (const auto& field : result.refused)
+        Log::Error("读档: field \"" + field.key + "\": " + field.why + "; it keeps its value");
       // The file stays in place for the other fields; the next save replaces it.
       files::KeepCopy(path, *bytes, "has values the game cannot use");
       ReportedFile() = file;

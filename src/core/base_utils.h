@@ -1,6 +1,7 @@
 #pragma once
 // The save file: where it lives, writing the record to it and reading it back.
 #include <string>
+#include <vector>
 
 #include "core/game_data.h"
 
@@ -23,8 +24,13 @@ class BaseUtils {
   // Overwrites gameData from the save file if there is one and returns the same object.
   // A file that cannot be read is moved aside (logged) and gameData is left as it was. A
   // field whose value the game cannot use keeps its value (one error line each) and a copy
-  // of the file is kept aside. *found says whether a save file was read.
-  static GameData& LoadGameData(GameData& gameData, bool* found = nullptr);
+  // of the file is kept aside. The report says whether a save file was read and which
+  // fields kept their values.
+  struct LoadReport {
+    bool found = false;
+    std::vector<std::string> refusedKeys;
+  };
+  static GameData& LoadGameData(GameData& gameData, LoadReport* report = nullptr);
 
  private:
   static bool lastSaveFailed_;

@@ -1,5 +1,6 @@
 #include "core/loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,7 +21,11 @@ constexpr const char* kLanguageNames[] = {"Chinese", "Arabic", "English"};
 
 void Loading::Awake() {
   gameData = &GameData::Shared();
-  BaseUtils::LoadGameData(*gameData);
+  BaseUtils::LoadReport report;
+  BaseUtils::LoadGameData(*gameData, &report);
+  // A chosen language whose number the reader refused names none of ours: no choice.
+  languageRefused_ =
+      std::find(report.refusedKeys.begin(), report.refusedKeys.end(), "setLanguageNum") != report.refusedKeys.end();
   GetLanguage();
 }
 
@@ -36,13 +41,14 @@ void Loading::GetLanguage() {
   const int saved = gameData->setLanguageNum;
   const bool chosen = gameData->isSetLanguage;
   if (chosen) {
-    if (saved >= 0 && saved < 3) {
+    if (saved >= 0 && saved < 3 && !languageRefused_) {
       localization.SetLanguage(kLanguageNames[saved]);
       return;
     }
     // A choice that names none of our languages is no choice: the device decides.
-    Log::Error("Loading: language number " + std::to_string(saved) +
-               " is not one of ours; the device language is used and saved");
+    const std::string number =
+        languageRefused_ ? "the saved language number" : "language number " + std::to_string(saved);
+    Log::Error("Loading: " + number + " is not one of ours; the device language is used and saved");
     gameData->isSetLanguage = false;
   }
   // This build never runs on Android: the device language comes from the locale.

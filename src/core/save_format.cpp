@@ -130,7 +130,16 @@ std::string Describe(const Json& v) {
   if (v.is_number_integer()) return "the integer " + v.dump();
   if (v.is_number_float()) return "the fractional number " + v.dump();
   if (v.is_boolean() || v.is_null()) return v.dump();
-  if (v.is_string()) return "a string " + v.dump();
+  if (v.is_string()) {
+    // Enough to recognise it; a whole stray text does not belong on one log line.
+    std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > 40) {
+      std::size_t cut = 36;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 letters
+      text = text.substr(0, cut) + "...\"";
+    }
+    return "a string " + text;
+  }
   return std::string("an ") + v.type_name();  // array, object
 }
 
@@ -262,7 +271,7 @@ ReadResult ApplyFields(const Json& root, GameData& data) {
     auto it = root.find(f.key);
     if (it == root.end()) continue;
     std::string why;
-    if (!ReadValue(*it, data, f, why)) result.refused.push_back(std::string("field \"") + f.key + "\": " + why);
+    if (!ReadValue(*it, data, f, why)) result.refused.push_back({f.key, why});
   }
   result.ok = true;
   return result;

@@ -37,9 +37,13 @@ struct Unframed {
 std::optional<Unframed> Unframe(std::string_view bytes, std::string* error);
 
 struct ReadResult {
-  bool ok = false;                   // the bytes are a save file; refused fields aside, it was read
-  std::string error;                 // why the bytes were refused as a whole
-  std::vector<std::string> refused;  // one line per field left as it was: which and why
+  bool ok = false;    // the bytes are a save file; refused fields aside, it was read
+  std::string error;  // why the bytes were refused as a whole
+  struct Refused {
+    std::string key;  // the field left as it was
+    std::string why;
+  };
+  std::vector<Refused> refused;
   std::size_t trailingBytes = 0;
 };
 

@@ -51,7 +51,9 @@ void GameManager::LoadData() {
     savedProgress_ = true;
     return;
   }
-  BaseUtils::LoadGameData(*gameData, &savedProgress_);
+  BaseUtils::LoadReport report;
+  BaseUtils::LoadGameData(*gameData, &report);
+  savedProgress_ = report.found;
   recordLoaded = true;
 }
 
@@ -60,7 +62,7 @@ void GameManager::InitData() {
     if (savedProgress_) {
       // The flag lives in the preference file, which can be lost or damaged on its own;
       // a save that reads is proof enough that this is no first run.
-      Log::Error("GameManager: the first-run flag \"newIn\" is missing but a save was read; keeping its progress");
+      Log::Error("GameManager: the first-run flag \"newIn\" is not set but a save was read; keeping its progress");
     } else {
       gameData->music = 0;
       gameData->sound = 0;

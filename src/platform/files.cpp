@@ -27,6 +27,11 @@ std::mutex& FaultMutex() {
   static std::mutex m;
   return m;
 }
+WrittenListener& Listener() {
+  static WrittenListener listener;
+  return listener;
+}
+
 WriteFault& Fault() {
   static WriteFault fault;
   return fault;
@@ -63,6 +68,19 @@ bool IsOurTemp(const std::string& name) {
 fs::path FolderOf(const fs::path& path) {
   fs::path dir = path.parent_path();
   return dir.empty() ? fs::path(".") : dir;
+}
+
+// A rename that never replaces; ENOSYS where the system has no such call (the browser's
+// file system), and the caller checks for the target itself.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  (void)from;
+  (void)to;
+  errno = ENOSYS;
+  return -1;
+#endif
 }
 
 // Makes a rename or unlink in dir durable. Filesystems without directory sync say EINVAL.
@@ -199,6 +217,12 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     Log::Error("files: cannot write " + path.string() + " (" + step + "): " + ErrnoText(err));
     return false;
   }
+  WrittenListener listener;
+  {
+    std::lock_guard lock(FaultMutex());
+    listener = Listener();
+  }
+  if (listener) listener(path);
   return true;
 }
 
@@ -263,7 +287,7 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason)
   for (int n = 0; n < 1000; ++n) {
     fs::path target = dir / (n == 0 ? base : base + "-" + std::to_string(n));
     // Never replace an earlier bad file: it holds the player's bytes too.
-    int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    int rc = RenameNoReplace(path, target);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
       std::error_code ec;
       if (fs::exists(target, ec)) continue;
@@ -317,6 +341,11 @@ void CleanStaleTemps(const fs::path& dir) {
       Log::Error("files: cannot remove stale temporary " + p.string() + ": " + ec.message());
     }
   }
+}
+
+void SetWrittenListener(WrittenListener listener) {
+  std::lock_guard lock(FaultMutex());
+  Listener() = std::move(listener);
 }
 
 void SetWriteFaultForTesting(WriteFault fault) {

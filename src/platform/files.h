@@ -51,4 +51,9 @@ void CleanStaleTemps(const fs::path& dir);
 using WriteFault = std::function<bool(const fs::path& target)>;
 void SetWriteFaultForTesting(WriteFault fault);
 
+// Called after each successful atomic write, on the writing thread. Where the data folder is
+// only a mirror of another store (the browser's IndexedDB), the front end flushes it here.
+using WrittenListener = std::function<void(const fs::path& target)>;
+void SetWrittenListener(WrittenListener listener);
+
 }  // namespace bistrova::files

@@ -158,7 +158,7 @@ std::optional<Prefs::Map> Prefs::Parse(std::string_view bytes, std::vector<std::
       if (auto v = AsInt(*i))
         out.emplace(key, *v);
       else
-        refuse(key, "holds " + i->dump() + ", not a 32-bit integer");
+        refuse(key, "holds " + i->dump() + (i->is_number_integer() ? ", not a 32-bit integer" : ", not an integer"));
     } else if (auto t = entry.find("text"); t != entry.end() && t->is_string()) {
       out.emplace(key, t->get<std::string>());
     } else {

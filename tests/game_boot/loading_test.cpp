@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
                       LanguageCase{"ChosenArabicOnChineseDevice", "zh_CN", 1, "Arabic", 1, "جارٍ التحميل…"},
                       LanguageCase{"ChosenEnglishOnArabicDevice", "ar_EG", 2, "English", 2, "Loading…"},
-                      // The save reader refuses a number outside the three: the packaged English stays.
-                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 2, "Loading…"}),
+                      // A chosen number outside the three is no choice: the device decides.
+                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "Chinese", 0, "加载中…"}),
     CaseName{});
 
 // Save language × device language × chosen in the settings: what the game scene speaks,
@@ -76,10 +76,9 @@ TEST_F(BootTest, TheLanguageShownIsTheLanguageSaved) {
 
   for (const Device& device : devices) {
     for (const Saved& saved : saves) {
-      // The save reader refuses a number outside the three and keeps the packaged English.
-      const bool keepsChoice = saved.chosen && saved.number.has_value();
-      const int savedNumber = saved.number && *saved.number >= 0 && *saved.number < 3 ? *saved.number : 2;
-      const int expected = keepsChoice ? savedNumber : device.number;
+      // A chosen number outside the three (refused by the save reader) is no choice.
+      const bool keepsChoice = saved.chosen && saved.number && *saved.number >= 0 && *saved.number < 3;
+      const int expected = keepsChoice ? *saved.number : device.number;
       SCOPED_TRACE(std::string(device.locale) + " saved " + (saved.number ? std::to_string(*saved.number) : "none") +
                    (saved.chosen ? " chosen" : ""));
       std::error_code ec;

@@ -151,7 +151,8 @@ TEST_P(QuitBySignal, SavesOnTheWayOutAndEnds) {
             data().string(),
             pidFile.string()};
   }
-  // The GL driver and the desktop bus keep allocations for the life of the window process.
+  // The GL driver and the desktop bus keep allocations for the life of the process; leak
+  // reports from them say nothing about our code.
   std::vector<std::string> env;
   if (c.window) env.push_back("ASAN_OPTIONS=detect_leaks=0");
   GameProcess game(args, root() / "game.err", env);
@@ -198,8 +199,7 @@ TEST_F(GameBinary, AClockPast2262IsStampedAsItIs) {
 // ---------------------------------------------------------------- command line
 
 TEST_F(GameBinary, AFlagIsNeverTakenForAValue) {
-  GameProcess game({BISTROVA_BINARY, "--headless", "--data-dir", "--log", "x.log", "--seconds", "1"},
-                   root() / "game.err");
+  GameProcess game({BISTROVA_BINARY, "--headless", "--data-dir", "--log", "--seconds", "1"}, root() / "game.err");
   EXPECT_EQ(game.Wait(), 2);
   EXPECT_EQ(game.StderrLines().size(), 1u) << game.Stderr();
   EXPECT_FALSE(fs::exists(root() / "--log"));

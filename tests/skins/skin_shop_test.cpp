@@ -181,7 +181,7 @@ TEST_F(SkinShopTest, AKillAtAnyWriteOfAnUnlockNeverLeavesCoinsTakenWithoutTheSki
     if (stored && stored->count("Plane_0")) SkinData::TryFromJson(std::get<std::string>(stored->at("Plane_0")), page);
     states.push_back({SavedCoins(), page.unLockData.size()});
   };
-  files::SetWriteFaultForTesting([&](const fs::path&) {
+  files::SetWriteFaultForTesting([&](const std::filesystem::path&) {
     look();
     return true;
   });

@@ -78,6 +78,25 @@ GlWindow::~GlWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
+bool GlWindow::SetIcon(const Sprite& picture, std::string* error) {
+  const size_t bytes = static_cast<size_t>(std::max(0, picture.width)) * std::max(0, picture.height) * 4;
+  if (bytes == 0 || picture.rgba.size() < bytes) {
+    *error = "the icon has no pixels";
+    return false;
+  }
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+                                         picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    *error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
 void GlWindow::DrawableSize(int* width, int* height) const {
   SDL_GL_GetDrawableSize(window_, width, height);
   *width = std::max(1, *width);

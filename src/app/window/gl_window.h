@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/window/gl_api.h"
+#include "platform/sprite.h"
 
 namespace bistrova::window {
 
@@ -30,6 +31,8 @@ class GlWindow {
   bool es() const { return es_; }
   const gl::Api& api() const { return api_; }
   void DrawableSize(int* width, int* height) const;
+  // False (with SDL's reason in *error) when the picture cannot be set.
+  bool SetIcon(const Sprite& picture, std::string* error);
 
  private:
   GlWindow() = default;

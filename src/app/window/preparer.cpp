@@ -2,8 +2,9 @@
 
 namespace bistrova::window {
 
-Preparer::Preparer(std::vector<std::function<void()>> jobs) : jobs_(std::move(jobs)) {
-  thread_ = std::thread([this] { Run(); });
+Preparer::Preparer(std::vector<std::function<void()>> jobs, std::function<void()> idle)
+    : jobs_(std::move(jobs)), idle_(std::move(idle)) {
+  thread_ = std::thread([this] { Work(); });
 }
 
 Preparer::~Preparer() {
@@ -15,12 +16,10 @@ Preparer::~Preparer() {
   thread_.join();
 }
 
-void Preparer::Paint(const SpritePtr& sprite) {
-  if (!sprite) return;
+void Preparer::Run(std::function<void()> job) {
   {
     std::lock_guard hold(lock_);
-    if (!asked_.insert(sprite->id).second) return;
-    urgent_.push_back(sprite);
+    urgent_.push_back(std::move(job));
   }
   wake_.notify_all();
 }
@@ -30,23 +29,28 @@ bool Preparer::Idle() const {
   return !busy_ && urgent_.empty() && next_ >= jobs_.size();
 }
 
-void Preparer::Run() {
+void Preparer::Work() {
   std::unique_lock hold(lock_);
   while (true) {
     wake_.wait(hold, [&] { return stop_ || !urgent_.empty() || next_ < jobs_.size(); });
     if (stop_) return;
     busy_ = true;
     if (!urgent_.empty()) {
-      SpritePtr sprite = std::move(urgent_.front());
+      std::function<void()> job = std::move(urgent_.front());
       urgent_.pop_front();
       hold.unlock();
-      sprite->Pixels();
+      job();
     } else {
       std::function<void()> job = std::move(jobs_[next_++]);
       hold.unlock();
       job();
     }
     hold.lock();
+    if (idle_ && urgent_.empty() && next_ >= jobs_.size()) {
+      hold.unlock();
+      idle_();
+      hold.lock();
+    }
     busy_ = false;
   }
 }

@@ -31,6 +31,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+constexpr int kMaxHeldFrames = 12;
+// Set while the program loads, before main(): the first frame's time counts from here.
+const Clock::time_point kProgramStart = Clock::now();
 
 class Window {
  public:
@@ -211,15 +214,19 @@ WindowResult Window::Run() {
     gl.ClearColor(bg.r, bg.g, bg.b, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window_->window());
-    Log::Info("window: first frame after " + std::to_string(Ms(Clock::now() - start)) + " ms");
+    const Clock::time_point now = Clock::now();
+    Log::Info("window: first frame " + std::to_string(Ms(now - kProgramStart)) + " ms after the start (" +
+              std::to_string(Ms(now - start)) + " ms after the window was asked for)");
+    if (options_.firstFrame) options_.firstFrame();
   }
-  if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare);
+  if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare, options_.prepared);
+  if (options_.icon && !window_->SetIcon(*options_.icon, &error)) Log::Warning("window: no icon: " + error);
   renderer_ = std::make_unique<window::Renderer>(window_->api(), window_->es());
   if (!renderer_->Init(&error)) {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
-  if (preparer_) renderer_->SetPainter([this](const SpritePtr& sprite) { preparer_->Paint(sprite); });
+  if (preparer_) renderer_->SetWorker([this](std::function<void()> job) { preparer_->Run(std::move(job)); });
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_VERSION)) + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_RENDERER)));
@@ -238,6 +245,7 @@ WindowResult Window::Run() {
   // path, where a stall is what a player notices first.
   const int firstLoads = engine_.scenes().loadsCompleted();
   double longestMs = 0;
+  int held = 0;  // frames in a row not presented
   long longestFrame = 0, frame = 0, framesInNextScene = -1;
   while (true) {
     const Clock::time_point frameStart = Clock::now();
@@ -271,7 +279,11 @@ WindowResult Window::Run() {
     if (!minimized_ || last) {
       renderer_->Render(engine_, drawW_, drawH_);
       if (last && options_.screenshot) screenshotOk = Capture();
-      SDL_GL_SwapWindow(window_->window());
+      // While the worker still makes some of it, the screen keeps the last whole picture a
+      // few frames rather than show one with holes.
+      const bool partial = renderer_->stats().waiting > 0;
+      held = partial && !last && held < kMaxHeldFrames ? held + 1 : 0;
+      if (held == 0) SDL_GL_SwapWindow(window_->window());
     }
     ++frame;
     if (framesInNextScene < 60) {

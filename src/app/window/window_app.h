@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/sprite.h"
 
 namespace bistrova {
 
@@ -21,6 +22,9 @@ struct WindowOptions {
   std::optional<float> seconds;                     // quit after this much game time
   // Made on a worker thread from the start (pictures, sounds), so no frame waits for them.
   std::vector<std::function<void()>> prepare;
+  std::function<void()> prepared;    // on that thread each time it has done all it was asked
+  std::function<void()> firstFrame;  // right after the first picture is presented (benchmarks)
+  SpritePtr icon;                    // worn by the window (title bar, task bar)
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };

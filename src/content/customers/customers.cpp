@@ -235,60 +235,66 @@ void BeardedMan(Rig& rig) {
         Color::Hex(0xF2F2F2));
 }
 
+// The six customers' figures, tuned by eye: proportions in metres, the head's rest tilt
+// and the arms' hang in degrees, the height of hops, the speed of reactions, colours
+// 0xRRGGBB. The children are tall enough to hold the sandwich below the chin.
+struct FigureRow {
+  float hip, shoulder, shoulderX, armLength, armThickness, legThickness, legX, torsoDepth, headRadius, neck;
+  float headTilt, armOut, bounce, tempo;
+  unsigned skin, top, bottom, shoes, hair, eyes, mouth;
+  void (*dress)(Rig&);
+};
+// clang-format off
+constexpr FigureRow kFigures[kCustomerCount] = {
+  // hip    shoulder shoulderX arm    armT    legT    legX    depth  head   neck   tilt out bounce tempo
+  // skin      top       bottom    shoes     hair      eyes      mouth     dress
+  {  0.5f,  1.0f,    0.16f,    0.4f,  0.085f, 0.1f,   0.065f, 0.2f,  0.2f,  0.02f, 0,   6,  1.3f,  1.1f,
+     0xFFD9B8, 0xFFFFFF, 0x3D6FB6, 0xFF7A5C, 0x7A4A2A, 0x2B1D16, 0x8A3A2E, ChefKid},
+  {  0.8f,  1.3f,    0.18f,    0.5f,  0.09f,  0.1f,   0.065f, 0.2f,  0.18f, 0.05f, 0,   4,  0.8f,  1.0f,
+     0xF2C7A5, 0x2F3E66, 0x3A3A44, 0x1E1E24, 0x2B1B17, 0x2B1D16, 0xD6334B, Businesswoman},
+  {  0.72f, 1.2f,    0.2f,     0.47f, 0.1f,   0.12f,  0.085f, 0.28f, 0.19f, 0.03f, 10,  6,  0.55f, 0.8f,
+     0xF5CFB0, 0x6E8B5B, 0xBFA98A, 0x6B4A32, 0xEDEDED, 0x3B2A20, 0x8A3A2E, Grandpa},
+  {  0.84f, 1.36f,   0.2f,     0.52f, 0.1f,   0.115f, 0.08f,  0.22f, 0.18f, 0.05f, 0,   7,  1.1f,  1.15f,
+     0xE8B48F, 0x24232A, 0x4A6FA5, 0x141414, 0x3A2A2A, 0x2B1D16, 0x7A2E3A, Punk},
+  {  0.48f, 0.98f,   0.15f,    0.39f, 0.08f,  0.095f, 0.06f,  0.19f, 0.2f,  0.02f, 0,   8,  1.4f,  1.15f,
+     0xFFE0C7, 0xFFC94A, 0xFFC94A, 0xE23B4A, 0xB5542B, 0x3A2418, 0x8A3A2E, PigtailGirl},
+  {  0.82f, 1.38f,   0.25f,    0.52f, 0.12f,  0.145f, 0.1f,   0.3f,  0.19f, 0.04f, 0,   6,  0.9f,  0.95f,
+     0xE9B792, 0xC8373B, 0x2F4A73, 0x5A3A22, 0x6B4226, 0x2B1D16, 0x7A2E22, BeardedMan},
+};
+// clang-format on
+
+Figure FigureFrom(const FigureRow& row, int model) {
+  Figure f;
+  f.name = "customer_" + std::to_string(model);
+  f.hip = row.hip;
+  f.shoulder = row.shoulder;
+  f.shoulderX = row.shoulderX;
+  f.armLength = row.armLength;
+  f.armThickness = row.armThickness;
+  f.legThickness = row.legThickness;
+  f.legX = row.legX;
+  f.torsoDepth = row.torsoDepth;
+  f.headRadius = row.headRadius;
+  f.neck = row.neck;
+  f.headRest = {row.headTilt, 0, 0};
+  f.armOut = row.armOut;
+  f.bounce = row.bounce;
+  f.tempo = row.tempo;
+  f.skin = Color::Hex(row.skin);
+  f.top = Color::Hex(row.top);
+  f.bottom = Color::Hex(row.bottom);
+  f.shoes = Color::Hex(row.shoes);
+  f.hair = Color::Hex(row.hair);
+  f.eyes = Color::Hex(row.eyes);
+  f.mouth = Color::Hex(row.mouth);
+  f.dress = row.dress;
+  return f;
+}
+
 const std::vector<Figure>& Figures() {
   static const std::vector<Figure> figures = [] {
-    std::vector<Figure> all(kCustomerCount);
-    Figure& kid = all[0];
-    // The children are tall enough to hold the sandwich below the chin.
-    kid.hip = 0.5f, kid.shoulder = 1.0f, kid.shoulderX = 0.16f, kid.armLength = 0.4f;
-    kid.armThickness = 0.085f, kid.legThickness = 0.1f, kid.legX = 0.065f, kid.torsoDepth = 0.2f;
-    kid.headRadius = 0.2f, kid.neck = 0.02f, kid.armOut = 6, kid.bounce = 1.3f, kid.tempo = 1.1f;
-    kid.skin = Color::Hex(0xFFD9B8), kid.top = Color::Hex(0xFFFFFF), kid.bottom = Color::Hex(0x3D6FB6);
-    kid.shoes = Color::Hex(0xFF7A5C), kid.hair = Color::Hex(0x7A4A2A);
-    kid.dress = ChefKid;
-
-    Figure& boss = all[1];
-    boss.hip = 0.8f, boss.shoulder = 1.3f, boss.shoulderX = 0.18f, boss.armLength = 0.5f;
-    boss.armThickness = 0.09f, boss.legThickness = 0.1f, boss.legX = 0.065f, boss.torsoDepth = 0.2f;
-    boss.headRadius = 0.18f, boss.neck = 0.05f, boss.armOut = 4, boss.bounce = 0.8f;
-    boss.skin = Color::Hex(0xF2C7A5), boss.top = Color::Hex(0x2F3E66), boss.bottom = Color::Hex(0x3A3A44);
-    boss.shoes = Color::Hex(0x1E1E24), boss.hair = Color::Hex(0x2B1B17), boss.mouth = Color::Hex(0xD6334B);
-    boss.dress = Businesswoman;
-
-    Figure& grandpa = all[2];
-    grandpa.hip = 0.72f, grandpa.shoulder = 1.2f, grandpa.shoulderX = 0.2f, grandpa.armLength = 0.47f;
-    grandpa.legThickness = 0.12f, grandpa.legX = 0.085f, grandpa.torsoDepth = 0.28f, grandpa.neck = 0.03f,
-    grandpa.headRadius = 0.19f;
-    grandpa.headRest = {10, 0, 0}, grandpa.armOut = 6, grandpa.bounce = 0.55f, grandpa.tempo = 0.8f;
-    grandpa.skin = Color::Hex(0xF5CFB0), grandpa.top = Color::Hex(0x6E8B5B), grandpa.bottom = Color::Hex(0xBFA98A);
-    grandpa.shoes = Color::Hex(0x6B4A32), grandpa.hair = Color::Hex(0xEDEDED), grandpa.eyes = Color::Hex(0x3B2A20);
-    grandpa.dress = Grandpa;
-
-    Figure& punk = all[3];
-    punk.hip = 0.84f, punk.shoulder = 1.36f, punk.shoulderX = 0.2f, punk.armLength = 0.52f;
-    punk.legThickness = 0.115f, punk.legX = 0.08f, punk.torsoDepth = 0.22f, punk.headRadius = 0.18f;
-    punk.neck = 0.05f, punk.armOut = 7, punk.bounce = 1.1f, punk.tempo = 1.15f;
-    punk.skin = Color::Hex(0xE8B48F), punk.top = Color::Hex(0x24232A), punk.bottom = Color::Hex(0x4A6FA5);
-    punk.shoes = Color::Hex(0x141414), punk.hair = Color::Hex(0x3A2A2A), punk.mouth = Color::Hex(0x7A2E3A);
-    punk.dress = Punk;
-
-    Figure& girl = all[4];
-    girl.hip = 0.48f, girl.shoulder = 0.98f, girl.shoulderX = 0.15f, girl.armLength = 0.39f;
-    girl.armThickness = 0.08f, girl.legThickness = 0.095f, girl.legX = 0.06f, girl.torsoDepth = 0.19f;
-    girl.headRadius = 0.2f, girl.neck = 0.02f, girl.armOut = 8, girl.bounce = 1.4f, girl.tempo = 1.15f;
-    girl.skin = Color::Hex(0xFFE0C7), girl.top = Color::Hex(0xFFC94A), girl.bottom = Color::Hex(0xFFC94A);
-    girl.shoes = Color::Hex(0xE23B4A), girl.hair = Color::Hex(0xB5542B), girl.eyes = Color::Hex(0x3A2418);
-    girl.dress = PigtailGirl;
-
-    Figure& beard = all[5];
-    beard.hip = 0.82f, beard.shoulder = 1.38f, beard.shoulderX = 0.25f, beard.armLength = 0.52f;
-    beard.armThickness = 0.12f, beard.legThickness = 0.145f, beard.legX = 0.1f, beard.torsoDepth = 0.3f;
-    beard.neck = 0.04f, beard.headRadius = 0.19f, beard.armOut = 6, beard.bounce = 0.9f, beard.tempo = 0.95f;
-    beard.skin = Color::Hex(0xE9B792), beard.top = Color::Hex(0xC8373B), beard.bottom = Color::Hex(0x2F4A73);
-    beard.shoes = Color::Hex(0x5A3A22), beard.hair = Color::Hex(0x6B4226), beard.mouth = Color::Hex(0x7A2E22);
-    beard.dress = BeardedMan;
-
-    for (int i = 0; i < kCustomerCount; ++i) all[static_cast<size_t>(i)].name = "customer_" + std::to_string(i);
+    std::vector<Figure> all;
+    for (int i = 0; i < kCustomerCount; ++i) all.push_back(FigureFrom(kFigures[i], i));
     return all;
   }();
   return figures;

@@ -135,19 +135,15 @@ void ServingBoards(GameObject* allModel) {
 
 void WinEffect(GameObject* allModel) {
   GameObject* effect = Node(allModel, "winEffect", {0, 1.45f, 0.9f});
-  const Color starts[] = {Color::Hex(0xFFD45C), Color::Hex(0xFF8FB1)};
+  constexpr Color kFadesTo(0.45f, 0.85f, 1.0f, 0);
+  constexpr BurstLook kConfetti[] = {
+      {60, 1.4f, 3.2f, 35, 3.0f, 0.05f, Color::Hex(0xFFD45C), kFadesTo},
+      {60, 1.4f, 3.2f, 35, 3.0f, 0.05f, Color::Hex(0xFF8FB1), kFadesTo},
+  };
   for (int i = 0; i < 2; ++i) {
     GameObject* burst = Node(effect, i == 0 ? "ConfettiLeft" : "ConfettiRight", {i == 0 ? -0.7f : 0.7f, 0, 0},
                              {0, 0, i == 0 ? -20.0f : 20.0f});
-    auto* particles = burst->AddComponent<ParticleSystem>();
-    particles->count = 60;
-    particles->lifetime = 1.4f;
-    particles->speed = 3.2f;
-    particles->spread = 35;
-    particles->gravity = 3.0f;
-    particles->size = 0.05f;
-    particles->startColor = starts[i];
-    particles->endColor = Color(0.45f, 0.85f, 1.0f, 0);
+    AddBurst(burst, kConfetti[i]);
   }
 }
 

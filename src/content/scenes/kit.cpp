@@ -25,6 +25,19 @@ MeshRenderer* AddMesh(GameObject* object, MeshShape shape, Vec3 size, Color colo
   return mesh;
 }
 
+ParticleSystem* AddBurst(GameObject* object, const BurstLook& look) {
+  auto* burst = object->AddComponent<ParticleSystem>();
+  burst->count = look.count;
+  burst->lifetime = look.lifetime;
+  burst->speed = look.speed;
+  burst->spread = look.spread;
+  burst->gravity = look.gravity;
+  burst->size = look.size;
+  burst->startColor = look.start;
+  burst->endColor = look.end;
+  return burst;
+}
+
 GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size, Color color,
                   Vec3 localEuler) {
   GameObject* o = Node(parent, std::move(name), localPosition, localEuler);

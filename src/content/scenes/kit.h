@@ -12,6 +12,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/particles.h"
 #include "platform/render.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -42,6 +43,21 @@ GameObject* Node(GameObject* parent, std::string name, Vec3 localPosition = {}, 
 GameObject* Solid(GameObject* parent, std::string name, MeshShape shape, Vec3 localPosition, Vec3 size, Color color,
                   Vec3 localEuler = {});
 MeshRenderer* AddMesh(GameObject* object, MeshShape shape, Vec3 size, Color color);
+
+// The look of a particle burst, one row of a table: how many particles, for how long
+// (seconds), how fast, in what cone (half-angle in degrees), pulled down how hard, how
+// big (world units; pixels on a screen-space canvas), the colours they start and fade to.
+struct BurstLook {
+  int count;
+  float lifetime;
+  float speed;
+  float spread;
+  float gravity;
+  float size;
+  Color start;
+  Color end;
+};
+ParticleSystem* AddBurst(GameObject* object, const BurstLook& look);
 
 // --- interface (canvas units; positions relative to the parent's centre)
 

@@ -298,33 +298,19 @@ void BuildViewPan(GameObject* mainCamera) {
   pan->zMax = 4.5f;
 }
 
+constexpr BurstLook kSparkle{36, 1.2f, 1.6f, 180, 3.0f, 0.1f, Color::Hex(0xFFD45C), Color(1, 1, 1, 0)};
+constexpr BurstLook kDust{20, 0.8f, 1.2f, 80, -0.5f, 0.16f, Color(1, 0.97f, 0.9f, 0.9f), Color(1, 1, 1, 0)};
+
 }  // namespace
 
 void RegisterBuildEffect(ResourceStore& store) {
   store.RegisterPrefab(kBuildEffectTemplate, Prefab{kBuildEffectTemplate, [](GameObject& root) {
-                                                      // Gold sparkles showering onto the new look.
-                                                      auto* sparkle = root.AddComponent<ParticleSystem>();
-                                                      sparkle->count = 36;
-                                                      sparkle->lifetime = 1.2f;
-                                                      sparkle->speed = 1.6f;
-                                                      sparkle->spread = 180;
-                                                      sparkle->gravity = 3.0f;
-                                                      sparkle->size = 0.1f;
-                                                      sparkle->startColor = Color::Hex(0xFFD45C);
-                                                      sparkle->endColor = Color(1, 1, 1, 0);
-                                                      sparkle->Play();
+                                                      // Gold sparkles showering onto the new look,
+                                                      // dust rising round its foot.
+                                                      AddBurst(&root, kSparkle)->Play();
                                                       GameObject* dust = GameObject::Create("Dust", &root);
                                                       dust->SetLocalPosition({0, -2.6f, 0});
-                                                      auto* puff = dust->AddComponent<ParticleSystem>();
-                                                      puff->count = 20;
-                                                      puff->lifetime = 0.8f;
-                                                      puff->speed = 1.2f;
-                                                      puff->spread = 80;
-                                                      puff->gravity = -0.5f;
-                                                      puff->size = 0.16f;
-                                                      puff->startColor = Color(1, 0.97f, 0.9f, 0.9f);
-                                                      puff->endColor = Color(1, 1, 1, 0);
-                                                      puff->Play();
+                                                      AddBurst(dust, kDust)->Play();
                                                     }});
 }
 

@@ -25,18 +25,8 @@ GameObject* Span(GameObject* parent, std::string name, float inset, float vertic
   return o;
 }
 
-ParticleSystem* Burst(GameObject* at) {
-  auto* burst = at->AddComponent<ParticleSystem>();
-  burst->count = 40;
-  burst->lifetime = 0.8f;
-  burst->speed = 700;
-  burst->spread = 180;
-  burst->gravity = 1400;
-  burst->size = 22;
-  burst->startColor = kSunny;
-  burst->endColor = Color(1.0f, 0.48f, 0.36f, 0);
-  return burst;
-}
+// On the screen-space panel, in pixels.
+constexpr BurstLook kCutBurst{40, 0.8f, 700, 180, 1400, 22, kSunny, Color(1.0f, 0.48f, 0.36f, 0)};
 
 }  // namespace
 
@@ -65,7 +55,7 @@ GameObject* BuildCutPanel(GameObject* menu) {
 
   auto* cut = panel->AddComponent<PartThreeSlider>();
   cut->slider = slider;
-  cut->blowParticle = Burst(Pinned(area, "Blow", {1, 0.5f}, {0, 0}, {10, 10}));
+  cut->blowParticle = AddBurst(Pinned(area, "Blow", {1, 0.5f}, {0, 0}, {10, 10}), kCutBurst);
   Ref<PartThreeSlider> handler = cut;
   slider->onValueChanged.AddListener([handler](float value) {
     if (handler) handler->OnSpeedChanged(value);

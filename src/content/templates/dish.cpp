@@ -72,18 +72,10 @@ void Label(GameObject& dish, PartOneBasket& basket) {
   wrong->SetActive(false);
 }
 
-void Burst(GameObject& dish, const char* name, Color from, Color to, int count, float speed) {
-  GameObject* o = Node(&dish, name, {0, 0.05f, 0});
-  auto* particles = o->AddComponent<ParticleSystem>();
-  particles->count = count;
-  particles->speed = speed;
-  particles->lifetime = 0.7f;
-  particles->spread = 60;
-  particles->gravity = 3.0f;
-  particles->size = 0.03f;
-  particles->startColor = from;
-  particles->endColor = to;
-}
+// The dish's two effects: a golden blow when a food lands, a grey puff when one is removed.
+constexpr BurstLook kBlow{30, 0.7f, 1.6f, 60, 3.0f, 0.03f, Color::Hex(0xFFE066), Color(0.5f, 1.0f, 0.5f, 0)};
+constexpr BurstLook kPuff{
+    16, 0.7f, 0.8f, 60, 3.0f, 0.03f, Color(0.95f, 0.95f, 0.95f, 0.9f), Color(0.7f, 0.7f, 0.7f, 0)};
 
 // Lights the saucer while the finger carries an ingredient over it, so the player sees
 // where it will land; only an empty dish (its trigger on) lights.
@@ -132,8 +124,8 @@ void BuildDish(GameObject& dish) {
   trigger->center = {0, 0.1f, 0};
   Label(dish, *dish.AddComponent<PartOneBasket>());
   dish.AddComponent<DishHighlight>();
-  Burst(dish, "blow", Color::Hex(0xFFE066), Color(0.5f, 1.0f, 0.5f, 0), 30, 1.6f);
-  Burst(dish, "Puff", Color(0.95f, 0.95f, 0.95f, 0.9f), Color(0.7f, 0.7f, 0.7f, 0), 16, 0.8f);
+  AddBurst(Node(&dish, "blow", {0, 0.05f, 0}), kBlow);
+  AddBurst(Node(&dish, "Puff", {0, 0.05f, 0}), kPuff);
 }
 
 }  // namespace
