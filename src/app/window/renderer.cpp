@@ -506,6 +506,7 @@ void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projec
 void Renderer::Render(Engine& engine, int width, int height) {
   ++frame_;
   stats_ = {};
+  cache_.BeginFrame();
   CollectDrawList(engine, list_);
   const Camera* camera = list_.camera;
   if (!camera && !loggedNoCamera_) {
