@@ -12,8 +12,7 @@ void DrawAppIcon(Canvas& out) {
   const ShapePtr tile = RoundRect(c, {112, 112}, 50);
   l.Fill(tile, Paint::Radial({112, 92}, 190, Hex(0xffd36a), Hex(0xff8a2a)));
   // A soft plate of light behind the sandwich, and the tile's own darker lower edge.
-  l.Fill(Circle({128, 136}, 88), Paint::Radial({128, 136}, 88, Hex(0xfff6de, 0.75f), Hex(0xfff6de, 0)),
-         0, Blend::Atop);
+  l.Fill(Circle({128, 136}, 88), Paint::Radial({128, 136}, 88, Hex(0xfff6de, 0.75f), Hex(0xfff6de, 0)), 0, Blend::Atop);
   l.Fill(Subtract(tile, Move(tile, {0, -7})), Hex(0xb34700, 0.35f), 4, Blend::Atop);
   Shine(l, tile, Ellipse({100, 50}, 64, 22, -10), 0.25f);
   l.Fill(Outline(tile, 2), Hex(0xb34700, 0.55f));
