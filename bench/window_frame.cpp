@@ -1,6 +1,6 @@
 // The window's frame on the machine's GL (llvmpipe under Xvfb in CI): time of the game
 // step, of the draw submission, and of the whole frame up to the finished picture;
-// start-up to the first presented frame; peak memory. Needs a display: run it as
+// start-up to the game's first presented frame; peak memory. Needs a display: run it as
 //   scripts/with-xvfb build/release/bench/bench_window_frame
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -15,6 +15,8 @@
 #include "app/runner/game_session.h"
 #include "app/window/gl_window.h"
 #include "app/window/renderer.h"
+#include "app/window/window_app.h"
+#include "content/content.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -102,27 +104,42 @@ struct Setup {
   }
 };
 
-// From nothing to the first picture on screen: video, window and context, renderer
-// (shaders, fonts), the scene's first step and frame. The first run in the process is the
-// cold one a player waits for; later runs find fonts and driver loaded.
+// From nothing to the game's own first picture on screen, the way the game starts: its
+// session on the loading scene, then the window (video, window and context, the first
+// frame), through the real window front end. The first run in the process is the cold one
+// a player waits for; later runs find fonts and driver loaded.
 void BM_StartupToFirstFrame(benchmark::State& state) {
   Log::SetStderr(false);
   std::vector<double> times;
+  const std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("bistrova_bench_first_" + std::to_string(::getpid()));
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    Setup s;
-    if (!s.Open(540, 960)) {
-      state.SkipWithError(s.error.c_str());
-      return;
+    double ms = -1;
+    {
+      SessionOptions options;
+      options.dataDir = dataDir;
+      options.locale = "en_US";
+      options.screenWidth = 540;
+      options.screenHeight = 960;
+      GameSession session(options);
+      WindowOptions window;
+      window.seconds = 0.0f;
+      window.prepare = content::PreparationJobs();
+      window.firstFrame = [&] { ms = Ms(Clock::now() - t0); };
+      if (RunWindow(session.engine(), window, [&](float dt) { session.Step(dt); }) != WindowResult::Ok || ms < 0) {
+        state.SkipWithError("no window; run under scripts/with-xvfb");
+        break;
+      }
     }
-    s.renderer->Render(*s.engine, s.w, s.h);
-    s.window->api().Finish();
-    SDL_GL_SwapWindow(s.window->window());
-    times.push_back(Ms(Clock::now() - t0));
-    state.SetIterationTime(times.back() / 1000.0);
+    times.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
   }
-  state.counters["cold_ms"] = times.front();
-  state.counters["warm_ms"] = Median({times.begin() + 1, times.end()});
+  std::filesystem::remove_all(dataDir);
+  if (!times.empty()) {
+    state.counters["cold_ms"] = times.front();
+    state.counters["warm_ms"] = Median({times.begin() + 1, times.end()});
+  }
   state.counters["peak_rss_mb"] = PeakRssMb();
   Log::SetStderr(true);
 }
@@ -154,6 +171,7 @@ void Frames(benchmark::State& state, Setup& s) {
   state.counters["submit_ms"] = Median(submit);
   state.counters["whole_frame_ms"] = Median(frame);
   state.counters["draws"] = s.renderer->stats().meshDraws + s.renderer->stats().uiBatches;
+  state.counters["meshes"] = s.renderer->stats().meshesDrawn;
   state.counters["glyphs"] = s.renderer->stats().glyphs;
   state.counters["triangles"] = s.renderer->stats().meshTriangles;
   state.counters["culled"] = s.renderer->stats().meshesCulled;

@@ -6,9 +6,14 @@
 
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
+#include "app/runner/screenshot_moment.h"
 #include "app/window/window_app.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
+#include "content/content.h"
 #include "content/art/app_icon.h"
 #include "platform/log.h"
+#include "platform/quit_signal.h"
 
 int main(int argc, char** argv) {
   using namespace bistrova;
@@ -28,23 +33,54 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bistrova: cannot write the log file %s\n", options.logFile->c_str());
     return 2;
   }
+  // Before anything touches the data folder: a kill asked for from here on still saves.
+  quit_signal::Install();
+  const auto dataDir = files::ResolveDataDir(options.dataDir);
+  FolderLock lock(dataDir);
+  if (lock.status() == FolderLock::Status::InUse) {
+    std::fprintf(stderr, "bistrova: the data folder %s is in use by another copy of the game\n", dataDir.c_str());
+    return kFolderInUseExit;
+  }
+  if (lock.status() == FolderLock::Status::Unlocked)
+    Log::Error("files: running without the data folder lock: " + lock.why());
   if (options.headless) return RunHeadless(options);
 
   GameSession session(SessionOptionsFrom(options));
   WindowOptions window;
   window.screenshot = options.screenshot;
+  window.size = options.window;
   window.icon = content::AppIcon(64);
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
+  window.prepare = content::PreparationJobs();
+  window.prepared = content::ReleasePreparationScratch;
   // The bot touches the window's game through the same input as the mouse.
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
+  std::unique_ptr<ScreenshotMoment> moment;
+  if (options.screenshotAt) {
+    moment = std::make_unique<ScreenshotMoment>(*options.screenshotAt);
+    if (!bot && moment->needsBot()) {
+      Options one = options;
+      one.autoplay = 1;
+      bot = MakeAutoplay(one, session.options().seed);
+    }
+  }
   WindowResult result = RunWindow(session.engine(), window, [&](float dt) {
+    if (moment) {
+      moment->Tick(session.engine());
+      if (moment->reached()) return session.Quit();
+    }
     if (bot && (bot->done() || bot->stuck())) return session.Quit();
-    if (bot) bot->Tick(session.engine());
+    // Held still once the moment is on screen, so the picture shows it.
+    if (bot && !(moment && moment->begun())) bot->Tick(session.engine());
     session.Step(dt);
   });
   if (result == WindowResult::NoDisplay) {
     std::fprintf(stderr, "bistrova: no display to open a window on; run with --headless to play without one\n");
     return 1;
+  }
+  if (!ProgressSaved(session.engine())) {
+    std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n", dataDir.c_str());
+    return kNotSavedExit;
   }
   if (bot && bot->stuck()) return kAutoplayStuckExit;
   return result == WindowResult::Ok ? 0 : 1;

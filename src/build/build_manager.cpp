@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "build/offline_time.h"
-#include "hud/canvas_on_click.h"
+#include "core/coins.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "platform/animator.h"
@@ -34,15 +34,6 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<int> ShownPrice(const Ref<Text>& priceText) {
   if (!priceText) return std::nullopt;
   return ParseInt(priceText->text);
-}
-
-void ShowCoins(int coins) {
-  CanvasOnClick* hud = CanvasOnClick::instence.get();
-  if (hud && hud->coinNum) {
-    hud->coinNum->text = std::to_string(coins);
-    return;
-  }
-  Log::Error("BuildManager: no HUD coin text to show " + std::to_string(coins) + " coins");
 }
 
 GameObject* Bubble(GameObject& button) { return button.GetChild(0); }
@@ -195,8 +186,10 @@ void BuildManager::UpgradeOnClick() {
     return;
   }
 
-  buildGameData->coinNum -= *price;
-  ShowCoins(buildGameData->coinNum);
+  if (!Coins::Spend(*buildGameData, *price)) {
+    Log::Error("BuildManager: too few coins for " + buildName + "; nothing bought");
+    return;
+  }
 
   for (int i = 0; i < item->childCount(); ++i) item->GetChild(i)->SetActive(false);
   next->SetActive(true);

@@ -48,10 +48,14 @@ OfflineTimeManager* OfflineTimeManager::Instance() {
 void OfflineTimeManager::Awake() { ResumeStep(); }
 
 void OfflineTimeManager::OnApplicationPause(bool paused) {
-  if (paused)
+  if (paused) {
     StampStep();
-  else
-    ResumeStep();
+    return;
+  }
+  ResumeStep();
+  // The time in the background earns like the time in front; the ticker only counts the
+  // seconds the game runs. (The measurement at creation is the start's, not this.)
+  if (OnHookIncome* ticker = OnHookIncome::instence.get()) ticker->AddTimeAway(times);
 }
 
 void OfflineTimeManager::OnApplicationQuit() { StampStep(); }
@@ -87,7 +91,9 @@ int OfflineTimeManager::GetOfflineTimeToInt(TimeType type) {
   }
   Save();
 
-  const int64_t elapsed = (datestamp::LocalTicks(now) - datestamp::LocalTicks(*stamp)).count();
+  // Between the two instants, not their wall-clock readings: a daylight-saving switch or a
+  // new time zone neither adds nor takes away an hour.
+  const int64_t elapsed = (now - *stamp).count();
   constexpr int64_t kTicksPerSecond = 10'000'000;
   switch (type) {
     case TimeType::Hour:
@@ -114,6 +120,13 @@ void OnHookIncome::Awake() {
 void OnHookIncome::Start() {
   // A copy made by a later scene still gets its first frame before it goes.
   if (instence.get() != this) return;
+  StartCoroutine(StartStep());
+}
+
+Routine OnHookIncome::StartStep() {
+  // The rate comes from the total build level, which the building controller counts in its
+  // own start; at the end of the first frame every start of the scene has run.
+  co_await WaitForEndOfFrame{};
   timeData = &Record();
   s = static_cast<float>(timeData->buildAllLevelNum) / 60.0f;
   float away = 0;
@@ -126,9 +139,10 @@ void OnHookIncome::Start() {
   if (num >= kStartCap) {
     num = kStartCap;
     OfferReward();
-    return;
+    co_return;
   }
   if (num > kOfferAbove) OfferReward();
+  ticking = true;
   InvokeRepeating(
       "Times", [this] { Times(); }, 1.0f, 1.0f);
 }
@@ -146,7 +160,19 @@ float OnHookIncome::TakeUnbanked() {
   return fresh;
 }
 
-void OnHookIncome::MarkCollected() { bankedTimer = timer; }
+void OnHookIncome::AddTimeAway(float seconds) {
+  // Like the time away at start: only absences of two seconds or more; and nothing while
+  // the cap at start holds the ticking still.
+  if (!ticking || seconds <= 1) return;
+  timer += seconds * s;
+  num = (timer - bankedTimer) + Data().time;
+}
+
+void OnHookIncome::MarkCollected() {
+  bankedTimer = timer;
+  // The absence just paid ends now: a kill before the next pause must not pay it again.
+  Data().lastTime = datestamp::Format(WallClock::NowUtc());
+}
 
 GameData& OnHookIncome::Data() {
   if (!timeData) timeData = &Record();

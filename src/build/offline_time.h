@@ -4,6 +4,7 @@
 // further second.
 #include "core/game_data.h"
 #include "platform/behaviour.h"
+#include "platform/routine.h"
 
 namespace bistrova {
 
@@ -40,6 +41,7 @@ class OnHookIncome : public Behaviour {
   // How much of timer is already banked into the record's time or paid out by the timed
   // reward. Only the rest is banked at a pause, so no income is counted twice.
   float bankedTimer = 0;
+  bool ticking = false;  // the repeating tick runs (not after the cap at start)
 
   void Awake() override;
   void Start() override;
@@ -48,11 +50,16 @@ class OnHookIncome : public Behaviour {
 
   // The income not yet banked, now marked as banked (the keeper adds it to time).
   float TakeUnbanked();
-  // The timed reward has paid num: everything timer holds now counts as paid. Call it
-  // where the reward clears the record's time.
+  // Seconds spent in the background, as the keeper measured them on coming back: earned at
+  // the same rate as running time.
+  void AddTimeAway(float seconds);
+  // The timed reward has paid num: everything timer holds now counts as paid, and lastTime
+  // is stamped now, to be saved with the payment. Call it where the reward clears the
+  // record's time, before that save.
   void MarkCollected();
 
  private:
+  Routine StartStep();
   GameData& Data();
   void OfferReward();
 };

@@ -1,15 +1,18 @@
 #include "content/content.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "content/art/art.h"
+#include "content/art/painter.h"
 #include "content/food/food_models.h"
 #include "content/customers/customers.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/scenes.h"
+#include "content/sounds/sound_synth.h"
 #include "content/stage/chop_board.h"
 #include "content/strings/strings.h"
 #include "content/templates/templates.h"
@@ -27,18 +30,20 @@ namespace bistrova::content {
 
 namespace {
 
-// Each picture is drawn once per process; later sessions (tests, benchmarks, a restart
-// of the engine) reuse it.
-void RegisterSharedArt(ResourceStore& store) {
+// Each picture is made once per process, and painted only when first shown; later sessions
+// (tests, benchmarks, a restart of the engine) reuse it.
+SpritePtr SharedArt(const std::string& path) {
   static std::mutex lock;
-  static std::map<std::string, SpritePtr, std::less<>> drawn;
+  static std::map<std::string, SpritePtr, std::less<>> made;
+  std::lock_guard<std::mutex> hold(lock);
+  SpritePtr& sprite = made[path];
+  if (!sprite) sprite = LazyArt(path);
+  return sprite;
+}
+
+void RegisterSharedArt(ResourceStore& store) {
   for (const std::string& path : ArtPaths())
-    store.RegisterSprite(path, std::function<SpritePtr()>([path] {
-                           std::lock_guard<std::mutex> hold(lock);
-                           SpritePtr& sprite = drawn[path];
-                           if (!sprite) sprite = GenerateArt(path);
-                           return sprite;
-                         }));
+    store.RegisterSprite(path, std::function<SpritePtr()>([path] { return SharedArt(path); }));
 }
 
 }  // namespace
@@ -58,10 +63,31 @@ void RegisterContent(Engine& engine) {
     Log::Error("content: the engine has no localisation module; texts will show their keys");
 }
 
+std::vector<std::function<void()>> PreparationJobs() {
+  std::vector<std::function<void()>> jobs;
+  // The music first: it is the longest to make and the game scene starts it.
+  std::vector<std::string> sounds = SoundClipNames();
+  std::stable_partition(sounds.begin(), sounds.end(), [](const std::string& n) { return n == "bgm"; });
+  for (const std::string& name : sounds)
+    jobs.push_back([name] {
+      if (AudioClipPtr clip = SynthesizeClip(name)) clip->Samples();
+    });
+  for (const std::string& path : ArtPaths())
+    jobs.push_back([path] {
+      // A picture already shown was painted, uploaded and let go: not again.
+      const SpritePtr sprite = SharedArt(path);
+      if (sprite && !sprite->painted.EverMade()) sprite->Pixels();
+    });
+  return jobs;
+}
+
+void ReleasePreparationScratch() { art::ReleaseBufferPool(); }
+
 void ResetProcessState() {
   // Single-instance references clear themselves with their objects; the plain statics and
   // the shared record do not.
   GameManager::gmInstence.reset();
+  GameManager::recordLoaded = false;
   GameData::ResetSharedForTesting();
   CanvasOnClick::isNewIn = false;
   CanvasOnClick::isAdmob = false;

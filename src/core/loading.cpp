@@ -1,6 +1,8 @@
 #include "core/loading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/base_utils.h"
@@ -19,7 +21,11 @@ constexpr const char* kLanguageNames[] = {"Chinese", "Arabic", "English"};
 
 void Loading::Awake() {
   gameData = &GameData::Shared();
-  BaseUtils::LoadGameData(*gameData);
+  BaseUtils::LoadReport report;
+  BaseUtils::LoadGameData(*gameData, &report);
+  // A chosen language whose number the reader refused names none of ours: no choice.
+  languageRefused_ =
+      std::find(report.refusedKeys.begin(), report.refusedKeys.end(), "setLanguageNum") != report.refusedKeys.end();
   GetLanguage();
 }
 
@@ -32,10 +38,18 @@ void Loading::Start() {
 
 void Loading::GetLanguage() {
   Localization& localization = Localization::Get();
-  if (gameData->isSetLanguage) {
-    const int chosen = gameData->setLanguageNum;
-    if (chosen >= 0 && chosen < 3) localization.SetLanguage(kLanguageNames[chosen]);
-    return;
+  const int saved = gameData->setLanguageNum;
+  const bool chosen = gameData->isSetLanguage;
+  if (chosen) {
+    if (saved >= 0 && saved < 3 && !languageRefused_) {
+      localization.SetLanguage(kLanguageNames[saved]);
+      return;
+    }
+    // A choice that names none of our languages is no choice: the device decides.
+    const std::string number =
+        languageRefused_ ? "the saved language number" : "language number " + std::to_string(saved);
+    Log::Error("Loading: " + number + " is not one of ours; the device language is used and saved");
+    gameData->isSetLanguage = false;
   }
   // This build never runs on Android: the device language comes from the locale.
   const std::string device = DeviceLanguageName(Application::localeOverride());
@@ -46,6 +60,11 @@ void Loading::GetLanguage() {
     number = 1;
   localization.SetLanguage(kLanguageNames[number]);
   gameData->setLanguageNum = number;
+  // The game scene reads the save file again; it must name the language shown, or the
+  // settings would offer one language while the texts speak another.
+  std::error_code ec;
+  if ((number != saved || chosen) && std::filesystem::exists(BaseUtils::gameDataTotalPath(), ec))
+    BaseUtils::SaveGameData(*gameData);
 }
 
 std::string Loading::PercentText(float value) {

@@ -32,6 +32,9 @@ class Loading : public Behaviour {
 
   // The bar's label for a progress value: the whole per cent, truncated, and "%".
   static std::string PercentText(float value);
+
+ private:
+  bool languageRefused_ = false;  // the save's language number was refused by the reader
 };
 
 }  // namespace bistrova

@@ -1,5 +1,6 @@
 #include "core/save_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/foods_type.h"
 #include "platform/log.h"
 #include "platform/shortest_float.h"
 
@@ -23,29 +25,50 @@ using SaveJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, 
 // One table drives both the writer and the reader, so key order and types cannot drift.
 using Member = std::variant<int32_t GameData::*, bool GameData::*, float GameData::*, std::string GameData::*,
                             std::vector<int> GameData::*, std::vector<std::string> GameData::*>;
+
+// The values the game can work with. An int field or the elements of an int list must lie
+// in [min, max]; a list must hold minSize to maxSize elements, all different if distinct.
+// A float only has a lower bound (and must be finite, which JSON numbers always are).
+constexpr int64_t kNoMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kNoMax = std::numeric_limits<int32_t>::max();
+struct Limits {
+  int64_t min = kNoMin;
+  int64_t max = kNoMax;
+  std::size_t minSize = 0;
+  std::size_t maxSize = std::numeric_limits<std::size_t>::max();
+  bool distinct = false;
+};
+
 struct Field {
   const char* key;
   Member member;
+  Limits limits = {};
 };
+
+constexpr int64_t kLastFood = kFoodsTypeCount - 1;
+// The director lays out two to five dishes.
+constexpr int64_t kFewestDishes = 2;
+constexpr int64_t kMostDishes = 5;
+
 const std::array<Field, 18> kFields = {{
-    {"orderCount", &GameData::orderCount},
-    {"levelNum", &GameData::levelNum},
-    {"coinNum", &GameData::coinNum},
-    {"plateNum", &GameData::plateNum},
-    {"foodCountNum", &GameData::foodCountNum},
+    {"orderCount", &GameData::orderCount, {.min = 0, .max = 4}},
+    {"levelNum", &GameData::levelNum, {.min = 1}},
+    {"coinNum", &GameData::coinNum, {.min = 0}},
+    {"plateNum", &GameData::plateNum, {.min = kFewestDishes, .max = kMostDishes}},
+    {"foodCountNum", &GameData::foodCountNum, {.min = 0, .max = kLastFood, .maxSize = kMostDishes, .distinct = true}},
     {"newIn", &GameData::newIn},
     {"foodName", &GameData::foodName},
-    {"count", &GameData::count},
-    {"eachPart", &GameData::eachPart},
-    {"setLanguageNum", &GameData::setLanguageNum},
+    {"count", &GameData::count, {.min = 0, .max = 3}},
+    {"eachPart", &GameData::eachPart, {.min = 0, .max = 3, .minSize = 3, .maxSize = 3}},
+    {"setLanguageNum", &GameData::setLanguageNum, {.min = 0, .max = 2}},
     {"isSetLanguage", &GameData::isSetLanguage},
     {"isLine", &GameData::isLine},
-    {"lineUpMark", &GameData::lineUpMark},
-    {"time", &GameData::time},
+    {"lineUpMark", &GameData::lineUpMark, {.min = 0, .max = 5, .maxSize = 4, .distinct = true}},
+    {"time", &GameData::time, {.min = 0}},
     {"lastTime", &GameData::lastTime},
-    {"music", &GameData::music},
-    {"sound", &GameData::sound},
-    {"buildAllLevelNum", &GameData::buildAllLevelNum},
+    {"music", &GameData::music, {.min = 0, .max = 1}},
+    {"sound", &GameData::sound, {.min = 0, .max = 1}},
+    {"buildAllLevelNum", &GameData::buildAllLevelNum, {.min = 0}},
 }};
 
 // Serialization header: record type 0, root id 1, header id -1, version 1.0.
@@ -96,53 +119,96 @@ void AppendValue(std::string& out, const GameData& d, const Field& field) {
       field.member);
 }
 
-bool ReadInt(const SaveJson& v, int32_t& out) {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-    out = static_cast<int32_t>(u);
-    return true;
-  }
-  if (v.is_number_integer()) {
-    const auto i = v.get<int64_t>();
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
-    out = static_cast<int32_t>(i);
-    return true;
-  }
-  return false;
+std::string RangeText(const Limits& l) {
+  if (l.max == kNoMax) return "below " + std::to_string(l.min);
+  if (l.max == l.min + 1) return "expected " + std::to_string(l.min) + " or " + std::to_string(l.max);
+  return "outside " + std::to_string(l.min) + " to " + std::to_string(l.max);
 }
 
-std::string Describe(const SaveJson& v) {
-  if (v.is_number_integer()) return v.dump() + " (not a 32-bit integer)";
+template <class Json>
+std::string Describe(const Json& v) {
+  if (v.is_number_integer()) return "the integer " + v.dump();
   if (v.is_number_float()) return "the fractional number " + v.dump();
-  return std::string("a ") + v.type_name();
+  if (v.is_boolean() || v.is_null()) return v.dump();
+  if (v.is_string()) {
+    // Enough to recognise it; a whole stray text does not belong on one log line.
+    std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > 40) {
+      std::size_t cut = 36;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 letters
+      text = text.substr(0, cut) + "...\"";
+    }
+    return "a string " + text;
+  }
+  return std::string("an ") + v.type_name();  // array, object
 }
 
-// Reads one value into its field; on a mismatch says why.
-bool ReadValue(const SaveJson& v, GameData& d, const Member& member, std::string& why) {
+// An int within its limits, or why not. Only a number beyond int32 is said to be one.
+template <class Json>
+bool ReadInt(const Json& v, const Limits& limits, int32_t& out, std::string& why) {
+  if (!v.is_number_integer()) {
+    why = "expected an integer, found " + Describe(v);
+    return false;
+  }
+  int64_t n = 0;
+  if (v.is_number_unsigned()) {
+    const auto u = v.template get<uint64_t>();
+    n = u > static_cast<uint64_t>(kNoMax) ? kNoMax + 1 : static_cast<int64_t>(u);
+  } else {
+    n = v.template get<int64_t>();
+  }
+  if (n < kNoMin || n > kNoMax) {
+    why = "found " + v.dump() + ", outside the 32-bit range";
+    return false;
+  }
+  if (n < limits.min || n > limits.max) {
+    why = "found " + std::to_string(n) + ", " + RangeText(limits);
+    return false;
+  }
+  out = static_cast<int32_t>(n);
+  return true;
+}
+
+template <class Json>
+bool ReadFloat(const Json& v, const Limits& limits, float& out, std::string& why) {
+  if (!v.is_number()) {
+    why = "expected a number, found " + Describe(v);
+    return false;
+  }
+  const auto d = v.template get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    why = "found " + v.dump() + ", beyond the 32-bit float range";
+    return false;
+  }
+  if (d < static_cast<double>(limits.min)) {
+    why = "found " + v.dump() + ", below " + std::to_string(limits.min);
+    return false;
+  }
+  out = v.template get<float>();
+  return true;
+}
+
+// Reads one value into its field; on a mismatch leaves the field alone and says why.
+template <class Json>
+bool ReadValue(const Json& v, GameData& d, const Field& field, std::string& why) {
+  const Limits& limits = field.limits;
   return std::visit(
       [&](auto m) -> bool {
         auto& target = d.*m;
         using T = std::decay_t<decltype(target)>;
         if constexpr (std::is_same_v<T, int32_t>) {
-          if (ReadInt(v, target)) return true;
-          why = "expected an integer, found " + Describe(v);
+          return ReadInt(v, limits, target, why);
         } else if constexpr (std::is_same_v<T, bool>) {
           if (v.is_boolean()) {
-            target = v.get<bool>();
+            target = v.template get<bool>();
             return true;
           }
           why = "expected true or false, found " + Describe(v);
         } else if constexpr (std::is_same_v<T, float>) {
-          // The parser refuses numbers beyond the float range; integers always fit.
-          if (v.is_number()) {
-            target = v.get<float>();
-            return true;
-          }
-          why = "expected a number, found " + Describe(v);
+          return ReadFloat(v, limits, target, why);
         } else if constexpr (std::is_same_v<T, std::string>) {
           if (v.is_string()) {
-            target = v.get<std::string>();
+            target = v.template get<std::string>();
             return true;
           }
           why = "expected a string, found " + Describe(v);
@@ -151,23 +217,39 @@ bool ReadValue(const SaveJson& v, GameData& d, const Member& member, std::string
             why = "expected an array, found " + Describe(v);
             return false;
           }
+          if (v.size() < limits.minSize || v.size() > limits.maxSize) {
+            why = "found " + std::to_string(v.size()) + " elements, " +
+                  (limits.minSize == limits.maxSize ? "expected " + std::to_string(limits.minSize)
+                                                    : "at most " + std::to_string(limits.maxSize));
+            return false;
+          }
           T list;
           list.reserve(v.size());
           for (std::size_t i = 0; i < v.size(); ++i) {
-            const SaveJson& e = v[i];
+            const Json& e = v[i];
+            const std::string at = "element " + std::to_string(i) + ": ";
             if constexpr (std::is_same_v<T, std::vector<int>>) {
               int32_t n = 0;
-              if (!ReadInt(e, n)) {
-                why = "element " + std::to_string(i) + ": expected an integer, found " + Describe(e);
+              std::string elementWhy;
+              if (!ReadInt(e, Limits{}, n, elementWhy)) {
+                why = at + elementWhy;
+                return false;
+              }
+              if (n < limits.min || n > limits.max) {
+                why = at + std::to_string(n) + " is " + RangeText(limits);
+                return false;
+              }
+              if (limits.distinct && std::find(list.begin(), list.end(), n) != list.end()) {
+                why = at + std::to_string(n) + " is listed twice";
                 return false;
               }
               list.push_back(n);
             } else {
               if (!e.is_string()) {
-                why = "element " + std::to_string(i) + ": expected a string, found " + Describe(e);
+                why = at + "expected a string, found " + Describe(e);
                 return false;
               }
-              list.push_back(e.get<std::string>());
+              list.push_back(e.template get<std::string>());
             }
           }
           target = std::move(list);
@@ -175,7 +257,24 @@ bool ReadValue(const SaveJson& v, GameData& d, const Member& member, std::string
         }
         return false;
       },
-      member);
+      field.member);
+}
+
+template <class Json>
+ReadResult ApplyFields(const Json& root, GameData& data) {
+  ReadResult result;
+  if (!root.is_object()) {
+    result.error = std::string("JSON root is ") + root.type_name() + ", not an object";
+    return result;
+  }
+  for (const Field& f : kFields) {
+    auto it = root.find(f.key);
+    if (it == root.end()) continue;
+    std::string why;
+    if (!ReadValue(*it, data, f, why)) result.refused.push_back({f.key, why});
+  }
+  result.ok = true;
+  return result;
 }
 
 }  // namespace
@@ -271,31 +370,23 @@ std::optional<Unframed> Unframe(std::string_view bytes, std::string* error) {
 }
 
 ReadResult ApplyJson(std::string_view text, GameData& data) {
-  ReadResult result;
-  SaveJson root;
   try {
-    root = SaveJson::parse(text.begin(), text.end());
+    return ApplyFields(SaveJson::parse(text.begin(), text.end()), data);
+  } catch (const SaveJson::out_of_range&) {
+    // A number beyond the float range (only a foreign file has one): read the text with
+    // double numbers instead, so the field holding it is the only one refused.
   } catch (const SaveJson::exception& e) {
+    ReadResult result;
     result.error = std::string("bad JSON: ") + e.what();
     return result;
   }
-  if (!root.is_object()) {
-    result.error = std::string("JSON root is ") + root.type_name() + ", not an object";
+  try {
+    return ApplyFields(json::parse(text.begin(), text.end()), data);
+  } catch (const json::exception& e) {
+    ReadResult result;
+    result.error = std::string("bad JSON: ") + e.what();
     return result;
   }
-  GameData next = data;
-  for (const Field& f : kFields) {
-    auto it = root.find(f.key);
-    if (it == root.end()) continue;
-    std::string why;
-    if (!ReadValue(*it, next, f.member, why)) {
-      result.error = std::string("field \"") + f.key + "\": " + why;
-      return result;
-    }
-  }
-  data = std::move(next);
-  result.ok = true;
-  return result;
 }
 
 ReadResult Read(std::string_view bytes, GameData& data) {

@@ -1,12 +1,13 @@
 #pragma once
 // The save file's bytes: the record as compact JSON text, wrapped as the root string of an
 // MS-NRBF stream. The writer is exact (old saves and other readers depend on the bytes);
-// the reader is strict about the framing and lenient about the JSON content.
+// the reader is strict about the framing and reads the JSON content field by field.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/game_data.h"
 
@@ -36,13 +37,20 @@ struct Unframed {
 std::optional<Unframed> Unframe(std::string_view bytes, std::string* error);
 
 struct ReadResult {
-  bool ok = false;
-  std::string error;  // why the bytes were refused
+  bool ok = false;    // the bytes are a save file; refused fields aside, it was read
+  std::string error;  // why the bytes were refused as a whole
+  struct Refused {
+    std::string key;  // the field left as it was
+    std::string why;
+  };
+  std::vector<Refused> refused;
   std::size_t trailingBytes = 0;
 };
 
-// Overwrites the fields named in the JSON text; keys naming no field are ignored, missing
-// keys keep the current value. All or nothing: on any error data is left as it was.
+// Overwrites the fields named in the JSON text, field by field; keys naming no field are
+// ignored, missing keys keep the current value. A value of the wrong type or outside what
+// the game can use leaves its field as it was and is listed in refused. Bytes that are not
+// a JSON object change nothing (ok false).
 ReadResult ApplyJson(std::string_view json, GameData& data);
 
 // Unframe, then ApplyJson. Never throws.

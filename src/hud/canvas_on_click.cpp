@@ -12,6 +12,7 @@
 #include "ads/pangolin_controller.h"
 #include "build/camera_move.h"
 #include "build/offline_time.h"
+#include "core/coins.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "order/part_three_slider.h"
@@ -27,6 +28,7 @@
 #include "platform/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/widgets.h"
 #include "skins/skin_controller.h"
 
 namespace bistrova {
@@ -97,6 +99,10 @@ void CanvasOnClick::Start() {
   coinPos = &Child(root, "Coin");
   coinNum = &TextOf(Child(root, "Coin/coinNum"));
   RefreshCoinText();
+  Ref<CanvasOnClick> self = this;
+  coinListener_ = Coins::Changed().AddListener([self](int held) {
+    if (self && self->coinNum) self->coinNum->text = std::to_string(held);
+  });
   progress = &Child(root, "StepPanel/Progress");
   ProgressShow(0);
   cloud = &Child(root, "CloudMove");
@@ -144,6 +150,8 @@ void CanvasOnClick::UiEffect() {
   DOScale(&Child(menu, "Shop"), 1.0f, 2.0f).SetEase(Ease::OutBounce);
 }
 
+void CanvasOnClick::OnDestroy() { Coins::Changed().RemoveListener(coinListener_); }
+
 void CanvasOnClick::RefreshCoinText() {
   if (!coinNum) {
     Log::Error("HUD: no coin text to show the coins on");
@@ -160,7 +168,19 @@ void CanvasOnClick::RefreshCoinText() {
 
 // ---------------------------------------------------------------- start of an order
 
+bool CanvasOnClick::IsStarting(const char* what) const {
+  if (!startTaken_ || orderOpen_) return false;
+  Log::Info(std::string("HUD: the order is starting; ") + what + " waits");
+  return true;
+}
+
 void CanvasOnClick::StartOnClick() {
+  // One order per scene: a second tap before the step panel is up starts nothing more.
+  if (startTaken_) {
+    Log::Info("HUD: the order has already been started");
+    return;
+  }
+  startTaken_ = true;
   if (GameObject* pressed = EventSystem::currentSelectedGameObject())
     if (auto* animator = pressed->GetComponent<Animator>()) animator->SetTrigger("Start");
   if (SoundManager* s = Sounds()) s->PlayBtnCutSound();
@@ -176,6 +196,7 @@ void CanvasOnClick::StartUi() {
   menuPanel->SetActive(false);
   coinPos->SetActive(false);
   Child(*gameObject(), "StepPanel").SetActive(true);
+  orderOpen_ = true;
   director.CameraMove(0);
   plateModel->SetActive(true);
   Invoke(
@@ -184,16 +205,43 @@ void CanvasOnClick::StartUi() {
 
 void CanvasOnClick::OpenModel() {
   plateCanvas->SetActive(true);
+  stageOneOpen_ = true;
   if (Director().isFirstDay) GuideShow(0);
 }
 
 // ---------------------------------------------------------------- stage flow
 
+bool CanvasOnClick::NextHasAStageToClose() const {
+  switch (steps) {
+    case 0:
+      return stageOneOpen_;
+    case 1: {
+      // The board takes a moment to arrive after stage one; until it is there, stage two
+      // has not begun.
+      const PartTwoChopOnTrigger* chop = PartTwoChopOnTrigger::instence.get();
+      return chop && chop->isOpen();
+    }
+    case 2: {
+      const PartThreeSlider* slider = PartThreeSlider::instence.get();
+      return slider && slider->isOpen();
+    }
+    default:
+      return true;  // nothing to close; only the sound and the save
+  }
+}
+
 void CanvasOnClick::NextOnClick() {
+  // Each stage is closed once, and only once it has been shown: a quick second tap, or the
+  // automatic close of a stage already closed, finds nothing open and does nothing.
+  if (!NextHasAStageToClose()) {
+    Log::Info("HUD: Next has no open stage to close (step " + std::to_string(steps) + ")");
+    return;
+  }
   PointSound();
   GameManager& director = Director();
   switch (steps) {
     case 0:
+      stageOneOpen_ = false;
       BannerControll(true);
       plateCanvas->SetActive(false);
       OpenCloseNextBtn(false);
@@ -202,12 +250,9 @@ void CanvasOnClick::NextOnClick() {
       break;
     case 1: {
       steps = 2;
-      if (PartTwoChopOnTrigger* chop = PartTwoChopOnTrigger::instence.get()) {
-        chop->PartTwoCount();
-        chop->IsNextPart();
-      } else {
-        Log::Error("HUD: no chopping board to close stage two");
-      }
+      PartTwoChopOnTrigger& chop = *PartTwoChopOnTrigger::instence;
+      chop.PartTwoCount();
+      chop.IsNextPart();
       break;
     }
     case 2: {
@@ -255,8 +300,20 @@ void CanvasOnClick::ProgressShow(int finished) {
   for (int i = 1; i < marker.childCount(); ++i) marker.GetChild(i)->SetActive(score == 3);
 }
 
+void CanvasOnClick::ProgressRunning(int stage) {
+  GameObject& markers = *progress;
+  for (int k = stage; k < markers.childCount(); ++k) {
+    GameObject& marker = ChildAt(markers, k);
+    marker.SetActive(k == stage);
+    for (int i = 0; i < marker.childCount(); ++i) marker.GetChild(i)->SetActive(false);
+  }
+}
+
 void CanvasOnClick::OpenCloseNextBtn(bool isOpen) {
-  DOScale(&Child(*gameObject(), "StepPanel/Next"), isOpen ? 1.0f : 0.0f, 0.5f);
+  GameObject& next = Child(*gameObject(), "StepPanel/Next");
+  // Taps count only while it is out: a shrinking button closes nothing more.
+  if (auto* button = next.GetComponent<Button>()) button->SetInteractable(isOpen);
+  DOScale(&next, isOpen ? 1.0f : 0.0f, 0.5f);
 }
 
 void CanvasOnClick::BannerControll(bool isOpen) {
@@ -293,6 +350,7 @@ void CanvasOnClick::ReloadScene() { SceneLoader::LoadScene("Game"); }
 // ---------------------------------------------------------------- shop, build view, coin advert
 
 void CanvasOnClick::OpenShop(bool isOpen) {
+  if (isOpen && IsStarting("the skin shop")) return;
   PointSound();
   Director().CameraMove(isOpen ? 5 : 4);
   Child(*gameObject(), "Shop/Plane").SetActive(isOpen);
@@ -300,6 +358,7 @@ void CanvasOnClick::OpenShop(bool isOpen) {
 }
 
 void CanvasOnClick::OpenBuild(bool isOpen) {
+  if (isOpen && IsStarting("the build view")) return;
   PointSound();
   GameManager& director = Director();
   if (isOpen) {
@@ -334,6 +393,7 @@ void CanvasOnClick::CameraMove() {
 }
 
 void CanvasOnClick::OpenCloseAdPanel(bool isAdOpen) {
+  if (isAdOpen && IsStarting("the coin advert")) return;
   PointSound();
   Child(*gameObject(), "AdPanel").SetActive(isAdOpen);
 }
@@ -389,12 +449,11 @@ void CanvasOnClick::TimeReward(bool isAd) {
   GameData& data = *director.gameData;
   if (OnHookIncome* income = OnHookIncome::instence.get()) {
     if (isAd) income->num *= 2;
-    data.coinNum += WholeCoins(income->num);
+    Coins::Earn(data, WholeCoins(income->num));
     income->MarkCollected();
   } else {
     Log::Error("HUD: no idle-income ticker; the timed reward pays nothing");
   }
-  RefreshCoinText();
   data.time = 0;
   director.SaveData();
 

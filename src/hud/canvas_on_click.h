@@ -52,6 +52,7 @@ class CanvasOnClick : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // --- main screen and stage flow
   void AdaptUI();
@@ -61,6 +62,9 @@ class CanvasOnClick : public Behaviour {
   void OpenModel();
   void NextOnClick();
   void ProgressShow(int steps);
+  // Stage `stage` (0 to 2) shows as running again, the later markers hidden: a stage that
+  // looked finished has been opened again.
+  void ProgressRunning(int stage);
   void OpenCloseNextBtn(bool isOpen);
   void BannerControll(bool isOpen);
   void HomeOnClick();
@@ -98,12 +102,21 @@ class CanvasOnClick : public Behaviour {
   void OpenCloseSetting(bool isOpen);
   void PlaySound();
 
-  // The HUD coin text shows the record's coins.
+  // The HUD coin text shows the record's coins; it follows every change from then on.
   void RefreshCoinText();
 
+  // Whether the stage that Next would close now (by `steps`) is open and not closed yet.
+  bool NextHasAStageToClose() const;
+
  private:
+  // Between the start tap and the step panel: the main screen stays, but takes no taps.
+  bool IsStarting(const char* what) const;
+  bool startTaken_ = false;       // the start button has been taken in this scene
+  bool orderOpen_ = false;        // the step panel has replaced the main screen
+  bool stageOneOpen_ = false;     // the ingredients are out and stage one not yet closed
   bool timeRewardTaken_ = false;  // the timed reward of this HUD has been paid
   bool settlementPaid_ = false;   // this HUD's order has been paid
+  size_t coinListener_ = 0;       // on Coins::Changed()
 };
 
 }  // namespace bistrova

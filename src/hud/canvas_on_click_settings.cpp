@@ -1,5 +1,6 @@
 // The HUD's part of the settings panel: opening it and the language switch.
 #include "hud/canvas_on_click.h"
+#include "hud/hud_lookup.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "platform/localization.h"
@@ -7,7 +8,7 @@
 namespace bistrova {
 
 void CanvasOnClick::SetLanguage(int direction) {
-  SoundManager::SoundInhere->PlayPointSound();
+  if (SoundManager* s = hud::Sounds("language button")) s->PlayPointSound();
   const int count = static_cast<int>(language.size());
   if (direction == 0)
     languageSetNum = (languageSetNum + count - 1) % count;
@@ -16,19 +17,21 @@ void CanvasOnClick::SetLanguage(int direction) {
   const auto index = static_cast<size_t>(languageSetNum);
   setLanguageText->text = languageTxet.at(index);
   Localization::Get().SetLanguage(language.at(index));
-  GameData& data = *GameManager::gmInstence->gameData;
+  GameManager& director = hud::Director();
+  GameData& data = *director.gameData;
   data.isSetLanguage = true;
   data.setLanguageNum = languageSetNum;
-  GameManager::gmInstence->SaveData();
+  director.SaveData();
 }
 
 void CanvasOnClick::OpenCloseSetting(bool isOpen) {
-  SoundManager::SoundInhere->PlayPointSound();
-  GameObject* panel = gameObject()->Find("SetPanel");
-  if (!panel) throw MissingReferenceError("CanvasOnClick: the interface has no \"SetPanel\"");
-  panel->SetActive(isOpen);
+  if (isOpen && IsStarting("the settings")) return;
+  if (SoundManager* s = hud::Sounds("settings button")) s->PlayPointSound();
+  hud::Child(*gameObject(), "SetPanel").SetActive(isOpen);
 }
 
-void CanvasOnClick::PlaySound() { SoundManager::SoundInhere->PlayShopGetSound(); }
+void CanvasOnClick::PlaySound() {
+  if (SoundManager* s = hud::Sounds("day panel")) s->PlayShopGetSound();
+}
 
 }  // namespace bistrova

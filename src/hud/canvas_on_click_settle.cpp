@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ad_facade.h"
+#include "core/coins.h"
 #include "hud/canvas_on_click.h"
 #include "hud/hud_lookup.h"
 #include "hud/sound_manager.h"
@@ -67,13 +68,6 @@ using hud::TextOf;
 using hud::Director;
 
 SoundManager* Sounds() { return hud::Sounds("settlement"); }
-
-void RefreshSkinShopCoins() {
-  if (SkinController* shop = SkinController::instence.get())
-    shop->RefreshCoinButton();
-  else
-    Log::Error("HUD: no skin shop to bring its unlock button in line with the coins");
-}
 
 // Interface on a screen-space canvas is laid out in screen pixels already; anything else
 // is seen through the main camera.
@@ -184,14 +178,12 @@ void CanvasOnClick::SettleOnClick(bool isAd) {
 
   GameManager& director = Director();
   GameData& data = *director.gameData;
-  data.coinNum += settleNum;
-  RefreshCoinText();
-  RefreshSkinShopCoins();
+  Coins::Earn(data, settleNum);
   data.isLine = true;
-  data.orderCount += 1;
+  data.orderCount = SaturatingAdd(data.orderCount, 1);
   if (data.orderCount >= 4) {
     if (data.orderCount % 4 == 1) data.orderCount = 1;
-    data.levelNum += 1;
+    data.levelNum = SaturatingAdd(data.levelNum, 1);
   }
   director.SaveData();
   director.SetAnima();
@@ -295,11 +287,10 @@ void CanvasOnClick::GetReward(const std::string& Type) {
   GameManager& director = Director();
   GameData& data = *director.gameData;
   if (Type == "Shop") {
-    data.coinNum += kAdvertCoins;
+    Coins::Earn(data, kAdvertCoins);
     coinBling = gameObject()->Find("Shop/Plane/GameObject/Btn/AdBtn/coinBling");
-    RefreshSkinShopCoins();
   } else if (Type == "AdBtn") {
-    data.coinNum += kAdvertCoins;
+    Coins::Earn(data, kAdvertCoins);
     coinBling = gameObject()->Find("AdPanel/coinBling");
     if (coinBling) {
       StartCoroutine(CoinFly());
@@ -307,7 +298,6 @@ void CanvasOnClick::GetReward(const std::string& Type) {
       Log::Error("HUD: no \"AdPanel/coinBling\" to fly the advert's coins");
       OpenCloseAdPanel(false);
     }
-    RefreshSkinShopCoins();
   } else if (Type == "Settle") {
     // An advert can outlast the settlement it was asked for, even the scene.
     if (settlementPaid_ || !settle) {
@@ -320,7 +310,6 @@ void CanvasOnClick::GetReward(const std::string& Type) {
   } else {
     Log::Info("HUD: the reward \"" + Type + "\" pays nothing");
   }
-  RefreshCoinText();
   director.SaveData();
 }
 

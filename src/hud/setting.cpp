@@ -2,6 +2,8 @@
 
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
+#include "platform/audio.h"
+#include "platform/log.h"
 
 namespace bistrova {
 
@@ -19,6 +21,23 @@ void ShowSetting(const Ref<GameObject>& toggle, int value) {
     OffMark(toggle).SetActive(true);
   else if (value == 0)
     OffMark(toggle).SetActive(false);
+}
+
+// The player behind a toggle, or none with a line saying what is skipped: the setting
+// itself still changes and is saved.
+AudioSource* Player(AudioSource* source, const char* what) {
+  if (!source) Log::Error(std::string("Setting: no ") + what + " player; the toggle only changes the setting");
+  return source;
+}
+
+AudioSource* MusicPlayer() {
+  BGMManager* music = BGMManager::bgmManager.get();
+  return Player(music ? music->_audioSource.get() : nullptr, "music");
+}
+
+AudioSource* SoundPlayer() {
+  SoundManager* sounds = SoundManager::SoundInhere.get();
+  return Player(sounds ? sounds->_audioSource.get() : nullptr, "sound");
 }
 
 }  // namespace
@@ -40,11 +59,11 @@ void Setting::ChangeMusicPicture() {
   if (data.music == 1) {
     OffMark(musicButton).SetActive(false);
     data.music = 0;
-    BGMManager::bgmManager->_audioSource->Play();
+    if (AudioSource* player = MusicPlayer()) player->Play();
   } else if (data.music == 0) {
     OffMark(musicButton).SetActive(true);
     data.music = 1;
-    BGMManager::bgmManager->_audioSource->Pause();
+    if (AudioSource* player = MusicPlayer()) player->Pause();
   }
   GameManager::gmInstence->SaveData();
 }
@@ -53,11 +72,11 @@ void Setting::ChangeSoundPicture() {
   GameData& data = Data();
   if (data.sound == 1) {
     OffMark(soundButton).SetActive(false);
-    SoundManager::SoundInhere->_audioSource->Play();
+    if (AudioSource* player = SoundPlayer()) player->Play();
     data.sound = 0;
   } else if (data.sound == 0) {
     OffMark(soundButton).SetActive(true);
-    SoundManager::SoundInhere->_audioSource->Stop();
+    if (AudioSource* player = SoundPlayer()) player->Stop();
     data.sound = 1;
   }
   GameManager::gmInstence->SaveData();

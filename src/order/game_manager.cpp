@@ -21,6 +21,7 @@
 namespace bistrova {
 
 Ref<GameManager> GameManager::gmInstence;
+bool GameManager::recordLoaded = false;
 
 namespace {
 
@@ -42,16 +43,34 @@ void GameManager::Start() {
   SetCustomerAnima();
 }
 
-void GameManager::LoadData() { BaseUtils::LoadGameData(*gameData); }
+void GameManager::LoadData() {
+  // The first game scene of the run reads the file (over what the boot scene changed in
+  // memory). After that the record is the truth: while saves fail the file is older, and
+  // reading it would roll progress back; the next save that succeeds writes all of it.
+  if (recordLoaded) {
+    savedProgress_ = true;
+    return;
+  }
+  BaseUtils::LoadReport report;
+  BaseUtils::LoadGameData(*gameData, &report);
+  savedProgress_ = report.found;
+  recordLoaded = true;
+}
 
 void GameManager::InitData() {
   if (PlayerPrefs::GetInt("newIn", 0) == 0) {
-    gameData->music = 0;
-    gameData->sound = 0;
-    gameData->orderCount = 0;
-    gameData->levelNum = 1;
-    gameData->buildAllLevelNum = 0;
-    gameData->coinNum = 0;
+    if (savedProgress_) {
+      // The flag lives in the preference file, which can be lost or damaged on its own;
+      // a save that reads is proof enough that this is no first run.
+      Log::Error("GameManager: the first-run flag \"newIn\" is not set but a save was read; keeping its progress");
+    } else {
+      gameData->music = 0;
+      gameData->sound = 0;
+      gameData->orderCount = 0;
+      gameData->levelNum = 1;
+      gameData->buildAllLevelNum = 0;
+      gameData->coinNum = 0;
+    }
     PlayerPrefs::SetInt("newIn", 1);
   }
   gameData->foodName.assign(kFoodsTypeNames.begin(), kFoodsTypeNames.end());

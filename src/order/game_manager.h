@@ -43,6 +43,8 @@ class GameManager : public Behaviour {
   // The process-wide record (GameData::Shared()).
   GameData* gameData = nullptr;
   static Ref<GameManager> gmInstence;
+  // The save file has been read into the record in this run.
+  static bool recordLoaded;
   float dotNum = 0;
 
   static constexpr float kCameraMoveSeconds = 0.8f;
@@ -59,6 +61,10 @@ class GameManager : public Behaviour {
   bool PlateGetChild();
   void AddDragComponent(const std::string& condition);
   void PartOneSettleCount();
+  // What stage one scores with the plate as it is now.
+  int PartOneScore();
+  // A placed ingredient has been taken off a dish: the stage is open again.
+  void DishEmptied();
 
   void RandomClientRequest();
   void CameraMove(int steps);
@@ -73,6 +79,9 @@ class GameManager : public Behaviour {
 
  private:
   PartTwoChopOnTrigger* Chop();
+  // This start found progress to keep: a save file that reads, or the record of an earlier
+  // game scene of this run.
+  bool savedProgress_ = false;
 };
 
 }  // namespace bistrova

@@ -34,6 +34,8 @@ bool GameManager::PlateGetChild() {
 void GameManager::AddDragComponent(const std::string& condition) {
   if (condition == "Full") {
     if (PlateGetChild()) {
+      // The marker shows what the stage is about to score, not the score of nothing yet.
+      EachPartJudge(0, PartOneScore());
       if (CanvasOnClick* hud = Hud()) {
         hud->OpenCloseNextBtn(false);
         hud->ProgressShow(1);
@@ -66,24 +68,35 @@ void GameManager::AddDragComponent(const std::string& condition) {
   SaveData();
 }
 
-void GameManager::PartOneSettleCount() {
+void GameManager::DishEmptied() {
+  // Only a stage waiting for its automatic close has anything to take back.
+  if (!IsInvoking(kAutoNext)) return;
+  CancelInvoke(kAutoNext);
+  if (CanvasOnClick* hud = Hud()) {
+    hud->ProgressRunning(0);
+    hud->OpenCloseNextBtn(true);
+  }
+}
+
+int GameManager::PartOneScore() {
   const int dishes = plate->childCount();
   dotNum = static_cast<float>(dishes);
   numCount = 0;
   for (int i = 0; i < dishes; ++i)
     if (const auto* basket = plate->GetChild(i)->GetComponent<PartOneBasket>(); basket && basket->isRight) ++numCount;
+  if (numCount == dishes) return 3;
+  // Half the dishes, a half rounding up: 2, 3, 4, 5 dishes need 1, 2, 2, 3.
+  const int half = static_cast<int>(std::lround(dotNum * 0.5f));
+  return numCount >= half ? 2 : numCount >= 1 ? 1 : 0;
+}
 
-  int score = 0;
-  if (numCount == dishes) {
-    score = 3;
+void GameManager::PartOneSettleCount() {
+  const int score = PartOneScore();
+  if (score == 3) {
     if (SoundManager* sounds = SoundManager::SoundInhere.get())
       sounds->PlayVictorySound();
     else
       Log::Error("GameManager: no sound player for a perfect stage one");
-  } else {
-    // Half the dishes, a half rounding up: 2, 3, 4, 5 dishes need 1, 2, 2, 3.
-    const int half = static_cast<int>(std::lround(dotNum * 0.5f));
-    score = numCount >= half ? 2 : numCount >= 1 ? 1 : 0;
   }
   EachPartJudge(0, score);
 }

@@ -167,6 +167,8 @@ void PartOneBasket::FoodDestroy() {
   dish->AddComponent<Rigidbody>()->isKinematic = true;
   if (auto* trigger = dish->GetComponent<CapsuleCollider>()) trigger->SetEnabled(true);
   curBtn->SetActive(false);
+  // The correction counts: a close waiting for the full plate must not take the dish empty.
+  if (GameManager* gm = Director()) gm->DishEmptied();
 }
 
 }  // namespace bistrova

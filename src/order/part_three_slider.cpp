@@ -51,7 +51,11 @@ void PartThreeSlider::OnSpeedChanged(float newValue) {
       Log::Error("slider: no particle effect for the cut");
     GameManager& director = Director();
     director.EachPartJudge(2, 3);
-    if (CanvasOnClick* hud = Hud()) hud->ProgressShow(3);
+    if (CanvasOnClick* hud = Hud()) {
+      hud->ProgressShow(3);
+      // Closed: serving follows by itself, Next has nothing left to close.
+      hud->OpenCloseNextBtn(false);
+    }
     if (PartTwoChopOnTrigger* chop = PartTwoChopOnTrigger::instence.get()) {
       chop->CutSandwich();
       chop->SeparateSandwich(0, 1);
@@ -72,6 +76,11 @@ void PartThreeSlider::OnSpeedChanged(float newValue) {
     s->SetValue(maxValue);
   }
   partThreeCountNum = newValue;
+}
+
+bool PartThreeSlider::isOpen() const {
+  const GameObject* panel = gameObject();
+  return started() && panel && panel->activeInHierarchy() && !isOver_;
 }
 
 void PartThreeSlider::CamMove() { Director().CameraMove(kServingView); }

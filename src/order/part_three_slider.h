@@ -26,6 +26,8 @@ class PartThreeSlider : public Behaviour {
 
   // Stage three has been closed, by the slider's end or by Next; it closes once per order.
   bool isOver() const { return isOver_; }
+  // The knife panel is up and stage three not yet closed: what Next would close now.
+  bool isOpen() const;
 
  private:
   bool isOver_ = false;

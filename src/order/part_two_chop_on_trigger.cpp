@@ -125,7 +125,10 @@ bool PartTwoChopOnTrigger::IsAllFoodBeenFold() {
 void PartTwoChopOnTrigger::PartTwoCount() {
   const int folded = gameObject()->childCount() - 1;
   int score = 0;
-  if (IsAllFoodBeenFold())
+  // An empty plate (every piece taken off again in stage one) folds nothing: no marks.
+  if (folded <= 0)
+    score = 0;
+  else if (IsAllFoodBeenFold())
     score = 3;
   else if (folded > HalfUp(partTwoCountNum))
     score = 2;
@@ -136,6 +139,7 @@ void PartTwoChopOnTrigger::PartTwoCount() {
 
 void PartTwoChopOnTrigger::IsNextPart() {
   GameManager& director = Director();
+  isClosed_ = true;
   if (CanvasOnClick* hud = Hud()) {
     hud->ProgressShow(2);
     hud->OpenCloseNextBtn(false);

@@ -41,6 +41,8 @@ class PartTwoChopOnTrigger : public Behaviour {
   void SettleHumanStateFinish();
 
   bool isCut() const { return isCut_; }
+  // The board is in place and the top slice not yet asked for: what Next would close now.
+  bool isOpen() const { return started() && !isClosed_; }
 
  private:
   // Both halves to poses num1 and num2; done runs when half 1 has turned into place.
@@ -48,6 +50,7 @@ class PartTwoChopOnTrigger : public Behaviour {
   // The halves have settled on the serving board: grade, reaction, camera.
   void SettleFinish();
 
+  bool isClosed_ = false;
   bool isCut_ = false;
   bool isServed_ = false;
 };

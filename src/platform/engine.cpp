@@ -64,6 +64,8 @@ Prefs& Engine::prefs() {
 
 void Engine::ReopenPrefs() { prefs_.reset(); }
 
+bool Engine::prefsLagging() const { return prefs_ && prefs_->lagging(); }
+
 // ---------------------------------------------------------------- frame loop
 
 void Engine::Step(float dt) {

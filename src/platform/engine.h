@@ -109,6 +109,8 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   // The preference store in the persistent data folder, opened on first use.
   Prefs& prefs();
+  // Preferences were changed in memory but could not be written (none opened: false).
+  bool prefsLagging() const;
   void ReopenPrefs();
 
   // --- app notifications

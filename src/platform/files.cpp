@@ -27,6 +27,11 @@ std::mutex& FaultMutex() {
   static std::mutex m;
   return m;
 }
+WrittenListener& Listener() {
+  static WrittenListener listener;
+  return listener;
+}
+
 WriteFault& Fault() {
   static WriteFault fault;
   return fault;
@@ -63,6 +68,19 @@ bool IsOurTemp(const std::string& name) {
 fs::path FolderOf(const fs::path& path) {
   fs::path dir = path.parent_path();
   return dir.empty() ? fs::path(".") : dir;
+}
+
+// A rename that never replaces; ENOSYS where the system has no such call (the browser's
+// file system), and the caller checks for the target itself.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  (void)from;
+  (void)to;
+  errno = ENOSYS;
+  return -1;
+#endif
 }
 
 // Makes a rename or unlink in dir durable. Filesystems without directory sync say EINVAL.
@@ -199,27 +217,65 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     Log::Error("files: cannot write " + path.string() + " (" + step + "): " + ErrnoText(err));
     return false;
   }
+  WrittenListener listener;
+  {
+    std::lock_guard lock(FaultMutex());
+    listener = Listener();
+  }
+  if (listener) listener(path);
   return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) Log::Error("files: cannot open " + path.string() + ": " + ErrnoText(errno));
+std::optional<std::string> ReadFile(const fs::path& path, std::string* whyNot) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (whyNot)
+      *whyNot = std::move(why);
+    else
+      Log::Error("files: cannot read " + path.string() + ": " + why);
     return std::nullopt;
+  };
+  // Non-blocking, so a FIFO put there cannot hang the game in open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return fail(ErrnoText(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(ErrnoText(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode)                          ? "it is a folder"
+                : S_ISFIFO(st.st_mode)                       ? "it is a pipe, not a file"
+                : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a file"
+                : S_ISSOCK(st.st_mode)                       ? "it is a socket, not a file"
+                                                             : "it is not a plain file");
+  }
+  if (st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+    ::close(fd);
+    return fail("it holds " + std::to_string(st.st_size) + " bytes, more than any file of ours");
   }
   std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Log::Error("files: cannot read " + path.string() + ": " + ErrnoText(errno));
+      const int err = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(ErrnoText(err));
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    // The size can grow while we read (a file still being written by someone else).
+    if (out.size() > kMaxReadBytes) {
+      ::close(fd);
+      return fail("it holds more than " + std::to_string(kMaxReadBytes) + " bytes, more than any file of ours");
+    }
   }
   ::close(fd);
   return out;
@@ -231,7 +287,7 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason)
   for (int n = 0; n < 1000; ++n) {
     fs::path target = dir / (n == 0 ? base : base + "-" + std::to_string(n));
     // Never replace an earlier bad file: it holds the player's bytes too.
-    int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    int rc = RenameNoReplace(path, target);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
       std::error_code ec;
       if (fs::exists(target, ec)) continue;
@@ -247,6 +303,22 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason)
     return std::nullopt;
   }
   Log::Error("files: " + path.string() + " " + std::string(reason) + "; cannot move it aside: too many bad copies");
+  return std::nullopt;
+}
+
+std::optional<fs::path> KeepCopy(const fs::path& path, std::string_view bytes, std::string_view reason) {
+  const fs::path dir = FolderOf(path);
+  const std::string base = path.filename().string() + ".bad-" + Stamp();
+  for (int n = 0; n < 1000; ++n) {
+    fs::path target = dir / (n == 0 ? base : base + "-" + std::to_string(n));
+    std::error_code ec;
+    // Never replace an earlier bad file: it holds the player's bytes too.
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (!WriteFileAtomic(target, bytes)) break;
+    Log::Error("files: " + path.string() + " " + std::string(reason) + "; kept a copy as " + target.string());
+    return target;
+  }
+  Log::Error("files: " + path.string() + " " + std::string(reason) + "; could not keep a copy of it");
   return std::nullopt;
 }
 
@@ -269,6 +341,11 @@ void CleanStaleTemps(const fs::path& dir) {
       Log::Error("files: cannot remove stale temporary " + p.string() + ": " + ec.message());
     }
   }
+}
+
+void SetWrittenListener(WrittenListener listener) {
+  std::lock_guard lock(FaultMutex());
+  Listener() = std::move(listener);
 }
 
 void SetWriteFaultForTesting(WriteFault fault) {

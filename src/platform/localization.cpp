@@ -34,6 +34,11 @@ std::string Localization::Translate(std::string_view key) {
   return std::string(key);
 }
 
+bool Localization::Has(std::string_view key) const {
+  auto t = tables_.find(language_);
+  return t != tables_.end() && t->second.find(key) != t->second.end();
+}
+
 Localization* Localization::GetOrNull() {
   Engine* e = Engine::CurrentOrNull();
   return e ? e->GetModule<Localization>() : nullptr;

@@ -28,6 +28,8 @@ class Localization : public EngineModule {
   // The entry of key in the current language; a missing one is logged once and the key
   // itself is returned.
   std::string Translate(std::string_view key);
+  // Whether the current language's table has an entry for key.
+  bool Has(std::string_view key) const;
 
   // The module of the current engine (throws when the engine has none).
   static Localization& Get();

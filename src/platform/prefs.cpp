@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -41,13 +42,24 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
   files::CleanStaleTemps(FolderOf(file_));
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file_, ec))) return;
-  const char* reason = "cannot be read";
-  if (auto bytes = files::ReadFile(file_)) {
-    if (auto parsed = Parse(*bytes)) {
+  std::string whyNot;
+  std::string reason;
+  if (auto bytes = files::ReadFile(file_, &whyNot)) {
+    std::vector<std::string> refused;
+    if (auto parsed = Parse(*bytes, &refused)) {
       values_ = std::move(*parsed);
+      if (!refused.empty()) {
+        for (const std::string& why : refused) Log::Error("prefs: " + file_.string() + ": " + why);
+        // The file stays for the keys it still holds; the next write drops the bad ones.
+        files::KeepCopy(file_, *bytes, "has values that cannot be read");
+      }
       return;
     }
     reason = "is not a valid preference file";
+  } else if (whyNot.empty()) {
+    return;  // gone since we looked
+  } else {
+    reason = "cannot be read (" + whyNot + ")";
   }
   if (!files::MoveAside(file_, reason)) {
     // Writing now would overwrite bytes we could not keep anywhere else.
@@ -127,7 +139,7 @@ std::string Prefs::Serialize(const Map& values) {
   return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::optional<Prefs::Map> Prefs::Parse(std::string_view bytes) {
+std::optional<Prefs::Map> Prefs::Parse(std::string_view bytes, std::vector<std::string>* refused) {
   json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return std::nullopt;
   auto version = doc.find("version");
@@ -135,16 +147,22 @@ std::optional<Prefs::Map> Prefs::Parse(std::string_view bytes) {
   auto values = doc.find("values");
   if (values == doc.end() || !values->is_object()) return std::nullopt;
   Map out;
+  // One bad entry costs only its own key.
+  auto refuse = [&](const std::string& key, const std::string& why) {
+    if (refused) refused->push_back("key \"" + key + "\" " + why + "; dropped");
+  };
   for (const auto& [key, entry] : values->items()) {
-    if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-    if (auto i = entry.find("int"); i != entry.end()) {
-      auto v = AsInt(*i);
-      if (!v) return std::nullopt;
-      out.emplace(key, *v);
+    if (!entry.is_object() || entry.size() != 1) {
+      refuse(key, "is not one {\"int\": ...} or {\"text\": ...} entry");
+    } else if (auto i = entry.find("int"); i != entry.end()) {
+      if (auto v = AsInt(*i))
+        out.emplace(key, *v);
+      else
+        refuse(key, "holds " + i->dump() + (i->is_number_integer() ? ", not a 32-bit integer" : ", not an integer"));
     } else if (auto t = entry.find("text"); t != entry.end() && t->is_string()) {
       out.emplace(key, t->get<std::string>());
     } else {
-      return std::nullopt;
+      refuse(key, "holds " + entry.dump() + ", not an integer or a text");
     }
   }
   return out;

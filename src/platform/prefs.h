@@ -8,13 +8,15 @@
 #include <string_view>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace bistrova {
 
 class Prefs {
  public:
   // Loads the store from file (missing file: empty store; unreadable file: moved aside,
-  // logged at error level, empty store).
+  // logged at error level, empty store; a file with bad entries: the other keys load, a
+  // copy is kept aside).
   explicit Prefs(std::filesystem::path file);
 
   bool HasKey(const std::string& key) const;
@@ -26,13 +28,16 @@ class Prefs {
   void DeleteAll();
 
   const std::filesystem::path& file() const { return file_; }
+  // The last write failed: the file lags behind the values in memory.
+  bool lagging() const { return dirty_; }
 
   // The file format, exposed for the fuzz target and tests.
   using Value = std::variant<int, std::string>;
   using Map = std::map<std::string, Value>;
   static std::string Serialize(const Map& values);
-  // nullopt when the bytes are not a valid store.
-  static std::optional<Map> Parse(std::string_view bytes);
+  // nullopt when the bytes are not a store at all. An entry that is not a well-formed int
+  // or text is left out, and said why in *refused when given.
+  static std::optional<Map> Parse(std::string_view bytes, std::vector<std::string>* refused = nullptr);
 
  private:
   void Flush();

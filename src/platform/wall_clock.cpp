@@ -18,7 +18,7 @@ struct Fake {
 std::mutex g_mutex;
 std::optional<Fake> g_fake;
 
-std::chrono::seconds DeviceOffset(WallClock::Instant at) {
+std::chrono::seconds DeviceOffsetAt(WallClock::Instant at) {
   using namespace std::chrono;
   // Whole seconds straight from the ticks: nanosecond time points cannot hold year 1 or 9999.
   const std::time_t t = static_cast<std::time_t>(floor<seconds>(at.time_since_epoch()).count());
@@ -41,7 +41,15 @@ WallClock::Instant WallClock::NowUtc() {
     std::lock_guard lock(g_mutex);
     if (g_fake) return g_fake->now;
   }
-  return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return FromTimespec(now.tv_sec, now.tv_nsec);
+}
+
+WallClock::Instant WallClock::FromTimespec(int64_t seconds, long nanoseconds) {
+  // Straight to 100-ns ticks: system_clock counts nanoseconds in 64 bits, which run out in
+  // April 2262; ticks last until the year 29000.
+  return Instant{Ticks{seconds * 10'000'000 + nanoseconds / 100}};
 }
 
 std::chrono::seconds WallClock::UtcOffset(Instant at) {
@@ -51,8 +59,10 @@ std::chrono::seconds WallClock::UtcOffset(Instant at) {
     if (g_fake) rule = g_fake->offset;
   }
   if (rule) return rule(at);
-  return DeviceOffset(at);
+  return DeviceOffsetAt(at);
 }
+
+std::chrono::seconds WallClock::DeviceOffset(Instant at) { return DeviceOffsetAt(at); }
 
 void WallClock::SetFake(Instant nowUtc, OffsetRule offset) {
   if (!offset) offset = [](Instant) { return std::chrono::seconds{0}; };

@@ -21,6 +21,10 @@ class WallClock {
 
   static Instant NowUtc();
   static std::chrono::seconds UtcOffset(Instant at);
+  // The device's own offset at an instant, from its time zone (TZ), fake or not.
+  static std::chrono::seconds DeviceOffset(Instant at);
+  // The instant of a POSIX clock reading.
+  static Instant FromTimespec(int64_t seconds, long nanoseconds);
 
   // --- test hook: a fake clock that stands still until moved
   static void SetFake(Instant nowUtc, OffsetRule offset);

@@ -6,8 +6,8 @@
 
 #include "build/build_manager.h"
 #include "core/base_utils.h"
+#include "core/coins.h"
 #include "core/game_data.h"
-#include "hud/canvas_on_click.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "platform/log.h"
@@ -132,6 +132,14 @@ void SkinController::Start() {
   const int pages = _curRect && _curRect->content ? _curRect->content->childCount() : 0;
   planeData.assign(static_cast<size_t>(pages), SkinData{});
   RefreshCoinButton();
+  // Coins also change outside the shop (upgrades, rewards): the figure and the button follow.
+  ShowCoins(Record().coinNum);
+  Ref<SkinController> shop = this;
+  coinListener_ = Coins::Changed().AddListener([shop](int held) {
+    if (!shop) return;
+    shop->ShowCoins(held);
+    shop->RefreshCoinButton();
+  });
 
   for (int p = 0; p < pages; ++p) {
     const std::string key = PageKey(p);
@@ -174,11 +182,10 @@ void SkinController::Start() {
     Log::Error("SkinController: no appearance for the selected skin " + std::to_string(pick));
 }
 
-void SkinController::LateUpdate() {
-  // Coins also change outside the shop (upgrades, rewards); the open shop shows what is held.
-  if (!coinNum || !coinNum->gameObject()->activeInHierarchy()) return;
-  std::string shown = std::to_string(Record().coinNum);
-  if (coinNum->text != shown) coinNum->text = std::move(shown);
+void SkinController::OnDestroy() { Coins::Changed().RemoveListener(coinListener_); }
+
+void SkinController::ShowCoins(int held) {
+  if (coinNum) coinNum->text = std::to_string(held);
 }
 
 void SkinController::RefreshCoinButton() {
@@ -240,16 +247,20 @@ Routine SkinController::UnlockSkin() {
     co_return;
   }
 
-  money -= kUnlockPrice;
-  record.coinNum = money;
-  if (coinNum) coinNum->text = std::to_string(money);
-  if (CanvasOnClick* hud = CanvasOnClick::instence.get()) hud->RefreshCoinText();
+  // The prize is stored before the coins that pay for it are taken: a kill between the two
+  // writes leaves the skin won and the coins held, never the coins gone and no skin. It is
+  // also stored before the show, so leaving mid-show loses only the show.
+  const size_t held = planeData[static_cast<size_t>(nowIndex)].unLockData.size();
+  UnLockNewSkin(nowIndex);
+  if (planeData[static_cast<size_t>(nowIndex)].unLockData.size() == held) {
+    Log::Error("SkinController: no skin could be drawn; nothing taken");
+    co_return;
+  }
+  Coins::Spend(record, kUnlockPrice);
+  money = record.coinNum;
   SaveRecord();
   RefreshCoinButton();
   SetActive(_drawMask.get(), true);
-
-  // The prize is stored before the show: leaving mid-show loses only the show.
-  UnLockNewSkin(nowIndex);
 
   if (planeData[static_cast<size_t>(nowIndex)].unLockData.size() < static_cast<size_t>(kShowBelowCount)) {
     for (int n = 0; n < 6; ++n) {

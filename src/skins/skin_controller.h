@@ -59,8 +59,7 @@ class SkinController : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  // Keeps the shop's coin figure on the coins held while the shop shows.
-  void LateUpdate() override;
+  void OnDestroy() override;
 
   void RefreshCoinButton();
   void SelectStairSkin(bool isOn);
@@ -82,6 +81,8 @@ class SkinController : public Behaviour {
   bool PageFull(int page) const;
   void SetBling(int item, bool on);
   void SetUnlockInteractable(bool on);
+  void ShowCoins(int held);
+  size_t coinListener_ = 0;  // on Coins::Changed()
 };
 
 }  // namespace bistrova

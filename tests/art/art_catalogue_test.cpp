@@ -29,7 +29,9 @@ class ArtCatalogue : public ::testing::Test {
     delete store_;
     store_ = nullptr;
   }
-  static uint8_t Alpha(const Sprite& s, int x, int y) { return s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + 3]; }
+  static uint8_t Alpha(const Sprite& s, int x, int y) {
+    return s.Pixels()[(static_cast<size_t>(y) * s.width + x) * 4 + 3];
+  }
   static ResourceStore* store_;
   static std::map<std::string, SpritePtr> sprites_;
 };
@@ -60,7 +62,7 @@ TEST_F(ArtCatalogue, EveryPictureIsAWellFormedAntialiasedShapeWithClearCorners) 
       EXPECT_EQ(s->width, 128);
       EXPECT_EQ(s->height, 128);
     }
-    ASSERT_EQ(s->rgba.size(), static_cast<size_t>(s->width) * s->height * 4);
+    ASSERT_EQ(s->Pixels().size(), static_cast<size_t>(s->width) * s->height * 4);
     int drawn = 0, soft = 0;
     for (int y = 0; y < s->height; ++y)
       for (int x = 0; x < s->width; ++x) {
@@ -79,9 +81,9 @@ TEST_F(ArtCatalogue, EveryPictureIsAWellFormedAntialiasedShapeWithClearCorners) 
 std::vector<double> Histogram(const Sprite& s) {
   std::vector<double> h(125, 0.0);
   double total = 0;
-  for (size_t i = 0; i < s.rgba.size(); i += 4) {
-    const double a = s.rgba[i + 3] / 255.0;
-    const int bin = (s.rgba[i] * 5 / 256) * 25 + (s.rgba[i + 1] * 5 / 256) * 5 + s.rgba[i + 2] * 5 / 256;
+  for (size_t i = 0; i < s.Pixels().size(); i += 4) {
+    const double a = s.Pixels()[i + 3] / 255.0;
+    const int bin = (s.Pixels()[i] * 5 / 256) * 25 + (s.Pixels()[i + 1] * 5 / 256) * 5 + s.Pixels()[i + 2] * 5 / 256;
     h[static_cast<size_t>(bin)] += a;
     total += a;
   }
@@ -121,7 +123,7 @@ TEST_F(ArtCatalogue, NineSliceBordersFitAndTheStretchedMiddleIsEven) {
     // (compared premultiplied: the colour of a clear pixel does not show).
     const int x0 = static_cast<int>(b.x), x1 = s->width - static_cast<int>(b.z);
     auto premul = [&, &s = s](int x, int y, int c) {
-      const uint8_t* p = &s->rgba[(static_cast<size_t>(y) * s->width + x) * 4];
+      const uint8_t* p = &s->Pixels()[(static_cast<size_t>(y) * s->width + x) * 4];
       return c == 3 ? p[3] : (p[c] * p[3] + 127) / 255;
     };
     int worst = 0;
@@ -136,7 +138,7 @@ TEST_F(ArtCatalogue, DrawingIsDeterministic) {
   for (const auto& [path, s] : sprites_) {
     const SpritePtr again = content::GenerateArt(path);
     ASSERT_TRUE(again) << path;
-    EXPECT_TRUE(again->rgba == s->rgba) << path;
+    EXPECT_TRUE(again->rgba == s->Pixels()) << path;
     EXPECT_EQ(again->border, s->border) << path;
   }
 }

@@ -43,7 +43,8 @@ TEST(SoundSynth, EveryClipIsAudibleCleanAndOfASensibleLength) {
     const bool music = name == "bgm";
     EXPECT_GE(clip->Length(), music ? 12.0f : 0.05f);
     EXPECT_LE(clip->Length(), music ? 30.0f : 2.0f);
-    const std::vector<float>& s = clip->samples;
+    const std::vector<float>& s = clip->Samples();
+    EXPECT_EQ(s.size(), clip->SampleCount()) << "the length known before synthesis";
     EXPECT_GT(Rms(s), 0.03f);
     EXPECT_LE(Peak(s), 0.9f);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v); }));
@@ -57,7 +58,7 @@ TEST(SoundSynth, EveryClipIsAudibleCleanAndOfASensibleLength) {
 }
 
 TEST(SoundSynth, TheMusicLoopsWithoutASeam) {
-  const std::vector<float>& s = SynthesizeClip("bgm")->samples;
+  const std::vector<float>& s = SynthesizeClip("bgm")->Samples();
   std::vector<float> steps;
   for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
   std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
@@ -74,7 +75,7 @@ TEST(SoundSynth, ClipsAreMadeOnceAndAlwaysTheSame) {
   for (const std::string& name : {std::string("pointClip"), std::string("bgm")}) {
     const AudioClipPtr first = SynthesizeClip(name);
     EXPECT_EQ(SynthesizeClip(name), first) << name;
-    EXPECT_EQ(RenderSoundClip(name)->samples, first->samples) << name;
+    EXPECT_EQ(RenderSoundClip(name)->samples, first->Samples()) << name;
   }
 }
 
@@ -117,7 +118,7 @@ void Fft(std::vector<std::complex<double>>& a) {
 Fingerprint Print(const AudioClip& clip) {
   constexpr std::size_t kFrame = 1024;
   constexpr int kBands = 20, kSlices = 16;
-  const std::vector<float>& s = clip.samples;
+  const std::vector<float>& s = clip.Samples();
   Fingerprint f{std::vector<double>(kBands), std::vector<double>(kSlices), clip.Length()};
   // Every frame of a short clip; for the music, enough frames spread over it.
   const std::size_t frames = std::max<std::size_t>(1, s.size() / kFrame);
@@ -162,7 +163,7 @@ TEST(SoundSynth, EveryTwoClipsSoundDifferent) {
   std::vector<Fingerprint> prints;
   for (const std::string& name : kNames) prints.push_back(Print(*SynthesizeClip(name)));
   // A sanity check of the measure itself: the same sound, quieter, is the same print.
-  AudioClip quieter = *SynthesizeClip("correctClip");
+  AudioClip quieter = *RenderSoundClip("correctClip");
   for (float& v : quieter.samples) v *= 0.3f;
   EXPECT_LT(Distance(Print(quieter), prints[8]), 1e-4);
 

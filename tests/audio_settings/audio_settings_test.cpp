@@ -146,14 +146,13 @@ TEST_F(AudioSettings, ThePanelShowsTheSavedSettingsAndIgnoresUnknownValues) {
     EXPECT_EQ(OffMarkShown(kMusicToggle), c.musicMark);
     EXPECT_EQ(OffMarkShown(kSoundToggle), c.soundMark);
     if (c.music == 2) {
-      game.audio().Clear();
+      // The reader refuses a setting that is neither on nor off, so the toggles work.
       game.Tap(MiniGame::Find(kMusicToggle));
       game.Tap(MiniGame::Find(kSoundToggle));
-      EXPECT_TRUE(CallsOn(game.audio(), MusicVoice()).empty());
-      EXPECT_TRUE(CallsOn(game.audio(), EffectsVoice()).empty());
-      EXPECT_FALSE(OffMarkShown(kMusicToggle));
-      EXPECT_EQ(MiniGame::Saved().music, 2);
-      EXPECT_EQ(MiniGame::Saved().sound, 2);
+      EXPECT_TRUE(OffMarkShown(kMusicToggle));
+      EXPECT_TRUE(OffMarkShown(kSoundToggle));
+      EXPECT_EQ(MiniGame::Saved().music, 1);
+      EXPECT_EQ(MiniGame::Saved().sound, 1);
     }
   }
 }

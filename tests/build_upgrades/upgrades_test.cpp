@@ -314,3 +314,28 @@ INSTANTIATE_TEST_SUITE_P(Build, StoredLevels,
 
 }  // namespace
 }  // namespace bistrova::build_testing
+
+namespace bistrova::build_testing {
+namespace {
+
+// A price the player cannot pay says so on the bubble, in the interface language; once the
+// coins are there the note goes.
+TEST_F(GameScene, ABubbleTooDearSaysThereAreNotEnoughCoins) {
+  Boot();
+  OpenBuildView();
+  record().coinNum = 100;
+  OpenBubble("clock");
+  GameObject* note = Bubble("clock")->FindChild("NotEnough");
+  ASSERT_NE(note, nullptr);
+  session().RunFor(0.1f);
+  EXPECT_TRUE(note->activeInHierarchy());
+  EXPECT_EQ(note->Find("Text")->GetComponent<Text>()->text, "Not enough coins");
+
+  record().coinNum = 5000;
+  OpenBubble("clock");
+  session().RunFor(0.1f);
+  EXPECT_FALSE(note->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace bistrova::build_testing

@@ -115,13 +115,15 @@ TEST_P(BadSavedQueueTest, BuildsAFullQueueOfRealCustomers) {
   for (const auto& line : log.lines())
     if (line.level == LogLevel::Error && line.text.find("saved customer queue entry") != std::string::npos) ++reported;
   EXPECT_EQ(reported, c.dropped);
+  // The save reader already refuses a queue of unknown, repeated or too many customers.
+  EXPECT_EQ(log.ContainsError("\"lineUpMark\""), !c.saved.empty());
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, BadSavedQueueTest,
                          ::testing::Values(BadQueue{"Empty", {}, {}, 0},
-                                           BadQueue{"OutOfRangeAndRepeated", {2, 9, 3, 3, -1}, {3}, 3},
-                                           BadQueue{"TooLong", {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4}, 1}),
+                                           BadQueue{"OutOfRangeAndRepeated", {2, 9, 3, 3, -1}, {}, 0},
+                                           BadQueue{"TooLong", {0, 1, 2, 3, 4, 5}, {}, 0}),
                          CaseName{});
 
 }  // namespace

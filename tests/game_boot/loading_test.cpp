@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boot_support.h"
 #include "core/loading.h"
@@ -50,23 +51,62 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
                       LanguageCase{"ChosenArabicOnChineseDevice", "zh_CN", 1, "Arabic", 1, "جارٍ التحميل…"},
                       LanguageCase{"ChosenEnglishOnArabicDevice", "ar_EG", 2, "English", 2, "Loading…"},
-                      // A number outside the three leaves the language as it was.
-                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "English", 7, "Loading…"}),
+                      // A chosen number outside the three is no choice: the device decides.
+                      LanguageCase{"ChosenUnknown", "zh_CN", 7, "Chinese", 0, "加载中…"}),
     CaseName{});
 
-TEST_F(BootTest, TheSavedLanguageNumberWinsInGameButTheAppliedLanguageStays) {
-  GameData d = GameData::Packaged();
-  d.setLanguageNum = 2;
-  WriteSave(d);
-  SessionOptions o = Options();
-  o.locale = "zh_TW";
-  Boot(o);
-  session().Step();
-  EXPECT_EQ(GameData::Shared().setLanguageNum, 0);
-  RunToGame();
-  EXPECT_EQ(Localization::Get().language(), "Chinese");
-  EXPECT_EQ(director().gameData->setLanguageNum, 2);
-  EXPECT_EQ(ReadSave()->setLanguageNum, 2);
+// Save language × device language × chosen in the settings: what the game scene speaks,
+// what its settings show, and the number saved, which always names the language shown.
+TEST_F(BootTest, TheLanguageShownIsTheLanguageSaved) {
+  struct Device {
+    const char* locale;
+    int number;
+  };
+  const Device devices[] = {{"zh_TW", 0}, {"ar_EG", 1}, {"fr_FR", 2}};
+  const char* names[] = {"Chinese", "Arabic", "English"};
+  const char* startTexts[] = {"开始", "ابدأ", "Start"};
+  const char* settingTexts[] = {"简体中文", "بالعربية", "English"};
+  struct Saved {
+    std::optional<int> number;  // none: no save file yet
+    bool chosen;
+  };
+  std::vector<Saved> saves = {{std::nullopt, false}};
+  for (int number : {0, 1, 2, 7})
+    for (bool chosen : {false, true}) saves.push_back({number, chosen});
+
+  for (const Device& device : devices) {
+    for (const Saved& saved : saves) {
+      // A chosen number outside the three (refused by the save reader) is no choice.
+      const bool keepsChoice = saved.chosen && saved.number && *saved.number >= 0 && *saved.number < 3;
+      const int expected = keepsChoice ? *saved.number : device.number;
+      SCOPED_TRACE(std::string(device.locale) + " saved " + (saved.number ? std::to_string(*saved.number) : "none") +
+                   (saved.chosen ? " chosen" : ""));
+      std::error_code ec;
+      fs::remove_all(data(), ec);
+      if (saved.number) {
+        GameData d = GameData::Packaged();
+        d.setLanguageNum = *saved.number;
+        d.isSetLanguage = saved.chosen;
+        WriteSave(d);
+      }
+      SessionOptions o = Options();
+      o.locale = device.locale;
+      Boot(o);
+      RunToGame();
+      session().RunFor(0.1f);
+      EXPECT_EQ(Localization::Get().language(), names[expected]);
+      GameObject* ui = Find("MenuUI");
+      ASSERT_NE(ui, nullptr);
+      EXPECT_EQ(ui->Find("MenuPanel/StartBtn/Text")->GetComponent<Text>()->text, startTexts[expected]);
+      EXPECT_EQ(ui->Find("SetPanel/GlobalSet/bg/Text")->GetComponent<Text>()->text, settingTexts[expected]);
+      EXPECT_EQ(director().gameData->setLanguageNum, expected);
+      std::optional<GameData> after = ReadSave();
+      ASSERT_TRUE(after.has_value());
+      EXPECT_EQ(after->setLanguageNum, expected);
+      EXPECT_EQ(after->isSetLanguage, keepsChoice);
+      EXPECT_EQ(engine().callbackErrors(), 0);
+    }
+  }
 }
 
 struct BarFrame {

@@ -66,8 +66,8 @@ TEST_P(FirstRun, InitialisationFollowsThePreferenceAndResetsTheOrderFields) {
 
 INSTANTIATE_TEST_SUITE_P(Boot, FirstRun,
                          ::testing::Values(FirstRunCase{"NoFileNoPreference", false, std::nullopt, 0, 1, 0, 0, true},
-                                           // A lost preference means a fresh start even though the file says otherwise.
-                                           FirstRunCase{"FileWithoutPreference", false, Played(), 0, 1, 0, 0, true},
+                                           // A save that reads means no first run, whatever became of the preference.
+                                           FirstRunCase{"FileWithoutPreference", false, Played(), 750, 3, 2, 1, false},
                                            FirstRunCase{"FileAndPreference", true, Played(), 750, 3, 2, 1, false},
                                            // A lost file keeps the packaged values.
                                            FirstRunCase{"PreferenceWithoutFile", true, std::nullopt, 0, 1, 0, 0, true}),

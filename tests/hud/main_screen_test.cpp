@@ -46,7 +46,8 @@ TEST_F(MainScreen, ASavedLanguageNumberOfNoLanguageShowsTheLanguageInUse) {
   Play(saved);
   EXPECT_EQ(Ui("SetPanel/GlobalSet/bg/Text").GetComponent<Text>()->text, "English");
   EXPECT_EQ(hud().languageSetNum, 2);
-  EXPECT_TRUE(log.ContainsError("language number 7"));
+  // Refused by the save reader already, so the HUD never sees it.
+  EXPECT_TRUE(log.ContainsError("\"setLanguageNum\""));
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 

@@ -74,6 +74,42 @@ TEST_F(OrderFlow, StartShowsTheStepPanelHalfASecondLaterAndTheIngredientsHalfASe
   }
 }
 
+// Within the half second between the start tap and the step panel, a second tap on Start
+// or a tap on another main-screen button changes nothing: one order starts, alone.
+TEST_F(OrderFlow, WhileTheOrderStartsTheMainScreenTakesNoMoreTaps) {
+  struct Case {
+    const char* name;
+    const char* button;
+  };
+  const Case cases[] = {{"start_again", "MenuPanel/StartBtn"},
+                        {"build", "MenuPanel/Build"},
+                        {"shop", "MenuPanel/Shop"},
+                        {"settings", "MenuPanel/SetBtn"},
+                        {"coin_advert", "Coin/AdBtn"}};
+  for (const Case& c : cases) {
+    for (float gap : {0.1f, 0.3f, 0.45f}) {
+      SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(gap) + " s");
+      const double pressed = StartOrder(Returning());
+      const long cuts = Plays("btnCut");
+      const long points = Plays("pointClip");
+      RunUntil(pressed + gap);
+      Press(c.button);
+      RunUntil(pressed + 2.5);
+      EXPECT_EQ(Plays("btnCut"), cuts);
+      EXPECT_EQ(Plays("pointClip"), points);
+      EXPECT_TRUE(CameraAtStation(0));
+      EXPECT_TRUE(hud().plateCanvas->activeSelf());
+      EXPECT_TRUE(Ui("StepPanel").activeSelf());
+      EXPECT_FALSE(Ui("MenuPanel").activeSelf());
+      for (const char* panel : {"BuildPanel", "Shop/Plane", "SetPanel", "AdPanel"})
+        EXPECT_FALSE(Ui(panel).activeSelf()) << panel;
+      EXPECT_FALSE(Ui("CloudMove").activeSelf());
+      EXPECT_EQ(hud().steps, 0);
+      EXPECT_EQ(engine().callbackErrors(), 0);
+    }
+  }
+}
+
 TEST_F(OrderFlow, NextClosesTheStageItsStepNamesAndSaves) {
   struct Case {
     const char* name;

@@ -116,5 +116,28 @@ TEST_F(Panels, CoinAdvertPanelAsksForTheAdvertWithItsTag) {
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
+// The full-screen advert's title speaks the interface's language.
+TEST_F(Panels, TheAdvertsTitleIsInTheInterfacesLanguage) {
+  struct Case {
+    const char* locale;
+    const char* title;
+  };
+  for (const Case& c : {Case{"zh_CN", "广告"}, Case{"ar_EG", "إعلان"}, Case{"en_US", "Advert"}}) {
+    SCOPED_TRACE(c.locale);
+    SessionOptions options = Options();
+    options.locale = c.locale;
+    Play(Returning(), options);
+    RunUntilSinceStart(2.1);
+    Press("Coin/AdBtn");
+    ASSERT_TRUE(session().RunUntil([] { return AdManager::adInHere->isRewardReady(); }, 5));
+    Press("AdPanel/AdBtn");
+    session().Step();
+    GameObject* title = GameObject::FindByName("AdOverlay/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->text, c.title);
+    EXPECT_EQ(engine().callbackErrors(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace bistrova::testing_support

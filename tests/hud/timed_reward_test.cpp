@@ -1,7 +1,10 @@
 // The timed reward: the idle income waiting at start, offered once per app run, collected
 // or doubled.
+#include <chrono>
 #include <string>
 
+#include "build/build_types.h"
+#include "build/date_stamp.h"
 #include "build/offline_time.h"
 #include "hud_fixture.h"
 
@@ -10,15 +13,28 @@ namespace {
 
 class TimedReward : public HudTest {
  public:
-  // A returning player with this much income banked and the panel's buttons grown in.
+  // A returning player with this much income banked, a restaurant of this total build
+  // level (level 0: not even the first table) and the panel's buttons grown in.
   void OpenWith(float banked, int level = 0) {
     GameData saved = Returning();
     saved.coinNum = 100;
     saved.time = banked;
     saved.buildAllLevelNum = level;
-    Play(saved);
-    RunUntilSinceStart(2.1);
+    WriteSave(saved);
+    Start(level);
     ASSERT_TRUE(Ui("TimeRewardPanel").activeSelf());
+  }
+  // A new run of the app on the saved file, with that many items built at level 1, until
+  // the panel's buttons have grown in.
+  void Start(int level) {
+    Boot(Options(), [level](Engine&) {
+      PlayerPrefs::SetInt("newIn", 1);
+      PlayerPrefs::SetInt("table0", 0);
+      for (int i = 0; i < level; ++i) PlayerPrefs::SetInt(std::string(kBuildTypeNames.at(i)), 1);
+    });
+    ASSERT_TRUE(session().RunUntil([] { return CanvasOnClick::instence && CanvasOnClick::instence->started(); }, 10));
+    hudStart = engine().time();
+    RunUntilSinceStart(2.1);
   }
   std::string Shown() { return Ui("TimeRewardPanel/Back/rewardNum").GetComponent<Text>()->text; }
   std::string CoinText() { return Ui("Coin/coinNum").GetComponent<Text>()->text; }
@@ -43,7 +59,11 @@ TEST_F(TimedReward, ShowsTheNearestWholeAmountAndPaysItOrTwiceIt) {
     OpenWith(c.banked);
     EXPECT_EQ(Shown(), c.shown);
     const long points = Plays("pointClip");
+    // Doubling shows no advert, and the button says so: "×2", not the video icon.
+    EXPECT_EQ(Ui("TimeRewardPanel/Back/Double/Times2/Text").GetComponent<Text>()->text, "×2");
+    EXPECT_EQ(Ui("TimeRewardPanel/Back/Double").FindChild("Icon"), nullptr);
     Press(c.doubled ? "TimeRewardPanel/Back/Double" : "TimeRewardPanel/Back/noThanks");
+    EXPECT_EQ(GameObject::FindByName("AdOverlay"), nullptr);
     EXPECT_EQ(Plays("pointClip"), points + 1);
     EXPECT_EQ(CoinText(), std::to_string(100 + c.paid));
     std::optional<GameData> saved = ReadSave();
@@ -81,6 +101,35 @@ TEST_F(TimedReward, PaysWhatTheRestaurantEarnedWhileThePanelWasOpen) {
   RunUntilSinceStart(60.5);
   Press("TimeRewardPanel/Back/noThanks");
   EXPECT_EQ(ReadSave()->coinNum, 100 + 100 + 10);
+}
+
+// Collecting ends the absence it pays: the game killed right after (no quit step) and
+// started again offers nothing, however often that happens.
+TEST_F(TimedReward, IsPaidOnceWhenTheGameIsKilledRightAfterCollecting) {
+  using namespace std::chrono_literals;
+  GameData saved = Returning();
+  saved.coinNum = 100;
+  saved.buildAllLevelNum = 10;
+  saved.lastTime = datestamp::Format(WallClock::NowUtc() - 10h);  // 6,000 coins away: capped
+  WriteSave(saved);
+  for (int run = 1; run <= 5; ++run) {
+    SCOPED_TRACE(run);
+    Start(10);
+    if (run == 1) {
+      ASSERT_TRUE(Ui("TimeRewardPanel").activeSelf());
+      EXPECT_EQ(Shown(), "+600");
+      Press("TimeRewardPanel/Back/noThanks");
+      ASSERT_EQ(ReadSave()->coinNum, 700);
+    } else {
+      // Only the few seconds since the collection count.
+      EXPECT_FALSE(Ui("TimeRewardPanel").activeSelf());
+      EXPECT_LT(OnHookIncome::instence->num, 5.0f);
+    }
+    // Killed: the session ends without its quit step; back a few seconds later.
+    WallClock::Advance(5s);
+  }
+  Start(10);
+  EXPECT_EQ(record().coinNum, 700);
 }
 
 }  // namespace

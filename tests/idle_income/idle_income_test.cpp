@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -81,6 +83,38 @@ TEST(DateStamp, IsANegativeTwentyCharacterNumberThatReadsBackToTheSameInstant) {
   }
 }
 
+// Past April 2262 a nanosecond clock runs out of 64 bits; the stamps and the clock reading
+// must not.
+TEST(DateStamp, EveryRepresentableDateReadsBackUnchanged) {
+  ScopedFakeWallClock clock(At(sys_days{year{2025} / 3 / 10}), 1h);
+  for (int y = 1; y <= 9999; ++y) {
+    const Instant utc = At(sys_days{year{y} / 7 / 14}, 13h + 5min + WallClock::Ticks{y * 7919});
+    const std::string text = datestamp::Format(utc);
+    std::optional<Instant> back = datestamp::Parse(text);
+    ASSERT_TRUE(back.has_value()) << y;
+    ASSERT_EQ(*back, utc) << y;
+    ASSERT_EQ(text.size(), 20u) << y;
+  }
+}
+
+TEST(DateStamp, TheDeviceClockReadsDatesPast2262) {
+  struct Case {
+    const char* what;
+    sys_seconds at;
+  };
+  const Case cases[] = {
+      {"the last nanosecond second", sys_days{year{2262} / 4 / 11} + 23h + 47min + 16s},
+      {"May 2262", sys_days{year{2262} / 5 / 1}},
+      {"the year 9999", sys_days{year{9999} / 12 / 31} + 23h},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Instant read = WallClock::FromTimespec(c.at.time_since_epoch().count(), 999'999'999);
+    EXPECT_EQ(read, time_point_cast<WallClock::Ticks>(c.at) + WallClock::Ticks{9'999'999});
+    EXPECT_EQ(datestamp::Parse(datestamp::Format(read)), read);
+  }
+}
+
 TEST(DateStamp, TextsThatAreNotStampsAreRejected) {
   // Two hours east, so the last hour of 9999 in UTC is already the year 10000 here.
   ScopedFakeWallClock clock(At(sys_days{year{2025} / 3 / 10}), 2h);
@@ -133,19 +167,42 @@ TEST_F(IdleIncome, TimeAwayIsTruncatedTowardsZeroAndSaturatesIn32Bits) {
   }
 }
 
-TEST_F(IdleIncome, AChangeOfTheDevicesUtcOffsetAddsOrRemovesItsDifference) {
-  // Clocks go forward an hour at 01:00 UTC on 2025-03-30 and back at 01:00 UTC on 2025-10-26.
+// The device's own time zone for the life of a test.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (saved_)
+      ::setenv("TZ", saved_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(IdleIncome, ADaylightSavingSwitchPaysTheRealTimeAway) {
+  // Berlin: clocks go forward at 01:00 UTC on 2025-03-30 (02:00 becomes 03:00) and back at
+  // 01:00 UTC on 2025-10-26. An hour away across either switch is an hour.
+  ScopedTimeZone berlin("Europe/Berlin");
   const Instant spring = At(sys_days{year{2025} / 3 / 30}, 1h);
   const Instant autumn = At(sys_days{year{2025} / 10 / 26}, 1h);
-  WallClock::SetFake(spring, [=](Instant at) { return at >= spring && at < autumn ? 2h : 1h; });
-  struct Case {
-    Instant pausedAt;
-    int minutesAway;
-  };
-  for (const Case& c : {Case{spring - 30min, 120}, Case{autumn - 30min, 0}}) {
-    game.Boot(Record(1, 0, datestamp::Format(c.pausedAt)));
-    WallClock::SetFakeNow(c.pausedAt + 60min);
-    EXPECT_EQ(Keeper().GetOfflineTimeToInt(TimeType::Minute), c.minutesAway);
+  WallClock::SetFake(spring, WallClock::DeviceOffset);
+  ASSERT_EQ(WallClock::UtcOffset(spring), 2h) << "no Europe/Berlin zone on this machine";
+  ASSERT_EQ(WallClock::UtcOffset(spring - 1s), 1h);
+  for (const Instant pausedAt : {spring - 30min, autumn - 30min}) {
+    game.Boot(Record(1, 0, datestamp::Format(pausedAt)));
+    WallClock::SetFakeNow(pausedAt + 60min);
+    EXPECT_EQ(Keeper().GetOfflineTimeToInt(TimeType::Minute), 60);
+    // A new run an hour after the pause: an hour's income at a coin a minute.
+    game.Boot(Record(1, 0, datestamp::Format(pausedAt)));
+    EXPECT_FLOAT_EQ(Ticker().num, 60);
   }
 }
 
@@ -227,6 +284,33 @@ TEST_F(IdleIncome, TheTickerLivesThroughSceneLoadsAndStartsOncePerRun) {
   EXPECT_EQ(game.engine().callbackErrors(), 0);
 }
 
+TEST_F(IdleIncome, TimeInTheBackgroundEarnsAtTheRunningRate) {
+  struct Case {
+    const char* what;
+    int level;
+    float banked;
+    WallClock::Ticks away;
+    float earned;  // by the time away
+  };
+  const Case cases[] = {
+      {"ten minutes at a coin a second", 60, 0, 10min, 600},
+      {"a second counts for nothing", 60, 0, 1s, 0},
+      {"the cap at start holds the ticking still", 60, 600, 10min, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.Boot(Record(c.level, c.banked, StampBefore(0s)));
+    game.Run(3.5f);
+    const float before = Ticker().timer;
+    game.engine().SetPaused(true);
+    WallClock::Advance(c.away);
+    game.engine().SetPaused(false);
+    EXPECT_FLOAT_EQ(Ticker().timer, before + c.earned);
+    game.engine().Quit();
+    EXPECT_FLOAT_EQ(MiniGame::Saved().time, c.banked + before + c.earned);
+  }
+}
+
 // ---------------------------------------------------------------- banking
 
 TEST_F(IdleIncome, EachPauseBanksOnlyWhatWasEarnedSinceTheLastOne) {
@@ -240,13 +324,15 @@ TEST_F(IdleIncome, EachPauseBanksOnlyWhatWasEarnedSinceTheLastOne) {
   EXPECT_FLOAT_EQ(saved.time, earned);
   EXPECT_EQ(saved.lastTime, datestamp::Format(SomeDay()));
 
-  // Back after half a minute, and straight away out again.
+  // Back after half a minute, which earns like half a minute of play, and straight away
+  // out again.
   WallClock::Advance(30s);
   game.engine().SetPaused(false);
   EXPECT_EQ(Keeper().times, 30.0f);
-  EXPECT_FLOAT_EQ(Ticker().timer, earned);
+  EXPECT_FLOAT_EQ(Ticker().timer, earned + 30);
+  EXPECT_FLOAT_EQ(Ticker().num, earned + 30);
   game.engine().SetPaused(true);
-  EXPECT_FLOAT_EQ(MiniGame::Saved().time, earned);
+  EXPECT_FLOAT_EQ(MiniGame::Saved().time, earned + 30);
   game.engine().SetPaused(false);
 
   game.Run(5.0f);

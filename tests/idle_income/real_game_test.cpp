@@ -51,5 +51,19 @@ TEST_F(RealGameIncome, WhatIsEarnedAwayAndWhilePlayingIsKeptAcrossAQuitAndOffere
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
+// A new player's restaurant has its first table from the start: the first run earns a
+// coin a minute like any other.
+TEST_F(RealGameIncome, TheFirstRunEarnsToo) {
+  Boot(Options());
+  StartGame();
+  session().RunFor(120.5f);
+  EXPECT_NEAR(OnHookIncome::instence->timer, 2, 1e-3);
+  session().Quit();
+  std::optional<GameData> kept = ReadSave();
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->buildAllLevelNum, 1);
+  EXPECT_NEAR(kept->time, 2, 1e-3);
+}
+
 }  // namespace
 }  // namespace bistrova::testing_support

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -48,7 +51,8 @@ TEST(AtomicWrite, ReplacesContentsAndLeavesNoTemporaries) {
   for (const std::string& bytes : {std::string(), std::string("x"), Pattern(600), Pattern(3 << 20)}) {
     SCOPED_TRACE(bytes.size());
     ASSERT_TRUE(files::WriteFileAtomic(target, bytes));
-    EXPECT_EQ(files::ReadFile(target), bytes);
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes);
     EXPECT_THAT(NamesIn(dir.path()), ::testing::ElementsAre("Bistrova.text"));
   }
 }
@@ -187,6 +191,45 @@ TEST(ReadFile, MissingIsQuietOtherFailuresAreLogged) {
   EXPECT_TRUE(log.lines().empty());
   EXPECT_FALSE(files::ReadFile(dir.path()));  // a folder
   EXPECT_TRUE(log.ContainsError(dir.path().string()));
+}
+
+TEST(ReadFile, TakesOnlyPlainFilesOfOurSizeAndNeverBlocks) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* why;  // nullptr: read
+  };
+  const Case cases[] = {
+      {"a pipe nobody writes to", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "pipe"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "device"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
+      {"one byte over the cap", [](const fs::path& p) { WritePlain(p, std::string(files::kMaxReadBytes + 1, 'x')); },
+       "more than"},
+      {"exactly the cap", [](const fs::path& p) { WritePlain(p, std::string(files::kMaxReadBytes, 'x')); }, nullptr},
+      {"a link to a plain file",
+       [](const fs::path& p) {
+         WritePlain(p.string() + ".real", "abc");
+         fs::create_symlink(p.string() + ".real", p);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const fs::path p = dir.path() / "Bistrova.text";
+    c.make(p);
+    LogCapture log;
+    std::string why;
+    const std::optional<std::string> bytes = files::ReadFile(p, &why);
+    EXPECT_TRUE(log.lines().empty());
+    if (c.why) {
+      EXPECT_FALSE(bytes.has_value());
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    } else {
+      EXPECT_TRUE(bytes.has_value());
+      EXPECT_EQ(why, "");
+    }
+  }
 }
 
 TEST(EnsureDir, CreatesParentsAndRefusesAFileInTheWay) {

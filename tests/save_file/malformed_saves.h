@@ -41,21 +41,9 @@ inline std::vector<MalformedSave> MalformedSaves() {
       {"bad_json", framed(R"({"coinNum":)"), "bad JSON"},
       {"bad_utf8", framed("{\"lastTime\":\"\xFF\"}"), "bad JSON"},
       {"root_not_object", framed("[1,2,3]"), "not an object"},
-      {"string_for_int", framed(R"({"coinNum":"100"})"), "coinNum"},
-      {"float_for_int", framed(R"({"levelNum":1.5})"), "levelNum"},
-      {"int_over_int32", framed(R"({"coinNum":2147483648})"), "coinNum"},
-      {"int_under_int32", framed(R"({"coinNum":-2147483649})"), "coinNum"},
-      {"number_for_bool", framed(R"({"isLine":1})"), "isLine"},
-      {"null_for_text", framed(R"({"lastTime":null})"), "lastTime"},
-      {"text_for_float", framed(R"({"time":"0.5"})"), "time"},
-      {"float_overflow", framed(R"({"time":1e39})"), "bad JSON"},
-      {"string_in_int_list", framed(R"({"lineUpMark":[1,"2"]})"), "lineUpMark"},
-      {"fraction_in_int_list", framed(R"({"eachPart":[0,0.5,0]})"), "eachPart"},
-      {"huge_in_int_list", framed(R"({"foodCountNum":[4294967296]})"), "foodCountNum"},
-      {"number_for_list", framed(R"({"foodCountNum":3})"), "foodCountNum"},
-      {"number_in_text_array", framed(R"({"foodName":["apple",3]})"), "foodName"},
-      // Good fields before the bad one must not be applied either.
-      {"bad_after_good", framed(R"({"coinNum":999,"levelNum":7,"music":"off"})"), "music"},
+      // Beyond even a double: no field can be told apart from the text.
+      {"number_overflow", framed(R"({"time":1e400})"), "bad JSON"},
+      // A value of the wrong type or range spoils only its own field (field_fallback_test).
   };
 }
 

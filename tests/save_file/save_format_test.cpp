@@ -183,6 +183,7 @@ TEST(SaveFormat, FloatsAreShortestAndReadBackExactly) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(save_format::FormatFloat(c.value), c.text);
+    if (c.value < 0) continue;  // the one float field, the bank, never holds one
     GameData d;
     d.time = c.value;
     GameData back;
@@ -220,16 +221,19 @@ TEST(SaveFormat, ContentIsReadLeniently) {
        }},
       {"empty object changes nothing", "{}", [](GameData&) {}},
       {"empty lastTime reads as empty text", R"({"lastTime":""})", [](GameData& d) { d.lastTime.clear(); }},
-      {"lists are replaced whole", R"({"lineUpMark":[5],"foodName":[],"eachPart":[1,2,3,0,1]})",
+      {"lists are replaced whole", R"({"lineUpMark":[5],"foodName":[],"eachPart":[1,2,3]})",
        [](GameData& d) {
          d.lineUpMark = {5};
          d.foodName.clear();
-         d.eachPart = {1, 2, 3, 0, 1};
+         d.eachPart = {1, 2, 3};
        }},
-      {"int range ends", R"({"coinNum":2147483647,"orderCount":-2147483648})",
+      {"range ends", R"({"coinNum":2147483647,"orderCount":0,"levelNum":1,"music":1,"eachPart":[0,3,0]})",
        [](GameData& d) {
          d.coinNum = 2147483647;
-         d.orderCount = -2147483647 - 1;
+         d.orderCount = 0;
+         d.levelNum = 1;
+         d.music = 1;
+         d.eachPart = {0, 3, 0};
        }},
       {"an integer is a float too", R"({"time":12})", [](GameData& d) { d.time = 12.0f; }},
       {"the last of a repeated key wins", R"({"music":1,"music":0,"sound":1})",

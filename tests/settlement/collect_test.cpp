@@ -164,18 +164,19 @@ TEST_F(SettleTest, AnOrderIsPaidOnceWhateverArrivesAfterTheCollect) {
 }
 
 // A count past the four slots (only a damaged save holds one) still ends in the next order.
-TEST_F(SettleTest, ADayCountPastTheSlotsStillReloadsTheGame) {
-  Start(Returning(1000, 6, 2));
+TEST_F(SettleTest, ADayCountPastTheSlotsIsRefusedAtLoadAndTheDayGoesOn) {
   LogCapture log;
+  Start(Returning(1000, 6, 2));
+  EXPECT_TRUE(log.ContainsError("\"orderCount\""));
   Serve({2, 2, 2});
   Collect();
   std::optional<GameData> saved = ReadSave();
   ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->orderCount, 7);
-  EXPECT_EQ(saved->levelNum, 3);
+  EXPECT_EQ(saved->orderCount, 1);
+  EXPECT_EQ(saved->levelNum, 2);
   AwaitHud();
   EXPECT_EQ(log.Count("重载"), 1);
-  EXPECT_TRUE(log.ContainsError("order 7 of the day is outside the four slots"));
+  EXPECT_FALSE(log.ContainsError("outside the four slots"));
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 

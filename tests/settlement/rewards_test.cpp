@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/coins.h"
 #include "platform/ui/widgets.h"
 #include "skins/skin_controller.h"
 #include "settle_support.h"
@@ -25,7 +26,7 @@ TEST_P(RewardTag, PaysByTagAndAlwaysShowsAndSavesTheCoins) {
   Start(Returning(2600));
   TapOn(Ui("Coin/AdBtn"));
   ASSERT_TRUE(Ui("AdPanel").activeSelf());
-  record().coinNum += 7;
+  Coins::Earn(record(), 7);
   GameObject& group = Ui("AdPanel/coinBling");
   GameObject& shopGroup = Ui("Shop/Plane/GameObject/Btn/AdBtn/coinBling");
   const Vec3 counter = Ui("Coin").position();

@@ -1,16 +1,21 @@
 // The skin shop in the game scene: the free first skin, paid random unlocks, the flashing
 // show, the full page, selection, and damaged stored pages.
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "core/coins.h"
+#include "platform/files.h"
 #include "skin_support.h"
 
 namespace bistrova::skin_tests {
 namespace {
+
+namespace fs = std::filesystem;
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -160,6 +165,40 @@ TEST_F(SkinShopTest, TheMaskHoldsOffASecondUnlockAndLeavingMidShowKeepsThePrize)
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
+TEST_F(SkinShopTest, AKillAtAnyWriteOfAnUnlockNeverLeavesCoinsTakenWithoutTheSkin) {
+  Start(3500);
+  OpenShop();
+  // What is on disk the moment each write of the unlock begins, and after the last: a kill
+  // can leave any of these states behind.
+  struct OnDisk {
+    std::optional<int> coins;
+    size_t items;
+  };
+  std::vector<OnDisk> states;
+  auto look = [&] {
+    const std::optional<Prefs::Map> stored = Prefs::Parse(files::ReadFile(data() / "prefs.json").value_or(""));
+    SkinData page;
+    if (stored && stored->count("Plane_0")) SkinData::TryFromJson(std::get<std::string>(stored->at("Plane_0")), page);
+    states.push_back({SavedCoins(), page.unLockData.size()});
+  };
+  files::SetWriteFaultForTesting([&](const std::filesystem::path&) {
+    look();
+    return true;
+  });
+  TapUnlock();
+  session().RunFor(2.0f);
+  files::SetWriteFaultForTesting(nullptr);
+  look();
+
+  ASSERT_GE(states.size(), 3u);
+  EXPECT_EQ(states.back().coins, 500);
+  EXPECT_EQ(states.back().items, 2u);
+  for (size_t i = 0; i < states.size(); ++i)
+    EXPECT_TRUE(states[i].coins != 500 || states[i].items == 2u)
+        << "state " << i << ": 3000 coins taken, the skin not stored";
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
 struct ShowCase {
   const char* name;
   const char* stored;  // the page before this unlock
@@ -226,6 +265,26 @@ TEST_F(SkinShopTest, AfterTheLastUnlockTheButtonStaysOffAlsoAfterAReload) {
   EXPECT_TRUE(shop().isAllUnlock);
   EXPECT_FALSE(UnlockButton().interactable());
   EXPECT_EQ(ShownUnlocked().size(), 9u);
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
+TEST_F(SkinShopTest, TheShopFigureAndButtonFollowEveryCoinChangeAndListenersGoWithTheScene) {
+  Start(2990);
+  OpenShop();
+  EXPECT_EQ(shop().coinNum->text, "2990");
+  EXPECT_FALSE(UnlockButton().interactable());
+  // Coins earned elsewhere (a reward) show at once, on the shop and on the HUD, no frame
+  // needed.
+  Coins::Earn(*GameManager::gmInstence->gameData, 10);
+  EXPECT_EQ(shop().coinNum->text, "3000");
+  EXPECT_EQ(GameObject::FindByName("MenuUI")->Find("Coin/coinNum")->GetComponent<Text>()->text, "3000");
+  EXPECT_TRUE(UnlockButton().interactable());
+
+  const size_t listeners = Coins::Changed().listenerCount();
+  Reload();
+  Reload();
+  EXPECT_EQ(Coins::Changed().listenerCount(), listeners) << "each scene's listeners leave with it";
+  EXPECT_EQ(shop().coinNum->text, "3000");
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 

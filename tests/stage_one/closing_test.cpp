@@ -48,18 +48,47 @@ TEST_F(Closing, EveryDishFilledClosesTheStageExactlyOneSecondLaterOnce) {
   EXPECT_EQ(record().eachPart.at(0), 3);
 }
 
-TEST_F(Closing, NextTappedInTheSecondBeforeTheAutomaticCloseClosesOnlyStageOne) {
+TEST_F(Closing, NextTappedWhileItShrinksLeavesTheCloseToTheAutomaticOne) {
   PlayOrderOf(2);
   ASSERT_TRUE(Place(Asked(0), 0));
   RunFor(0.6f);
   ASSERT_TRUE(NextShown());
   ASSERT_TRUE(Place(NotAsked(), 1));
-  // The button is still on its way out.
+  // The button is on its way out and takes no more taps.
   Press(NextButton());
-  EXPECT_EQ(steps(), 1);
+  EXPECT_EQ(steps(), 0);
   RunFor(2.0f);
-  EXPECT_EQ(steps(), 1) << "the automatic close must not close stage two as well";
+  EXPECT_EQ(steps(), 1) << "closed once, by the automatic close";
   ExpectClosed();
+}
+
+// A wrong piece taken off within the second before the automatic close: the stage stays
+// open with the dish empty, Next comes back, and the full plate closes it a second later.
+TEST_F(Closing, TakingAPieceOffBeforeTheAutomaticCloseKeepsTheStageOpen) {
+  PlayOrderOf(2);
+  ASSERT_TRUE(Place(Asked(0), 0));
+  ASSERT_TRUE(Place(NotAsked(), 1));
+  GameObject& marker = *hud().progress->GetChild(0);
+  EXPECT_TRUE(marker.GetChild(0)->activeSelf()) << "marked as scored 2";
+  RunFor(0.5f);
+  Tap(engine(), ScreenOf(*Label(1).FindChild("Wrong")));
+  RunFor(2.0f);
+  EXPECT_EQ(steps(), 0);
+  EXPECT_TRUE(Canvas().activeSelf());
+  EXPECT_EQ(Dish(1).childCount(), 3);
+  EXPECT_TRUE(Label(1).activeSelf());
+  EXPECT_TRUE(NextShown());
+  EXPECT_TRUE(marker.activeSelf());
+  for (int i = 0; i < marker.childCount(); ++i) EXPECT_FALSE(marker.GetChild(i)->activeSelf()) << "running again";
+  EXPECT_FALSE(hud().progress->GetChild(1)->activeSelf());
+
+  ASSERT_TRUE(Place(Asked(1), 1));
+  const double filled = engine().time();
+  RunUntilTime(filled + 1.0 + kFrame);
+  ExpectClosed();
+  EXPECT_EQ(record().eachPart.at(0), 3);
+  RunFor(3.0f);
+  EXPECT_EQ(steps(), 1);
 }
 
 TEST_F(Closing, NextShowsAfterTheFirstPlacementAndClosesWithEmptyDishes) {

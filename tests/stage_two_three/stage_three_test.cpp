@@ -92,18 +92,22 @@ TEST_F(StageThree, TheEndCutsWithFullMarksAndServingFollowsWithoutATap) {
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
-// The knife stays usable until serving opens; stage three still closes only once.
+// The knife stays usable until serving opens; stage three still closes only once, and
+// Next, which leaves with the cut, closes nothing more.
 TEST_F(StageThree, AfterTheEndNeitherTheKnifeNorNextClosesTheStageAgain) {
   LogCapture log;
   ToTheKnife();
   Knife({1.2f});
+  const double cutAt = engine().time();
   Knife({0.5f, 1.2f});
   EXPECT_EQ(slider().value(), 1.0f) << "the knife stays at the end";
   EXPECT_EQ(cut().blowParticle->playCount(), 1);
   EXPECT_EQ(Count(Sounds(), "cutFood"), 1);
   TapNext();
   EXPECT_EQ(scores()[2], 3) << "the full score stands";
-  EXPECT_FALSE(Ui("CutPanel").activeSelf()) << "Next serves at once";
+  EXPECT_EQ(CanvasOnClick::instence->steps, 2);
+  ASSERT_TRUE(session().RunUntil([&] { return !Ui("CutPanel").activeSelf(); }, 2));
+  EXPECT_NEAR(engine().time() - cutAt, 1.5, 0.1) << "serving comes when the cut has been shown";
   session().RunFor(5);
   EXPECT_EQ(log.Count("结算"), 1) << "served once";
   EXPECT_EQ(scores()[2], 3);

@@ -183,27 +183,20 @@ TEST_F(StageTest, AnEmptyPlateStillOffersNextOnTheBoard) {
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
-// A second Next straight after the one that closed stage two closes stage three before it
-// opened; the landing slice must not bring the cut view back over the serving.
-TEST_F(StageTest, ADoubleNextServesWithoutBringingBackTheCutView) {
-  LogCapture log;
+// A second Next straight after the one that closed stage two finds stage three not yet
+// open: the knife panel comes as usual.
+TEST_F(StageTest, ADoubleNextClosesStageTwoOnlyAndTheKnifeStillComes) {
   OrderOnTheBoard({FoodsType::tomato, FoodsType::cheese});
   Fold(0);
   session().RunFor(0.6f);
   TapNext();
   TapNext();
-  EXPECT_EQ(CanvasOnClick::instence->steps, 0) << "the second press closed stage three";
-  EXPECT_TRUE(chop().isCut());
-  bool cutShown = false;
-  session().RunUntil(
-      [&] {
-        cutShown |= Ui("CutPanel").activeSelf();
-        return false;
-      },
-      3);
-  EXPECT_FALSE(cutShown);
-  EXPECT_EQ(log.Count("结算"), 1);
-  EXPECT_TRUE(CameraAt(10));
+  EXPECT_EQ(CanvasOnClick::instence->steps, 2);
+  EXPECT_FALSE(chop().isCut());
+  ToStageThree();
+  EXPECT_TRUE(Ui("CutPanel").activeSelf());
+  EXPECT_FALSE(cut().isOver());
+  EXPECT_EQ(Ui("StepPanel/Next").localScale(), Vec3::One());
 }
 
 }  // namespace

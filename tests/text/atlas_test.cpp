@@ -101,5 +101,31 @@ TEST(Atlas, ShelvesPackWithoutOverlap) {
   EXPECT_EQ(atlas.Find(GlyphKey(0, 25, 12))->x, 0);
 }
 
+TEST(Atlas, GrowsKeepingEveryGlyphBeforeItIsEverCleared) {
+  GlyphAtlas atlas(128, 32);
+  LogCapture log;
+  GlyphBitmap bitmap;
+  bitmap.width = 10;
+  bitmap.height = 11;
+  bitmap.pixels.assign(110, 200);
+  const AtlasGlyph first = atlas.Insert(GlyphKey(0, 0, 12), bitmap);
+  EXPECT_EQ(atlas.Width(), 32);
+  // 100 of them need 110 x 120 texels: two doublings, no clearing.
+  for (uint32_t g = 1; g < 100; ++g) atlas.Insert(GlyphKey(0, g, 12), bitmap);
+  EXPECT_EQ(atlas.Width(), 128);
+  EXPECT_EQ(atlas.Epoch(), 3u) << "UVs from before a doubling are stale";
+  EXPECT_EQ(atlas.GlyphCount(), 100u);
+  ASSERT_NE(atlas.Find(GlyphKey(0, 0, 12)), nullptr);
+  EXPECT_EQ(atlas.Find(GlyphKey(0, 0, 12))->x, first.x);
+  EXPECT_EQ(atlas.Pixels()[static_cast<size_t>(first.y + 10) * atlas.Width() + first.x + 9], 200);
+  EXPECT_TRUE(log.lines().empty());
+  // A glyph wider than the present size but within the largest makes room for itself.
+  GlyphAtlas small(128, 16);
+  bitmap.width = 40;
+  bitmap.pixels.assign(40 * 11, 1);
+  EXPECT_EQ(small.Insert(GlyphKey(0, 1, 40), bitmap).width, 40);
+  EXPECT_EQ(small.Width(), 64);
+}
+
 }  // namespace
 }  // namespace bistrova::text

@@ -46,6 +46,8 @@ TEST(MeshDetail, SmallerOnScreenNeverGetsMoreSegments) {
     last = n;
   }
   EXPECT_EQ(last, kMinRoundSegments);
+  // Large on screen: all it asked for.
+  EXPECT_EQ(SegmentsOnScreen(MeshShape::Sphere, {1, 1, 1}, 0, 48, 2 * kFullDetailPixels), 48);
   // No size on screen known (behind the eye, or a broken matrix): all of it.
   EXPECT_EQ(SegmentsOnScreen(MeshShape::Sphere, {1, 1, 1}, 0, 48, 0), 48);
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "app/audio/sdl_audio_device.h"
 #include "app/window/gl_api.h"
+#include "app/window/gl_window.h"
 #include "app/window/renderer.h"
 #include "app/window/window_app.h"
 #include "demo_scene.h"
@@ -133,6 +136,114 @@ TEST(Window, DrawsTheDemoSceneWithEveryScriptLegible) {
   const int barY = (bar.y0 + bar.y1) / 2, barW = bar.x1 - bar.x0;
   ExpectColor(pic.At(bar.x0 + barW * 6 / 10, barY), Color::Hex(0x40C040), 0.02f, "filled part");
   ExpectColor(pic.At(bar.x0 + barW * 7 / 10, barY), Color::Hex(0x404040), 0.02f, "empty part");
+}
+
+// A picture made in code is painted on the window's worker, shows once it is there, and its
+// pixels are let go after the upload; a lost context paints it again.
+TEST(Window, PicturesArePaintedOffTheMainThreadAndTheirPixelsLetGoAfterUpload) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  Engine engine;
+  demo::Scene scene = demo::Build(engine);
+  std::atomic<int> paints{0};
+  std::thread::id painter;
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = "magenta";
+  sprite->width = sprite->height = 8;
+  sprite->painted = LazyBuffer<uint8_t>([&] {
+    ++paints;
+    painter = std::this_thread::get_id();
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 2] = px[i + 3] = 255;
+    return px;
+  });
+  GameObject* square = demo::Ui("Lazy", scene.canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {0, -300, 0});
+  square->AddComponent<Image>()->sprite = sprite;
+  demo::Start(scene);
+  const auto png = TempPng("lazy");
+  WindowOptions options;
+  options.screenshot = png;
+  options.seconds = 0.5f;
+  bool prepared = false;
+  options.prepare = {[&] { prepared = true; }};
+  ASSERT_EQ(RunWindow(engine, options, [&](float dt) { engine.Step(dt); }), WindowResult::Ok);
+  EXPECT_TRUE(prepared);
+  EXPECT_EQ(paints, 1);
+  EXPECT_NE(painter, std::this_thread::get_id()) << "painted on the worker";
+  EXPECT_FALSE(sprite->PixelsReady()) << "the pixels were let go after the upload";
+  Picture pic = LoadPng(png);
+  Done(png, "lazy");
+  const Box b = PixelBox(*square);
+  ExpectColor(pic.At((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2), Color(1, 0, 1, 1), 0.02f, "the painted picture");
+
+  // The same renderer on a context that was lost: painted again, here, as nothing else paints.
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    auto window = GlWindow::Open("lost", 64, 64, SDL_WINDOW_HIDDEN, &error);
+    ASSERT_TRUE(window) << error;
+    Renderer renderer(window->api(), window->es());
+    ASSERT_TRUE(renderer.Init(&error)) << error;
+    renderer.Render(engine, 64, 64);
+    EXPECT_EQ(paints, 2);
+    ASSERT_TRUE(renderer.ContextLost(&error)) << error;
+    renderer.Render(engine, 64, 64);
+    EXPECT_EQ(paints, 3) << "the texture was made again from repainted pixels";
+    EXPECT_FALSE(sprite->PixelsReady());
+  }
+  QuitVideo();
+}
+
+// Still scenery is drawn once into a layer and laid back while the view holds: the picture
+// is the one drawing every mesh gives, and a mesh that starts to move is drawn live at once.
+TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    constexpr int kW = 270, kH = 480;
+    auto window = GlWindow::Open("still", kW, kH, SDL_WINDOW_HIDDEN, &error);
+    ASSERT_TRUE(window) << error;
+    Engine engine;
+    engine.SetScreenSize(kW, kH);
+    demo::Scene scene = demo::Build(engine);
+    scene.burst->gameObject()->SetActive(false);  // particles differ frame to frame
+    engine.Step(1.0f / 60);
+    auto grab = [&](Renderer& r) {
+      r.Render(engine, kW, kH);
+      std::vector<uint8_t> px(kW * kH * 4);
+      window->api().ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+      return px;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+      int n = 0;
+      for (size_t i = 0; i < a.size(); i += 4)
+        n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6;
+      return n;
+    };
+    Renderer fresh(window->api(), window->es());
+    ASSERT_TRUE(fresh.Init(&error)) << error;
+    const std::vector<uint8_t> whole = grab(fresh);
+    EXPECT_EQ(fresh.stats().stillMeshes, 0) << "nothing is still on the first frame";
+
+    Renderer layered(window->api(), window->es());
+    ASSERT_TRUE(layered.Init(&error)) << error;
+    std::vector<uint8_t> laid;
+    for (int i = 0; i <= StillLayer::kSettleFrames + 2; ++i) laid = grab(layered);
+    EXPECT_GT(layered.stats().stillMeshes, 3);
+    EXPECT_EQ(layered.stats().stillLayerDraws, 0) << "the layer is kept, not drawn again";
+    EXPECT_LT(differing(whole, laid), kW * kH / 1000) << "the same picture";
+
+    // One mesh moves: it leaves the layer at once and is drawn where it now is.
+    const int before = layered.stats().stillMeshes;
+    scene.meshes.front()->SetPosition(scene.meshes.front()->position() + Vec3{0.3f, 0, 0});
+    laid = grab(layered);
+    EXPECT_EQ(layered.stats().stillMeshes, before - 1);
+    EXPECT_EQ(layered.stats().stillLayerDraws, 1) << "drawn again without it";
+    EXPECT_LT(differing(grab(fresh), laid), kW * kH / 1000);
+  }
+  QuitVideo();
 }
 
 TEST(Window, PausesWhileAwayAndQuitsOnceWhenClosed) {
@@ -350,7 +461,8 @@ TEST(Window, ShadersStayWithinGlEs30) {
     engine.Step(1.0f / 60);
     renderer.Render(engine, 270, 480);
     EXPECT_EQ(api.GetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_GT(renderer.stats().meshDraws, 5);
+    EXPECT_GT(renderer.stats().meshesDrawn, 5);
+    EXPECT_LT(renderer.stats().meshDraws, renderer.stats().meshesDrawn) << "meshes sharing a material share a draw";
     EXPECT_EQ(renderer.stats().meshesCulled, 1) << "only the sphere behind the camera is out of sight";
     EXPECT_GT(renderer.stats().glyphs, 20);
     EXPECT_EQ(renderer.stats().missingGlyphs, 0);

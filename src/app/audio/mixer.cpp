@@ -13,7 +13,7 @@ float ClampVolume(float volume) { return volume >= 0.0f ? std::min(volume, 1.0f)
 
 bool Playable(const AudioClip& clip) {
   return clip.sampleRate > 0 && (clip.channels == 1 || clip.channels == 2) &&
-         clip.samples.size() >= static_cast<std::size_t>(clip.channels);
+         clip.SampleCount() >= static_cast<std::size_t>(clip.channels);
 }
 
 // Unchanged below the knee, so ordinary levels sum exactly; above it a tanh shoulder that
@@ -31,9 +31,12 @@ float SoftClip(float x) {
 void Mixer::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
   if (clip && !Playable(*clip)) {
     Log::Error("audio: clip \"" + clip->name + "\" cannot be played (" + std::to_string(clip->sampleRate) + " Hz, " +
-               std::to_string(clip->channels) + " channels, " + std::to_string(clip->samples.size()) + " samples)");
+               std::to_string(clip->channels) + " channels, " + std::to_string(clip->SampleCount()) + " samples)");
     clip = nullptr;
   }
+  // A sound made in code is made here, on the game's thread, if nothing made it earlier: the
+  // device thread must never wait for it.
+  if (clip) clip->Samples();
   std::lock_guard lock(mutex_);
   DropIdleVoices();
   if (!clip && voices_.find(voice) == voices_.end()) return;
@@ -146,9 +149,9 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
 
 bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sampleRate, float fade, float fadeStep) {
   const AudioClip& clip = *p.clip;
-  const float* data = clip.samples.data();
+  const float* data = clip.Samples().data();
   const int ch = clip.channels;
-  const int64_t length = static_cast<int64_t>(clip.samples.size()) / ch;
+  const int64_t length = static_cast<int64_t>(clip.Samples().size()) / ch;
   const double end = static_cast<double>(length);
   const double step = static_cast<double>(clip.sampleRate) / sampleRate;
   const bool loop = p.loop;

@@ -6,6 +6,7 @@
 namespace bistrova {
 
 namespace {
+// Strict: digits only, no sign, no spaces, no base prefix.
 bool ParseU64(const std::string& s, uint64_t& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
@@ -14,21 +15,37 @@ bool ParseInt(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
+// A plain decimal number ("5", "2.5", "1e3"); no spaces, hex or inf.
 bool ParseSeconds(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out) && out >= 0;
-  } catch (...) {
-    return false;
-  }
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty() && std::isfinite(out) && out >= 0;
 }
 }  // namespace
 
+bool IsScreenshotMoment(const std::string& m) {
+  for (const char* known : {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop"})
+    if (m == known) return true;
+  return false;
+}
+
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  const std::string ws = text.substr(0, x), hs = text.substr(x + 1);
+  auto digits = [](const std::string& d) {
+    return !d.empty() && d.size() <= 5 && d.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(ws) || !digits(hs) || !ParseInt(ws, w) || !ParseInt(hs, h)) return false;
+  if (w < 160 || h < 160 || w > 16384 || h > 16384) return false;
+  out = {w, h};
+  return true;
+}
+
 std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
-         "                [--lang LOCALE] [--ads fill|nofill|flaky] [--screenshot FILE] [--log FILE] [--verbose]\n"
-         "                [--help]\n"
+         "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
+         "                [--screenshot-at MOMENT] [--log FILE] [--verbose] [--help]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -38,10 +55,22 @@ std::string UsageText() {
          "  --autoplay N       a bot plays N orders through the touch input, then quits\n"
          "  --lang LOCALE      device locale, e.g. zh_CN, ar_EG, en_US (default LC_ALL, LC_MESSAGES, LANG)\n"
          "  --ads MODE         how the simulated ad networks answer: fill, nofill or flaky\n"
+         "  --window WxH       the window's size in pixels, e.g. 540x960 (160 to 16384 a side; default: the\n"
+         "                     size it was left at, else the largest portrait window that fits the screen);\n"
+         "                     headless, the size of the virtual screen. F11 or Alt+Enter: full screen\n"
          "  --screenshot FILE  window only: write a PNG of the last frame before quitting\n"
+         "  --screenshot-at MOMENT\n"
+         "                     with --screenshot: quit once this moment has been on screen for a second:\n"
+         "                     loading, main, stage1, stage2, stage3, settlement, day, build or shop (the bot\n"
+         "                     plays the stages; build and shop are opened from the main screen)\n"
          "  --log FILE         also write the debug log to FILE\n"
          "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
-         "  --help             this text\n";
+         "  --help             this text\n"
+         "\n"
+         "A value never starts with \"--\"; numbers are plain decimals.\n"
+         "Exit codes: 0 done; 1 no display (or the window failed); 2 bad arguments; 3 the autoplay\n"
+         "bot got stuck; 4 the data folder is in use by another copy of the game; 5 progress could\n"
+         "not be saved (the last save failed). SIGINT and SIGTERM save and end the game.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,8 +82,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A flag's value; the next flag is never taken for it (a folder named "--log" is a slip).
     auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
       out = args[++i];
       return true;
     };
@@ -93,6 +123,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;
+    } else if (a == "--window") {
+      std::pair<int, int> size;
+      if (!value(v) || !ParseWindowSize(v, size))
+        return fail("--window needs a size WxH such as 540x960, 160 to 16384 pixels a side");
+      o.window = size;
+    } else if (a == "--screenshot-at") {
+      if (!value(v) || !IsScreenshotMoment(v))
+        return fail("--screenshot-at needs loading, main, stage1, stage2, stage3, settlement, day, build or shop");
+      o.screenshotAt = v;
     } else if (a == "--log") {
       if (!value(v) || v.empty()) return fail("--log needs a file name");
       o.logFile = v;
@@ -103,6 +142,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.headless && o.screenshot) return fail("--screenshot needs the window (drop --headless)");
+  if (o.screenshotAt && !o.screenshot) return fail("--screenshot-at needs --screenshot FILE");
   return r;
 }
 

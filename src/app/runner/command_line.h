@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bistrova {
@@ -20,6 +21,8 @@ struct Options {
   std::optional<std::string> lang;
   AdMode ads = AdMode::Fill;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::pair<int, int>> window;  // --window WxH
+  std::optional<std::string> screenshotAt;    // --screenshot-at MOMENT
   std::optional<std::filesystem::path> logFile;
   bool verbose = false;
   bool help = false;
@@ -32,5 +35,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// "WxH", each side 160 to 16384 pixels; false for anything else.
+bool IsScreenshotMoment(const std::string& moment);
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& out);
 
 }  // namespace bistrova

@@ -1,20 +1,16 @@
 #include "app/runner/headless.h"
 
-#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "app/runner/autoplay.h"
+#include "core/base_utils.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/quit_signal.h"
 
 namespace bistrova {
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
-}  // namespace
 
 SessionOptions SessionOptionsFrom(const Options& options) {
   SessionOptions s;
@@ -23,6 +19,10 @@ SessionOptions SessionOptionsFrom(const Options& options) {
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   s.locale = options.lang;
   s.ads = options.ads;
+  if (options.window) {
+    s.screenWidth = options.window->first;
+    s.screenHeight = options.window->second;
+  }
   return s;
 }
 
@@ -34,14 +34,14 @@ std::unique_ptr<Autoplay> MakeAutoplay(const Options& options, uint64_t seed) {
   return std::make_unique<Autoplay>(bot);
 }
 
+bool ProgressSaved(const Engine& engine) { return !BaseUtils::lastSaveFailed() && !engine.prefsLagging(); }
+
 int RunHeadless(const Options& options) {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   GameSession session(SessionOptionsFrom(options));
   Engine& engine = session.engine();
   const double limit = options.seconds ? *options.seconds : -1.0;
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
-  while (!g_stop && !engine.quitRequested()) {
+  while (!quit_signal::Received() && !engine.quitRequested()) {
     if (limit >= 0 && engine.time() >= limit - 1e-9) break;
     if (bot) {
       if (bot->done() || bot->stuck()) break;
@@ -53,6 +53,11 @@ int RunHeadless(const Options& options) {
     Log::Info("autoplay: stopped after " + std::to_string(bot->orders().size()) + " of " +
               std::to_string(*options.autoplay) + " orders");
   session.Quit();
+  if (!ProgressSaved(engine)) {
+    std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n",
+                 session.options().dataDir.c_str());
+    return kNotSavedExit;
+  }
   return bot && bot->stuck() ? kAutoplayStuckExit : 0;
 }
 

@@ -2,9 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "app/text/font_discovery.h"
@@ -77,6 +79,7 @@ FontSet::FontSet(const FontFamilies& families) {
     Log::Error("text: no font could be opened at all; text is not drawn");
     return;
   }
+  MatchArabicToLatin();
   std::string chosen;
   for (const auto& face : faces_) {
     chosen += (chosen.empty() ? "" : ", ") + face->info.family;
@@ -121,6 +124,48 @@ int FontSet::Load(const std::string& file, int index) {
   face->info.descender = -static_cast<float>(face->shape->descender) / upem;
   faces_.push_back(std::move(face));
   return static_cast<int>(faces_.size()) - 1;
+}
+
+float FontSet::TopOf(int face, uint32_t cp) const {
+  FT_Face f = faces_[face]->shape;
+  if (FT_Get_Char_Index(f, cp) == 0 || FT_Load_Char(f, cp, FT_LOAD_NO_SCALE) != 0) return 0;
+  return static_cast<float>(f->glyph->metrics.horiBearingY) / static_cast<float>(f->units_per_EM);
+}
+
+// Arabic faces carry a small body (the height of its bowls and teeth, which the font gives
+// as its x-height) in a tall line box made for stacked marks, so at the same size they look
+// far smaller than Latin. The face is scaled by the geometric mean of two ratios to the
+// Latin face, body to x-height and alif to capital H; the line box becomes the Latin one.
+void FontSet::MatchArabicToLatin() {
+  const int latin = SlotFace(FontSlot::Latin), arabic = SlotFace(FontSlot::Arabic);
+  if (latin < 0 || arabic < 0 || latin == arabic) return;
+  auto xHeight = [this](int face, uint32_t sample) {
+    FT_Face f = faces_[face]->shape;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    if (os2 && os2->version >= 2 && os2->sxHeight > 0)
+      return static_cast<float>(os2->sxHeight) / static_cast<float>(f->units_per_EM);
+    return TopOf(face, sample);
+  };
+  const float latinBody = xHeight(latin, 'x'), arabicBody = xHeight(arabic, 0x0647);  // x, heh
+  const float latinCap = TopOf(latin, 'H'), alif = TopOf(arabic, 0x0627);
+  if (!(latinBody > 0 && arabicBody > 0 && latinCap > 0 && alif > 0)) return;
+  const float scale = std::sqrt((latinBody / arabicBody) * (latinCap / alif));
+  if (!(scale > 0.5f && scale < 2.5f)) return;
+  FaceInfo& info = faces_[arabic]->info;
+  info.scale = scale;
+  // The line box: the Latin one, or taller where the letters reach beyond it.
+  float top = 0, bottom = 0;
+  FT_Face f = faces_[arabic]->shape;
+  for (uint32_t cp = 0x0621; cp <= 0x064A; ++cp) {
+    if (FT_Get_Char_Index(f, cp) == 0 || FT_Load_Char(f, cp, FT_LOAD_NO_SCALE) != 0) continue;
+    const auto& m = f->glyph->metrics;
+    top = std::max(top, static_cast<float>(m.horiBearingY));
+    bottom = std::max(bottom, static_cast<float>(m.height - m.horiBearingY));
+  }
+  const auto upem = static_cast<float>(f->units_per_EM);
+  info.ascender = std::max(faces_[latin]->info.ascender / scale, top / upem);
+  info.descender = std::max(faces_[latin]->info.descender / scale, bottom / upem);
+  Log::Info("text: Arabic drawn at " + std::to_string(scale) + " times the size to match Latin");
 }
 
 const FaceInfo& FontSet::Info(int face) const { return faces_[face]->info; }

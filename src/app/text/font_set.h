@@ -28,6 +28,10 @@ struct FaceInfo {
   std::string file;
   int index = 0;                      // face index inside a collection
   float ascender = 0, descender = 0;  // in em; descender is positive below the baseline
+  // How much larger than its em the face is drawn so that its letters look as large as the
+  // Latin face's at the same size (1 for Latin and Han). Ascender and descender above are
+  // for the drawn size divided by it.
+  float scale = 1;
 };
 
 class FontSet {
@@ -56,6 +60,10 @@ class FontSet {
  private:
   struct Face;
   int Load(const std::string& file, int index);
+  // Sizes the Arabic face to the Latin one by their metrics.
+  void MatchArabicToLatin();
+  // Height in em of a character's outline above the baseline; 0 when the face lacks it.
+  float TopOf(int face, uint32_t cp) const;
 
   FT_LibraryRec_* library_ = nullptr;
   std::vector<std::unique_ptr<Face>> faces_;

@@ -12,7 +12,8 @@ namespace {
 constexpr int kPadding = 1;
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int size) : size_(std::clamp(size, 16, 8192)) {
+GlyphAtlas::GlyphAtlas(int maxSize, int startSize)
+    : maxSize_(std::clamp(maxSize, 16, 8192)), size_(std::clamp(startSize, 16, maxSize_)) {
   pixels_.assign(static_cast<size_t>(size_) * size_, 0);
   MarkDirty(0, 0, size_, size_);
 }
@@ -67,16 +68,18 @@ const AtlasGlyph& GlyphAtlas::Insert(uint64_t key, const GlyphBitmap& bitmap) {
 
   const int w = bitmap.width + kPadding, h = bitmap.height + kPadding;
   int x = 0, y = 0;
-  if (w > size_ || h > size_) {
+  if (w > maxSize_ || h > maxSize_) {
     if (!loggedTooLarge_) {
       Log::Error("text: a " + std::to_string(bitmap.width) + "x" + std::to_string(bitmap.height) +
-                 " glyph does not fit the " + std::to_string(size_) + " px atlas; it is not drawn");
+                 " glyph does not fit the " + std::to_string(maxSize_) + " px atlas; it is not drawn");
       loggedTooLarge_ = true;
     }
     g.left = g.top = 0;
     return glyphs_[key] = g;
   }
-  if (!Pack(w, h, x, y)) {
+  bool packed = Pack(w, h, x, y);
+  while (!packed && Grow()) packed = Pack(w, h, x, y);
+  if (!packed) {
     if (!loggedFull_) {
       Log::Info("text: glyph atlas full (" + std::to_string(glyphs_.size()) +
                 " glyphs); clearing it and rasterising again");
@@ -97,6 +100,22 @@ const AtlasGlyph& GlyphAtlas::Insert(uint64_t key, const GlyphBitmap& bitmap) {
   g.width = static_cast<uint16_t>(bitmap.width);
   g.height = static_cast<uint16_t>(bitmap.height);
   return glyphs_[key] = g;
+}
+
+bool GlyphAtlas::Grow() {
+  if (size_ >= maxSize_) return false;
+  // Every glyph keeps its texels; only the UVs, which divide by the size, go stale.
+  const int bigger = std::min(size_ * 2, maxSize_);
+  std::vector<uint8_t> pixels(static_cast<size_t>(bigger) * bigger, 0);
+  for (int row = 0; row < size_; ++row)
+    std::memcpy(&pixels[static_cast<size_t>(row) * bigger], &pixels_[static_cast<size_t>(row) * size_], size_);
+  pixels_ = std::move(pixels);
+  size_ = bigger;
+  ++version_;
+  ++epoch_;
+  dirty_ = {};
+  MarkDirty(0, 0, size_, size_);
+  return true;
 }
 
 void GlyphAtlas::MarkDirty(int x, int y, int w, int h) {

@@ -158,8 +158,9 @@ void Shaper::Shape(std::string_view utf8, bool forceRtl, ShapedParagraph& out) {
 
   // Line metrics from the faces in use; the Latin face (or any) stands in for empty text.
   for (const ShapedRun& run : out.runs) {
-    out.ascender = std::max(out.ascender, fonts_.Info(run.face).ascender);
-    out.descender = std::max(out.descender, fonts_.Info(run.face).descender);
+    const FaceInfo& info = fonts_.Info(run.face);
+    out.ascender = std::max(out.ascender, info.ascender * info.scale);
+    out.descender = std::max(out.descender, info.descender * info.scale);
   }
   if (out.runs.empty()) {
     int face = fonts_.SlotFace(FontSlot::Latin);
@@ -183,7 +184,8 @@ void Shaper::ShapeRun(const ShapedParagraph& para, ShapedRun& run, hb_script_t s
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
-  const float em = fonts_.EmPerUnit(run.face);
+  // The face's own scale is in the advances and offsets, so breaking and fitting see it.
+  const float em = fonts_.EmPerUnit(run.face) * fonts_.Info(run.face).scale;
   run.firstGlyph = static_cast<uint32_t>(glyphs.size());
   run.glyphCount = count;
   for (unsigned i = 0; i < count; ++i) {

@@ -156,8 +156,6 @@ AtlasGlyph TextEngine::Impl::Glyph(int face, uint32_t glyph, int bucket) {
 }
 
 void TextEngine::Impl::Emit(const TextRequest& req, float size, TextLayout& out) {
-  const int bucket = SizeBucket(size);
-  const float scale = size / static_cast<float>(bucket);
   const float invW = 1.0f / static_cast<float>(atlas.Width());
   const float invH = 1.0f / static_cast<float>(atlas.Height());
   const float lineAdvance = (ascender + descender) * size * req.lineSpacing;
@@ -196,6 +194,10 @@ void TextEngine::Impl::Emit(const TextRequest& req, float size, TextLayout& out)
     }
     for (const VisualPiece& piece : pieces) {
       const ShapedRun& run = p.runs[piece.run];
+      // A face drawn larger than its em (Arabic) gets bitmaps of its drawn size.
+      const float runSize = size * fonts.Info(run.face).scale;
+      const int bucket = SizeBucket(runSize);
+      const float scale = runSize / static_cast<float>(bucket);
       for (uint32_t gi = run.firstGlyph; gi < run.firstGlyph + run.glyphCount; ++gi) {
         const ShapedGlyph& g = p.glyphs[gi];
         if (static_cast<int>(g.cluster) < piece.first || static_cast<int>(g.cluster) > piece.last) {

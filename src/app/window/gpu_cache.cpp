@@ -28,10 +28,30 @@ GLuint MakeTexture(const gl::Api& gl, int w, int h, const uint8_t* rgba) {
   return t;
 }
 
-GpuCache::~GpuCache() {
-  for (auto& [key, m] : meshes_) Delete(m);
-  for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.id);
+void SetMeshVertexLayout(const gl::Api& gl) {
+  struct Attr {
+    GLint size;
+    size_t offset;
+  };
+  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
+                        {3, offsetof(MeshVertex, normal)},
+                        {2, offsetof(MeshVertex, uv)},
+                        {4, offsetof(MeshVertex, color)},
+                        {1, offsetof(MeshVertex, decal)}};
+  for (GLuint i = 0; i < 5; ++i) {
+    gl.EnableVertexAttribArray(i);
+    gl.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                           reinterpret_cast<const void*>(attrs[i].offset));
+  }
 }
+
+float Determinant3(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+GpuCache::~GpuCache() { Clear(); }
 
 void GpuCache::Delete(GpuMesh& m) {
   gl_.DeleteVertexArrays(1, &m.vao);
@@ -51,20 +71,7 @@ void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-  struct Attr {
-    GLint size;
-    size_t offset;
-  };
-  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                        {3, offsetof(MeshVertex, normal)},
-                        {2, offsetof(MeshVertex, uv)},
-                        {4, offsetof(MeshVertex, color)},
-                        {1, offsetof(MeshVertex, decal)}};
-  for (GLuint i = 0; i < 5; ++i) {
-    gl_.EnableVertexAttribArray(i);
-    gl_.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(attrs[i].offset));
-  }
+  SetMeshVertexLayout(gl_);
   gl_.BindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
   if (!data.vertices.empty()) {
@@ -107,19 +114,39 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
   }
   if (it == meshes_.end()) {
     MeshData data;
-    if (r.shape == MeshShape::Custom) {
-      int dropped = 0;
-      data = BuildCustom(*r.mesh, &dropped);
-      if (dropped > 0 && !loggedBadMesh_) {
-        Log::Error("renderer: mesh on \"" + r.gameObject()->name + "\" has " + std::to_string(dropped) +
-                   " triangles with indices out of range; they are not drawn");
-        loggedBadMesh_ = true;
+    int dropped = 0;
+    const bool custom = r.shape == MeshShape::Custom;
+    if (worker_) {
+      // Built on the worker; drawn from the frame it is ready.
+      std::shared_ptr<PendingMesh>& pending = pending_[key];
+      if (!pending) {
+        pending = std::make_shared<PendingMesh>();
+        if (custom) pending->custom = r.mesh;
+        worker_([p = pending, shape = r.shape, size = r.size, corner = r.cornerRadius, segments] {
+          p->data = p->custom ? BuildCustom(*p->custom, &p->dropped) : BuildShape(shape, size, corner, segments);
+          p->done.store(true, std::memory_order_release);
+        });
       }
+      if (!pending->done.load(std::memory_order_acquire)) {
+        ++waiting_;
+        return nullptr;
+      }
+      const bool same = !custom || pending->custom == r.mesh;
+      data = std::move(pending->data);
+      dropped = pending->dropped;
+      pending_.erase(key);
+      if (!same) return nullptr;  // another mesh at a freed one's address: built anew next frame
     } else {
-      data = BuildShape(r.shape, r.size, r.cornerRadius, segments);
+      data = custom ? BuildCustom(*r.mesh, &dropped) : BuildShape(r.shape, r.size, r.cornerRadius, segments);
+    }
+    if (dropped > 0 && !loggedBadMesh_) {
+      Log::Error("renderer: mesh on \"" + r.gameObject()->name + "\" has " + std::to_string(dropped) +
+                 " triangles with indices out of range; they are not drawn");
+      loggedBadMesh_ = true;
     }
     GpuMesh m;
     Upload(data, m);
+    m.data = std::make_shared<const MeshData>(std::move(data));
     if (r.shape == MeshShape::Custom) m.custom = r.mesh;
     it = meshes_.emplace(key, m).first;
   }
@@ -129,22 +156,42 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
 
 GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
   if (!sprite) return fallback_;
+  auto it = textures_.find(sprite->id);
+  if (it != textures_.end()) return it->second.id;
+  if (!sprite->PixelsReady() && worker_) {
+    // Painted on the worker; drawn from the frame its pixels are there.
+    if (painting_.insert(sprite->id).second) worker_([sprite] { sprite->Pixels(); });
+    ++waiting_;
+    return 0;
+  }
+  painting_.erase(sprite->id);
+  const std::vector<uint8_t>& pixels = sprite->Pixels();
   if (sprite->width <= 0 || sprite->height <= 0 ||
-      sprite->rgba.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) {
+      pixels.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) {
     if (!loggedBadSprite_) {
-      Log::Error("renderer: sprite \"" + sprite->name + "\" has " + std::to_string(sprite->rgba.size()) +
-                 " bytes for " + std::to_string(sprite->width) + "x" + std::to_string(sprite->height) +
+      Log::Error("renderer: sprite \"" + sprite->name + "\" has " + std::to_string(pixels.size()) + " bytes for " +
+                 std::to_string(sprite->width) + "x" + std::to_string(sprite->height) +
                  " pixels; drawn as a plain rectangle");
       loggedBadSprite_ = true;
     }
     return fallback_;
   }
-  auto it = textures_.find(sprite->id);
-  if (it != textures_.end()) return it->second.id;
   ++uploads_;
-  GpuTexture t{MakeTexture(gl_, sprite->width, sprite->height, sprite->rgba.data()), sprite};
+  GpuTexture t{MakeTexture(gl_, sprite->width, sprite->height, pixels.data()), sprite};
   textures_.emplace(sprite->id, t);
+  // The GPU's copy is enough; a picture that can be painted again is painted again if the
+  // context is lost.
+  sprite->DropPixels();
   return t.id;
+}
+
+void GpuCache::Clear() {
+  for (auto& [key, m] : meshes_) Delete(m);
+  for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.id);
+  meshes_.clear();
+  textures_.clear();
+  pending_.clear();
+  painting_.clear();
 }
 
 GLuint GpuCache::TextureById(const Sprite* sprite) const {

@@ -2,11 +2,15 @@
 // The GPU copies of what the scene draws: one vertex array per mesh shape (or content mesh)
 // and one texture per sprite, made on first use and dropped when unused for a while or when
 // their source is gone. Needs the current GL context for its whole life.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "app/window/gl_api.h"
 #include "app/window/mesh_builder.h"
@@ -21,7 +25,8 @@ struct GpuMesh {
   Vec3 centre;  // bounding sphere in the mesh's local space
   float radius = 0;
   long lastUsed = 0;
-  std::weak_ptr<const Mesh> custom;  // Custom meshes: dropped when the mesh is gone
+  std::weak_ptr<const Mesh> custom;      // Custom meshes: dropped when the mesh is gone
+  std::shared_ptr<const MeshData> data;  // the vertices, for batches made on the CPU
 };
 
 class GpuCache {
@@ -35,14 +40,24 @@ class GpuCache {
   void SetFallbackTexture(GLuint texture) { fallback_ = texture; }
 
   // The renderer's mesh with that many segments (round shapes), built and uploaded on first
-  // use; null when there is nothing to draw.
+  // use; null when there is nothing to draw (or it is still being built).
   GpuMesh* MeshFor(const MeshRenderer& r, int segments, long frame);
-  // The sprite's texture, uploaded on first use; the fallback for null or broken sprites.
+  // Runs jobs off the drawing thread: with one, pictures are painted and meshes built there,
+  // and drawn from the frame they are ready; without one they are made when first drawn.
+  using Worker = std::function<void(std::function<void()>)>;
+  void SetWorker(Worker worker) { worker_ = std::move(worker); }
+  // The sprite's texture, uploaded on first use (its pixels are let go after); the fallback
+  // for null or broken sprites; 0 while the worker is still painting it.
   GLuint TextureFor(const SpritePtr& sprite);
+  // How many meshes and pictures were asked for since the last call but are still being made.
+  int TakeWaiting() { return std::exchange(waiting_, 0); }
+  int waiting() const { return waiting_; }
   // A texture already uploaded this frame (the fallback otherwise).
   GLuint TextureById(const Sprite* sprite) const;
   // Drops meshes unused for a while and textures whose sprite is gone.
   void Evict(long frame);
+  // Forgets every GPU object (the context was lost): all are made again on next use.
+  void Clear();
 
   size_t meshCount() const { return meshes_.size(); }
   // Moves on with every upload (which leaves other objects bound).
@@ -55,16 +70,31 @@ class GpuCache {
     GLuint id = 0;
     std::weak_ptr<const Sprite> sprite;
   };
+  struct PendingMesh {
+    std::atomic<bool> done{false};
+    MeshData data;
+    int dropped = 0;
+    std::shared_ptr<const Mesh> custom;
+  };
   void Upload(const MeshData& data, GpuMesh& out);
   void Delete(GpuMesh& m);
 
   const gl::Api& gl_;
   GLuint fallback_ = 0;
+  Worker worker_;
+  std::map<MeshKey, std::shared_ptr<PendingMesh>> pending_;
+  std::unordered_set<uint64_t> painting_;  // sprite ids handed to the worker
+  int waiting_ = 0;
   uint64_t uploads_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   bool loggedBadMesh_ = false, loggedBadSprite_ = false;
 };
+
+// The vertex attributes of MeshVertex, for the vertex array and buffer bound now.
+void SetMeshVertexLayout(const gl::Api& gl);
+// Determinant of a transform's 3x3 part: negative when it mirrors (and turns windings over).
+float Determinant3(const Mat4& m);
 
 // A 2D RGBA texture with linear filtering and clamped edges.
 GLuint MakeTexture(const gl::Api& gl, int w, int h, const uint8_t* rgba);

@@ -15,7 +15,9 @@ int SegmentsOnScreen(MeshShape shape, Vec3 size, float cornerRadius, int asked, 
   if (shape == MeshShape::Sphere) radius = 0.5f * std::max({size.x, size.y, size.z});
   if (shape == MeshShape::RoundedBox) radius = std::min(cornerRadius, 0.5f * std::min({size.x, size.y, size.z}));
   const float pixels = radius * unitPixels;
-  if (!std::isfinite(pixels)) return most;
+  // Large shapes keep all they asked for: they are few, and where two of them meet (hair on a
+  // head) the line they cut follows their facets.
+  if (!std::isfinite(pixels) || pixels >= kFullDetailPixels) return most;
   // A circle of r pixels drawn with n chords strays by r * pi^2 / (2 n^2) pixels: n = pi sqrt(r)
   // keeps that within half a pixel, below what the edge's own stair steps show. A rounded box
   // spends an eighth of its segments on each corner's quarter circle.

@@ -1,7 +1,7 @@
 #pragma once
 // Level of detail for the round procedural shapes: as many segments as their size on screen
 // needs for an outline within half a pixel of the true curve, never more than the content
-// asked for, and never fewer than a floor.
+// asked for, and never fewer than a floor; large shapes keep all of theirs.
 #include "platform/math.h"
 #include "platform/render.h"
 
@@ -13,5 +13,7 @@ int SegmentsOnScreen(MeshShape shape, Vec3 size, float cornerRadius, int asked, 
 
 // The fewest segments any round shape gets, however small it is on screen.
 constexpr int kMinRoundSegments = 8;
+// From this radius in pixels on, a shape gets every segment it asked for.
+constexpr float kFullDetailPixels = 32;
 
 }  // namespace bistrova::window

@@ -25,12 +25,6 @@ Mat4 Ortho(float width, float height) {
   return m;
 }
 
-float Determinant3(const Mat4& m) {
-  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
-
 // Inverse transpose of the upper 3x3, column-major, for normals under non-uniform scale.
 void NormalMatrix(const Mat4& model, float out[9]) {
   const Mat4 inv = model.Inverse();
@@ -53,21 +47,25 @@ GLint Renderer::Program::operator[](const char* name) {
 }
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_) {
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), still_(gl_) {
   if (!text_) text_ = std::make_unique<text::TextEngine>();
   meshProgram_.api = &gl_;
   uiProgram_.api = &gl_;
+  layerProgram_.api = &gl_;
 }
 
 Renderer::~Renderer() {
   const GLuint fixed[] = {whiteTexture_, dotTexture_, atlasTexture_};
   for (GLuint t : fixed)
     if (t) gl_.DeleteTextures(1, &t);
-  if (uiVao_) gl_.DeleteVertexArrays(1, &uiVao_);
-  if (uiVbo_) gl_.DeleteBuffers(1, &uiVbo_);
-  if (uiIbo_) gl_.DeleteBuffers(1, &uiIbo_);
+  for (UiBuffers& u : ui_) {
+    if (u.vao) gl_.DeleteVertexArrays(1, &u.vao);
+    if (u.vbo.id) gl_.DeleteBuffers(1, &u.vbo.id);
+    if (u.ibo.id) gl_.DeleteBuffers(1, &u.ibo.id);
+  }
   if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
   if (uiProgram_.id) gl_.DeleteProgram(uiProgram_.id);
+  if (layerProgram_.id) gl_.DeleteProgram(layerProgram_.id);
 }
 
 GLuint Renderer::Compile(GLenum type, const char* source, std::string* error) {
@@ -113,9 +111,24 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
   return true;
 }
 
+bool Renderer::ContextLost(std::string* error) {
+  // The old names died with their context: forget them, do not delete them.
+  cache_.Clear();
+  batches_.Forget();
+  still_.Forget();
+  meshProgram_ = {};
+  uiProgram_ = {};
+  layerProgram_ = {};
+  meshProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
+  whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
+  for (UiBuffers& u : ui_) u = {};
+  return Init(error);
+}
+
 bool Renderer::Init(std::string* error) {
   if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader, error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
+  if (!Link(layerProgram_, kLayerVertexShader, kLayerFragmentShader, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture_ = MakeTexture(gl_, 1, 1, white);
   cache_.SetFallbackTexture(whiteTexture_);
@@ -145,21 +158,23 @@ bool Renderer::Init(std::string* error) {
   atlasVersion_ = atlas.Version();
   text_->Atlas().TakeDirtyRect();
 
-  gl_.GenVertexArrays(1, &uiVao_);
-  gl_.GenBuffers(1, &uiVbo_);
-  gl_.GenBuffers(1, &uiIbo_);
-  gl_.BindVertexArray(uiVao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
-  gl_.EnableVertexAttribArray(0);
-  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-  gl_.EnableVertexAttribArray(1);
-  gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-  gl_.EnableVertexAttribArray(2);
-  gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  for (UiBuffers& u : ui_) {
+    gl_.GenVertexArrays(1, &u.vao);
+    gl_.GenBuffers(1, &u.vbo.id);
+    gl_.GenBuffers(1, &u.ibo.id);
+    gl_.BindVertexArray(u.vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, u.vbo.id);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.ibo.id);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  }
   gl_.BindVertexArray(0);
   if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -175,9 +190,15 @@ void Renderer::SyncAtlas() {
   if (atlas.Version() == atlasVersion_) return;
   const text::GlyphAtlas::Rect r = atlas.TakeDirtyRect();
   atlasVersion_ = atlas.Version();
-  if (r.Empty()) return;
   gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (atlas.Width() != atlasSize_) {
+    // The atlas grew: new storage, filled whole.
+    atlasSize_ = atlas.Width();
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
+    return;
+  }
+  if (r.Empty()) return;
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, atlas.Width());
   gl_.TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
                     atlas.Pixels() + static_cast<size_t>(r.y) * atlas.Width() + r.x);
@@ -186,8 +207,8 @@ void Renderer::SyncAtlas() {
 
 // ---------------------------------------------------------------- frame
 
-void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward,
-                          float pixelsPerUnit) {
+void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward, float pixelsPerUnit,
+                          int width, int height, Color background) {
   Program& p = meshProgram_;
   gl_.UseProgram(p.id);
   gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
@@ -229,7 +250,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     float gloss = -1, emission = -1;
     int hasTexture = -1;
   } state;
-  auto draw = [&](float depth, const MeshItem& item) {
+  batches_.Clear();
+  auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
     // Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
@@ -243,17 +265,23 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       ++stats_.meshesCulled;
       return;
     }
+    ++stats_.meshesDrawn;
+    const float gloss = Clamp01(r.glossiness);
+    if (batch && !r.texture) {
+      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
+      return;
+    }
     float nm[9];
     NormalMatrix(item.model, nm);
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
     gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
     gl_.Uniform4f(p["uColor"], r.color.r, r.color.g, r.color.b, r.color.a);
-    const float gloss = Clamp01(r.glossiness);
     if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
     if (r.emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = r.emission);
-    const int textured = r.texture != nullptr ? 1 : 0;
+    GLuint texture = r.texture ? cache_.TextureFor(r.texture) : whiteTexture_;
+    const int textured = texture != 0 && texture != whiteTexture_ ? 1 : 0;  // a picture still being painted: none yet
+    if (!textured) texture = whiteTexture_;
     if (textured != state.hasTexture) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = textured);
-    const GLuint texture = textured ? cache_.TextureFor(r.texture) : whiteTexture_;
     if (cache_.uploads() != uploads) state.texture = state.vao = ~0u;
     if (texture != state.texture) gl_.BindTexture(GL_TEXTURE_2D, state.texture = texture);
     // A mirroring transform turns the winding inside out.
@@ -270,12 +298,57 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Enable(GL_CULL_FACE);
   gl_.CullFace(GL_BACK);
   gl_.Disable(GL_BLEND);
-  for (auto& [depth, item] : opaque_) draw(depth, *item);
+  // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
+  auto drawOpaque = [&](int which) {
+    batches_.Clear();
+    for (size_t i = 0; i < opaque_.size(); ++i) {
+      if (which != 0 && still_.still(i) != (which == 1)) continue;
+      draw(opaque_[i].first, *opaque_[i].second, true);
+    }
+    // The batches: vertices already in world space and tinted.
+    const Mat4 identity;
+    const float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, identity.m);
+    gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
+    gl_.Uniform4f(p["uColor"], 1, 1, 1, 1);
+    if (state.hasTexture != 0) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = 0);
+    if (state.frontFace != GL_CW) gl_.FrontFace(state.frontFace = GL_CW);
+    stats_.meshDraws += batches_.Draw(
+        [&](float gloss, float emission) {
+          if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
+          if (emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = emission);
+        },
+        &stats_.meshTriangles);
+    state.vao = ~0u;
+  };
+  opaqueItems_.clear();
+  for (const auto& [depth, item] : opaque_) opaqueItems_.push_back(item);
+  bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
+  if (layered && still_.stale()) {
+    layered = still_.Begin(background);
+    if (layered) {
+      const int waiting = cache_.waiting();
+      drawOpaque(1);
+      still_.End();
+      if (cache_.waiting() != waiting) still_.Invalidate();
+      ++stats_.stillLayerDraws;
+    }
+  }
+  if (layered) {
+    for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
+    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], ui_[0].vao);
+    gl_.UseProgram(p.id);
+    gl_.Enable(GL_CULL_FACE);
+    state.texture = state.vao = ~0u;
+    drawOpaque(2);
+  } else {
+    drawOpaque(0);
+  }
   if (!transparent_.empty()) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    for (auto& [depth, item] : transparent_) draw(depth, *item);
+    for (auto& [depth, item] : transparent_) draw(depth, *item, false);
     gl_.DepthMask(GL_TRUE);
   }
   gl_.FrontFace(GL_CW);
@@ -321,6 +394,7 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
         ImageQuads(RectOf(item.size, item.pivot), image->sprite.get(), image->type, image->fillAmount,
                    image->preserveAspect, quadScratch_);
         const GLuint tex = cache_.TextureFor(image->sprite);
+        if (tex == 0) break;  // still being painted
         const bool plain = tex == whiteTexture_;
         for (const UiQuad& q : quadScratch_)
           out.Add(plain ? UiTexture::White : UiTexture::Sprite, plain ? nullptr : image->sprite.get(), item.matrix, q,
@@ -365,18 +439,16 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
   }
 }
 
-void Renderer::DrawUi(const UiBatcher& b, const Mat4& projection, bool depthTest) {
+void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projection, bool depthTest) {
   if (b.batches().empty()) return;
   gl_.UseProgram(uiProgram_.id);
   gl_.UniformMatrix4fv(uiProgram_["uProjection"], 1, GL_FALSE, projection.m);
   gl_.Uniform1i(uiProgram_["uTexture"], 0);
   gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.BindVertexArray(uiVao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices().size() * sizeof(UiVertex)), b.vertices().data(),
-                 GL_STREAM_DRAW);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices().size() * sizeof(uint32_t)),
-                 b.indices().data(), GL_STREAM_DRAW);
+  gl_.BindVertexArray(buffers.vao);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, buffers.vbo.id);
+  buffers.vbo.Fill(gl_, GL_ARRAY_BUFFER, b.vertices().data(), b.vertices().size() * sizeof(UiVertex));
+  buffers.ibo.Fill(gl_, GL_ELEMENT_ARRAY_BUFFER, b.indices().data(), b.indices().size() * sizeof(uint32_t));
   if (depthTest) {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -470,11 +542,12 @@ void Renderer::Render(Engine& engine, int width, int height) {
     const Mat4 vp = camera->projectionMatrix() * camera->viewMatrix();
     // Pixels one world unit spans at unit distance from the eye.
     const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
-    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit);
-    DrawUi(particles3d_, vp, true);
-    DrawUi(worldUi_, vp, true);
+    DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit, width, height, bg);
+    DrawUi(particles3d_, ui_[0], vp, true);
+    DrawUi(worldUi_, ui_[1], vp, true);
   }
-  DrawUi(screenUi_, Ortho(static_cast<float>(width), static_cast<float>(height)), false);
+  DrawUi(screenUi_, ui_[2], Ortho(static_cast<float>(width), static_cast<float>(height)), false);
+  stats_.waiting = cache_.TakeWaiting();
   cache_.Evict(frame_);
   stats_.cachedMeshes = cache_.meshCount();
   stats_.cachedTextures = cache_.textureCount();

@@ -12,6 +12,9 @@
 #include "app/window/draw_list.h"
 #include "app/window/gl_api.h"
 #include "app/window/gpu_cache.h"
+#include "app/window/mesh_batch.h"
+#include "app/window/still_layer.h"
+#include "app/window/stream_buffer.h"
 #include "app/window/particle_burst.h"
 #include "app/window/ui_geometry.h"
 #include "platform/engine.h"
@@ -19,13 +22,17 @@
 namespace bistrova::window {
 
 struct RenderStats {
-  int meshDraws = 0;
+  int meshesDrawn = 0;  // meshes in sight, drawn on their own or in a batch
+  int meshDraws = 0;    // draw calls for them
   int meshTriangles = 0;
-  int meshesCulled = 0;  // out of the camera's sight
+  int meshesCulled = 0;     // out of the camera's sight
+  int stillMeshes = 0;      // laid from the still layer instead of drawn
+  int stillLayerDraws = 0;  // the layer drawn anew this frame
   int uiBatches = 0;
   int glyphs = 0;
   int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
   int textOverflows = 0;  // texts that did not fit their rect even after best fit
+  int waiting = 0;        // meshes and pictures left out while the worker makes them
   int particles = 0;
   size_t cachedMeshes = 0;
   size_t cachedTextures = 0;
@@ -44,10 +51,22 @@ class Renderer {
   // One frame into the current framebuffer of width x height pixels.
   void Render(Engine& engine, int width, int height);
 
+  // Pictures not painted yet and meshes not built yet are made by worker and drawn from the
+  // frame they are ready; without one they are made when first drawn.
+  void SetWorker(GpuCache::Worker worker) { cache_.SetWorker(std::move(worker)); }
+  // The context was lost and a new one is current: every GPU object is made again.
+  bool ContextLost(std::string* error);
+
   const RenderStats& stats() const { return stats_; }
   text::TextEngine& textEngine() { return *text_; }
 
  private:
+  // One set per interface pass (3D particles, world canvases, screen canvases): a buffer is
+  // not refilled while a draw of this frame may still read it.
+  struct UiBuffers {
+    GLuint vao = 0;
+    StreamBuffer vbo, ibo;
+  };
   struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -60,20 +79,23 @@ class Renderer {
   void SyncAtlas();
 
   void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward,
-                  float pixelsPerUnit);
+                  float pixelsPerUnit, int width, int height, Color background);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
   void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out);
-  void DrawUi(const UiBatcher& batcher, const Mat4& projection, bool depthTest);
+  void DrawUi(const UiBatcher& batcher, UiBuffers& buffers, const Mat4& projection, bool depthTest);
 
   gl::Api gl_;
   bool es_;
   std::unique_ptr<text::TextEngine> text_;
-  Program meshProgram_, uiProgram_;
+  Program meshProgram_, uiProgram_, layerProgram_;
   GLuint whiteTexture_ = 0, dotTexture_ = 0, atlasTexture_ = 0;
   int atlasSize_ = 0;
   uint64_t atlasVersion_ = 0;
-  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  UiBuffers ui_[3];
   GpuCache cache_;
+  MeshBatches batches_;
+  StillLayer still_;
+  std::vector<const MeshItem*> opaqueItems_;
   long frame_ = 0;
 
   DrawList list_;

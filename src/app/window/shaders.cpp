@@ -100,4 +100,26 @@ void main() {
 }
 )";
 
+// The cached layer of still scenery, laid back over the whole screen with its depth, so that
+// what moves is hidden behind it as before. One triangle covers the screen.
+const char* const kLayerVertexShader = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kLayerFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform highp sampler2D uDepth;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uColor, vUv);
+  gl_FragDepth = texture(uDepth, vUv).r;
+}
+)";
+
 }  // namespace bistrova::window

@@ -12,5 +12,7 @@ extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 extern const char* const kUiVertexShader;
 extern const char* const kUiFragmentShader;
+extern const char* const kLayerVertexShader;
+extern const char* const kLayerFragmentShader;
 
 }  // namespace bistrova::window

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,16 +12,28 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "app/window/input_feed.h"
+#include "app/window/preparer.h"
 #include "app/window/renderer.h"
 #include "app/window/screenshot.h"
+#include "app/window/window_placement.h"
 #include "platform/application.h"
+#include "platform/camera.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/scene.h"
 #include "platform/log.h"
+#include "platform/quit_signal.h"
+#include "platform/prefs.h"
 #include "platform/ui/event_system.h"
 
 namespace bistrova {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+constexpr int kMaxHeldFrames = 12;
+// Set while the program loads, before main(): the first frame's time counts from here.
+const Clock::time_point kProgramStart = Clock::now();
 
 class Window {
  public:
@@ -32,6 +45,10 @@ class Window {
  private:
   void UpdateSizes();
   void HandleEvent(const SDL_Event& e);
+  window::Placement Place();
+  void ToggleFullScreen();
+  // The windowed size and place, while not full screen.
+  void NoteWindowed();
   bool Capture();
 
   Engine& engine_;
@@ -45,6 +62,7 @@ class Window {
     }
   } video_;
   std::unique_ptr<window::GlWindow> window_;
+  std::unique_ptr<window::Preparer> preparer_;  // after the renderer's end: it may still hand it pictures
   std::unique_ptr<window::Renderer> renderer_;
   window::InputFeed feed_;
   window::FramePacer pacer_;
@@ -53,7 +71,41 @@ class Window {
   bool minimized_ = false;
   bool focusLost_ = false;
   bool loggedNoInput_ = false;
+  bool fullScreen_ = false;
+  window::Placement windowed_;
 };
+
+window::Placement Window::Place() {
+  std::optional<window::Placement> requested;
+  if (options_.size) requested = window::Placement{options_.size->first, options_.size->second, {}, {}};
+  std::optional<window::Area> usable;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) usable = window::Area{r.x, r.y, r.w, r.h};
+  const window::Placement p = window::ChoosePlacement(requested, window::RememberedPlacement(engine_.prefs()), usable);
+  Log::Info("window: " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+            (usable ? " on a usable " + std::to_string(usable->width) + "x" + std::to_string(usable->height) : ""));
+  return p;
+}
+
+void Window::NoteWindowed() {
+  if (fullScreen_ || !window_) return;
+  if (SDL_GetWindowFlags(window_->window()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(window_->window(), &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_->window(), &x, &y);
+  windowed_.x = x;
+  windowed_.y = y;
+}
+
+void Window::ToggleFullScreen() {
+  NoteWindowed();
+  fullScreen_ = !fullScreen_;
+  if (SDL_SetWindowFullscreen(window_->window(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Error(std::string("window: full screen could not be switched: ") + SDL_GetError());
+    fullScreen_ = !fullScreen_;
+  }
+  UpdateSizes();
+}
 
 void Window::UpdateSizes() {
   int ww = 1, wh = 1;
@@ -75,6 +127,10 @@ void Window::HandleEvent(const SDL_Event& e) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESIZED:
         UpdateSizes();
+        NoteWindowed();
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        NoteWindowed();
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         minimized_ = true;
@@ -96,6 +152,11 @@ void Window::HandleEvent(const SDL_Event& e) {
       default:
         break;
     }
+    return;
+  }
+  if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+      (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+    ToggleFullScreen();
     return;
   }
   Input* input = engine_.GetModule<Input>();
@@ -125,6 +186,7 @@ bool Window::Capture() {
 }
 
 WindowResult Window::Run() {
+  const Clock::time_point start = Clock::now();
   std::string reason;
   if (window::InitVideo(&reason) != window::VideoStatus::Ok) {
     // The caller tells the player; only a named display that failed needs explaining.
@@ -133,19 +195,38 @@ WindowResult Window::Run() {
   }
   video_.on = true;
   std::string error;
-  window_ = window::GlWindow::Open("Bistrova", options_.width, options_.height,
+  const window::Placement place = Place();
+  window_ = window::GlWindow::Open("Bistrova", place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, &error);
   if (!window_) {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
+  if (place.x && place.y) SDL_SetWindowPosition(window_->window(), *place.x, *place.y);
+  windowed_ = place;
+  NoteWindowed();
+  SDL_GL_SetSwapInterval(0);  // frames are paced by the target frame rate, not the display
+  // The first picture at once, in the scene's own colour, before fonts and shaders load.
+  {
+    const gl::Api& gl = window_->api();
+    const Camera* camera = Camera::main();
+    const Color bg = camera ? camera->backgroundColor : Color::Black();
+    gl.ClearColor(bg.r, bg.g, bg.b, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_->window());
+    const Clock::time_point now = Clock::now();
+    Log::Info("window: first frame " + std::to_string(Ms(now - kProgramStart)) + " ms after the start (" +
+              std::to_string(Ms(now - start)) + " ms after the window was asked for)");
+    if (options_.firstFrame) options_.firstFrame();
+  }
+  if (!options_.prepare.empty()) preparer_ = std::make_unique<window::Preparer>(options_.prepare, options_.prepared);
   if (options_.icon && !window_->SetIcon(*options_.icon, &error)) Log::Warning("window: no icon: " + error);
   renderer_ = std::make_unique<window::Renderer>(window_->api(), window_->es());
   if (!renderer_->Init(&error)) {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
-  SDL_GL_SetSwapInterval(0);  // frames are paced by the target frame rate, not the display
+  if (preparer_) renderer_->SetWorker([this](std::function<void()> job) { preparer_->Run(std::move(job)); });
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_VERSION)) + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_RENDERER)));
@@ -160,11 +241,20 @@ WindowResult Window::Run() {
   bool paused = false;
   double gameTime = 0;
   bool screenshotOk = true;
+  // The longest frame from the start until the second scene has run a second: the loading
+  // path, where a stall is what a player notices first.
+  const int firstLoads = engine_.scenes().loadsCompleted();
+  double longestMs = 0;
+  int held = 0;  // frames in a row not presented
+  long longestFrame = 0, frame = 0, framesInNextScene = -1;
   while (true) {
+    const Clock::time_point frameStart = Clock::now();
     SDL_Event e;
     // A paused game only waits for the window to come back.
     if (paused && !closeRequested_ && SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // SIGINT or SIGTERM: closed like the window, so the quit step saves.
+    if (quit_signal::Received()) closeRequested_ = true;
 
     const bool wantPause = minimized_ || focusLost_;
     if (wantPause != paused) {
@@ -189,11 +279,29 @@ WindowResult Window::Run() {
     if (!minimized_ || last) {
       renderer_->Render(engine_, drawW_, drawH_);
       if (last && options_.screenshot) screenshotOk = Capture();
-      SDL_GL_SwapWindow(window_->window());
+      // While the worker still makes some of it, the screen keeps the last whole picture a
+      // few frames rather than show one with holes.
+      const bool partial = renderer_->stats().waiting > 0;
+      held = partial && !last && held < kMaxHeldFrames ? held + 1 : 0;
+      if (held == 0) SDL_GL_SwapWindow(window_->window());
+    }
+    ++frame;
+    if (framesInNextScene < 60) {
+      const double ms = Ms(Clock::now() - frameStart);
+      if (ms > longestMs) longestMs = ms, longestFrame = frame;
+      if (framesInNextScene >= 0 || engine_.scenes().loadsCompleted() > firstLoads) ++framesInNextScene;
+      if (framesInNextScene == 60 || last) {
+        Log::Info("window: longest frame from the start to the next scene: " + std::to_string(longestMs) +
+                  " ms (frame " + std::to_string(longestFrame) + ")");
+        framesInNextScene = 60;
+      }
     }
     if (last) break;
     if (!paused) std::this_thread::sleep_until(pacer_.NextFrame());
   }
+
+  // A size asked for on the command line is for this run only.
+  if (!options_.size) window::RememberPlacement(engine_.prefs(), windowed_);
 
   // The sound device belongs to SDL, which closes below: the engine plays on silently.
   if (audio) audio->SetBackend(std::make_unique<RecordingAudioBackend>());

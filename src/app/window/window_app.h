@@ -1,9 +1,13 @@
 #pragma once
 // The game in a window: SDL2 + OpenGL, wall-clock paced frames, mouse, touch and keys fed
 // to the engine's input, sound through the mixer, an optional screenshot at the end.
+// F11 and Alt+Enter switch full screen on and off; the windowed size and place are kept
+// in the preferences for the next start.
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/sprite.h"
@@ -11,10 +15,16 @@
 namespace bistrova {
 
 struct WindowOptions {
-  int width = 540, height = 960;                    // window size in screen points (portrait)
+  // Window size in screen points; without one asked for, the size the player left the
+  // window at, else the largest portrait window that fits the display.
+  std::optional<std::pair<int, int>> size;
   std::optional<std::filesystem::path> screenshot;  // PNG of the last frame, written at quit
   std::optional<float> seconds;                     // quit after this much game time
-  SpritePtr icon;                                   // worn by the window (title bar, task bar)
+  // Made on a worker thread from the start (pictures, sounds), so no frame waits for them.
+  std::vector<std::function<void()>> prepare;
+  std::function<void()> prepared;    // on that thread each time it has done all it was asked
+  std::function<void()> firstFrame;  // right after the first picture is presented (benchmarks)
+  SpritePtr icon;                    // worn by the window (title bar, task bar)
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };

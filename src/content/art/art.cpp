@@ -50,17 +50,35 @@ SpritePtr Render(const ArtEntry& entry) {
   return c.ToSprite(entry.path, entry.border);
 }
 
+// Size and borders now, pixels when something first shows the picture.
+SpritePtr Lazy(const ArtEntry& entry) {
+  auto s = std::make_shared<Sprite>();
+  s->name = entry.path;
+  s->width = entry.width;
+  s->height = entry.height;
+  s->border = entry.border;
+  s->painted = LazyBuffer<uint8_t>([&entry] { return Render(entry)->rgba; });
+  return s;
+}
+
 }  // namespace
 
 void RegisterArt(ResourceStore& store) {
   for (const ArtEntry& e : Catalogue())
-    store.RegisterSprite(e.path, std::function<SpritePtr()>([&e] { return Render(e); }));
+    store.RegisterSprite(e.path, std::function<SpritePtr()>([&e] { return Lazy(e); }));
 }
 
 std::vector<std::string> ArtPaths() {
   std::vector<std::string> paths;
   for (const ArtEntry& e : Catalogue()) paths.push_back(e.path);
   return paths;
+}
+
+SpritePtr LazyArt(std::string_view path) {
+  for (const ArtEntry& e : Catalogue())
+    if (e.path == path) return Lazy(e);
+  Log::Error("no picture drawn for \"" + std::string(path) + "\"");
+  return nullptr;
 }
 
 SpritePtr GenerateArt(std::string_view path) {

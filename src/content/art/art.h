@@ -11,10 +11,13 @@
 
 namespace bistrova::content {
 
-// Registers every picture as a lazy factory.
+// Registers every picture as a lazy factory; a loaded picture paints its pixels on first use.
 void RegisterArt(ResourceStore& store);
 // Every path RegisterArt registers, in a stable order.
 std::vector<std::string> ArtPaths();
+// One picture with its size known and its pixels painted on first use (null and an error
+// line for an unknown path).
+SpritePtr LazyArt(std::string_view path);
 // Draws one picture now (null and an error line for an unknown path).
 SpritePtr GenerateArt(std::string_view path);
 

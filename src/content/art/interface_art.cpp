@@ -273,6 +273,86 @@ void Hammer(Canvas& out) {
   Lift(out, l);
 }
 
+// ---- what each upgrade button of the build view builds
+
+Paint Wood() { return Paint::Linear({40, 30}, {90, 110}, Hex(0xe2a86e), Hex(0x9a5a2a)); }
+constexpr uint32_t kWoodLine = 0x5a3214;
+
+void TableIcon(Canvas& out) {
+  Canvas l = out.Layer();
+  for (float x : {34.0f, 94.0f}) Part(l, RoundRect({x, 86}, {6, 26}, 3), Wood(), Hex(kWoodLine), 2.5f);
+  const ShapePtr top = RoundRect({64, 56}, {50, 10}, 6);
+  Part(l, top, Wood(), Hex(kWoodLine), 2.5f);
+  Shine(l, top, RoundRect({58, 50}, {36, 2.5f}, 2.5f), 0.5f);
+  Part(l, Ellipse({64, 38}, 14, 8), Hex(0xffffff), Hex(0x8a8f9c), 2);
+  Lift(out, l);
+}
+
+void ClockIcon(Canvas& out) {
+  Canvas l = out.Layer();
+  Part(l, Circle({64, 64}, 48), Paint::Radial({56, 54}, 60, Hex(0xfff6e8), Hex(0xe9d3b4)), Hex(0x7a4a22), 5);
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * 30.0f * 3.14159265f / 180.0f;
+    l.Fill(Circle({64 + 38 * std::sin(a), 64 - 38 * std::cos(a)}, i % 3 == 0 ? 4.0f : 2.2f), Hex(0x5a3a2a));
+  }
+  l.Fill(Capsule({64, 64}, {64, 34}, 4), Hex(0x3a2a20));
+  l.Fill(Capsule({64, 64}, {86, 72}, 3.5f), Hex(0x3a2a20));
+  l.Fill(Circle({64, 64}, 5), Hex(0xff7a5c));
+  Lift(out, l);
+}
+
+void MachineIcon(Canvas& out) {
+  Canvas l = out.Layer();
+  const ShapePtr body = RoundRect({64, 62}, {38, 44}, 8);
+  Part(l, body, Paint::Linear({30, 20}, {100, 110}, Hex(0xff8a6a), Hex(0xc2442c)), Hex(0x6a1e10), 2.5f);
+  Part(l, RoundRect({64, 40}, {26, 10}, 4), Hex(0x3a3f4c), Hex(0x20242c), 2);
+  Part(l, RoundRect({64, 92}, {16, 12}, 4), Hex(0xffffff), Hex(0x8a8f9c), 2);
+  l.Fill(RoundRect({64, 70}, {5, 8}, 2), Hex(0x3a3f4c));
+  Shine(l, body, RoundRect({48, 34}, {4, 16}, 4), 0.45f);
+  Lift(out, l);
+}
+
+void SignIcon(Canvas& out) {
+  Canvas l = out.Layer();
+  const ShapePtr board = RoundRect({64, 60}, {52, 30}, 10);
+  Part(l, board, Paint::Linear({20, 30}, {110, 90}, Hex(0xff6a5a), Hex(0xc8302a)), Hex(0x6a1410), 3);
+  for (float x : {40.0f, 88.0f}) Part(l, RoundRect({x, 22}, {3, 10}, 2), Hex(0x8a8f9c), Hex(0x40444c), 1.5f);
+  Part(l, Star({64, 60}, 20, 9, 5), Hex(0xffd84a), Hex(0x9a6a10), 2);
+  Shine(l, board, RoundRect({50, 40}, {30, 3}, 3), 0.5f);
+  Lift(out, l);
+}
+
+void PatioIcon(Canvas& out) {
+  Canvas l = out.Layer();
+  Part(l, RoundRect({64, 78}, {3.5f, 36}, 2), Hex(0xd8dce4), Hex(0x606674), 1.5f);
+  const ShapePtr shade = Polygon({{14, 54}, {64, 14}, {114, 54}});
+  Part(l, shade, Paint::Linear({14, 30}, {114, 50}, Hex(0x5ec8b8), Hex(0x2f8c80)), Hex(0x1a4a44), 2.5f);
+  l.Fill(Intersect(shade, Polygon({{50, 54}, {64, 14}, {78, 54}})), Hex(0xffffff, 0.85f));
+  Part(l, RoundRect({64, 96}, {34, 6}, 3), Wood(), Hex(kWoodLine), 2);
+  for (float x : {40.0f, 88.0f}) Part(l, RoundRect({x, 110}, {4, 10}, 2), Wood(), Hex(kWoodLine), 2);
+  Lift(out, l);
+}
+
+void BarIcon(Canvas& out) {
+  Canvas l = out.Layer();
+  Part(l, RoundRect({64, 84}, {50, 26}, 6), Wood(), Hex(kWoodLine), 2.5f);
+  Part(l, RoundRect({64, 56}, {56, 6}, 3), Hex(0x6a4a36), Hex(0x3a2414), 2);
+  Part(l, Union({RoundRect({42, 34}, {8, 16}, 4), RoundRect({42, 16}, {3, 5}, 1)}), Hex(0x6ad07a), Hex(0x1f5a2a), 2);
+  Part(l, Polygon({{70, 22}, {96, 22}, {86, 40}, {86, 48}, {80, 48}, {80, 40}}), Hex(0xffe9a8), Hex(0x8a6a20), 2);
+  Lift(out, l);
+}
+
+void TreeIcon(Canvas& out, bool pine) {
+  Canvas l = out.Layer();
+  Part(l, RoundRect({64, 100}, {8, 20}, 3), Wood(), Hex(kWoodLine), 2.5f);
+  const ShapePtr crown = pine
+                             ? Union({Polygon({{64, 8}, {96, 52}, {32, 52}}), Polygon({{64, 30}, {108, 90}, {20, 90}})})
+                             : Union({Circle({64, 50}, 36), Circle({38, 66}, 22), Circle({90, 66}, 22)});
+  Part(l, crown, Paint::Linear({30, 10}, {100, 100}, Hex(0x8ee06a), Hex(0x2f8a34)), Hex(0x1a4a1a), 2.5f);
+  Shine(l, crown, Circle({50, 36}, 12), 0.35f);
+  Lift(out, l);
+}
+
 ShapePtr NoteShape() {
   return Union({Ellipse({42, 92}, 15, 11, -20), Ellipse({88, 82}, 15, 11, -20), Capsule({54, 90}, {54, 36}, 4.5f),
                 Capsule({100, 80}, {100, 26}, 4.5f), Grow(Polygon({{54, 30}, {100, 20}, {100, 36}, {54, 46}}), 2)});
@@ -498,6 +578,14 @@ void AddInterfaceArt(std::vector<ArtEntry>& out) {
   add("UI/home", 128, 128, none, Home);
   add("UI/shop", 128, 128, none, ShopBag);
   add("UI/hammer", 128, 128, none, Hammer);
+  add("UI/build_table", 128, 128, none, TableIcon);
+  add("UI/build_clock", 128, 128, none, ClockIcon);
+  add("UI/build_machine", 128, 128, none, MachineIcon);
+  add("UI/build_sign", 128, 128, none, SignIcon);
+  add("UI/build_patio", 128, 128, none, PatioIcon);
+  add("UI/build_bar", 128, 128, none, BarIcon);
+  add("UI/build_tree", 128, 128, none, [](Canvas& c) { TreeIcon(c, false); });
+  add("UI/build_pine", 128, 128, none, [](Canvas& c) { TreeIcon(c, true); });
   add("UI/music_on", 128, 128, none, [](Canvas& c) { Music(c, true); });
   add("UI/music_off", 128, 128, none, [](Canvas& c) { Music(c, false); });
   add("UI/sound_on", 128, 128, none, [](Canvas& c) { Sound(c, true); });

@@ -738,4 +738,6 @@ SpritePtr Canvas::ToSprite(std::string name, Vec4 border) const {
   return s;
 }
 
+void ReleaseBufferPool() { std::vector<std::vector<float>>().swap(Pool()); }
+
 }  // namespace bistrova::art

@@ -144,4 +144,8 @@ class Canvas {
   std::vector<float> px_;  // premultiplied RGBA
 };
 
+// Lets go of the pixel buffers this thread keeps for reuse between drawings (a few MB once a
+// batch of pictures is done).
+void ReleaseBufferPool();
+
 }  // namespace bistrova::art

@@ -23,7 +23,6 @@ using namespace kit::palette;
 constexpr Color kOnFace = Color::Hex(0xE4F4FF);
 constexpr Color kOffFace = Color::Hex(0xE3DFD9);
 constexpr Color kOutline = Color::Hex(0x7A3E1B);
-constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
 
 AudioClipPtr Clip(std::string_view name) { return Resources::LoadClip("Sounds/" + std::string(name)); }
 
@@ -55,6 +54,7 @@ Toggle* SettingToggle(GameObject* window, std::string name, float y, const char*
   AddImage(mark, "UI/circle", kOffFace)->raycastTarget = false;
   AddImage(Rect(mark, "Icon", {0, 0}, {96, 96}), off)->raycastTarget = false;
   mark->SetActive(false);
+  Mirrored(row);
   return toggle;
 }
 
@@ -95,9 +95,7 @@ void BuildAudioPlayers() {
 void BuildSettingsPanel(GameObject* menu) {
   GameObject* panel = menu->FindChild("SetPanel");
   if (!panel) {
-    panel = Fill(menu, "SetPanel");
-    AddImage(panel, "", kDim);
-    panel->SetActive(false);
+    panel = ModalPanel(menu, "SetPanel");
   }
   auto* setting = panel->AddComponent<Setting>();
 
@@ -121,6 +119,8 @@ void BuildSettingsPanel(GameObject* menu) {
   AddText(Fill(language, "Text", 10), "English", 52, kWhite, true);
   Button* previous = PlainButton(window, "Left", {-330, -210}, {110, 110}, "UI/arrow_left");
   Button* next = PlainButton(window, "Right", {330, -210}, {110, 110}, "UI/arrow_right");
+  // Read from the right, "previous" is the arrow on the right, pointing right.
+  Mirrored(window, {previous->gameObject(), next->gameObject()});
   previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
   next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
 

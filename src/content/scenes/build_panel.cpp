@@ -37,9 +37,9 @@ void TimeReward(GameObject* panel) {
   GameObject* block = Child(panel, "TimeReward", {0.5f, 0}, {0, 230}, {820, 210}, made);
   if (made) {
     AddImage(block, "UI/panel", kWhite, ImageType::Sliced);
-    AddLabel(Rect(block, "IncomeLabel", {-200, 45}, {360, 56}), "income", 40, kInk, true);
+    AddLabel(Rect(block, "IncomeLabel", {-200, 45}, {380, 70}), "income", 48, kInk, true);
     AddImage(Rect(block, "Coin", {-290, -35}, {70, 70}), "UI/coin")->raycastTarget = false;
-    AddLabel(Rect(block, "LevelLabel", {200, 45}, {360, 56}), "total_level", 40, kInk, true);
+    AddLabel(Rect(block, "LevelLabel", {200, 45}, {380, 70}), "total_level", 48, kInk, true);
   }
   if (!block->FindChild("levelCoin")) AddText(Rect(block, "levelCoin", {-170, -35}, {200, 70}), "0", 52, kCoral, true);
   if (!block->FindChild("levelNum")) AddText(Rect(block, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
@@ -73,9 +73,9 @@ void Title(GameObject* panel) {
 
 void Hint(GameObject* panel) {
   if (panel->FindChild("Hint")) return;
-  GameObject* hint = Pinned(panel, "Hint", {0.5f, 0}, {0, 385}, {900, 70});
+  GameObject* hint = Pinned(panel, "Hint", {0.5f, 0}, {0, 395}, {1000, 84});
   AddImage(hint, "UI/panel_dark", kWhite, ImageType::Sliced)->raycastTarget = false;
-  Text* text = AddLabel(Fill(hint, "Text", 10), "build_hint", 38, kWhite, true);
+  Text* text = AddLabel(Fill(hint, "Text", 8), "build_hint", 44, kWhite, true);
   text->raycastTarget = false;
 }
 

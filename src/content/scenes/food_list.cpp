@@ -83,6 +83,8 @@ void BuildFoodList(GameObject& plateCanvas) {
   auto* paging = plateCanvas.AddComponent<PlatePage>();
   Arrow(panel, "Left", -440, "UI/arrow_left", *paging, 0);
   Arrow(panel, "Right", 440, "UI/arrow_right", *paging, 1);
+  // Read from the right, the previous page is on the right.
+  Mirrored(&panel, {panel.Find("Left/Icon"), panel.Find("Right/Icon")});
 }
 
 }  // namespace bistrova::content

@@ -22,7 +22,6 @@ using namespace kit;
 using namespace kit::palette;
 
 constexpr Color kOutline = Color::Hex(0x7A3E1B);
-constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
 constexpr Color kSlot = Color::Hex(0xFFF8EC);
 
 Text* Outlined(Text* text, Color outline = kOutline) {
@@ -71,13 +70,6 @@ GameObject* IconButton(GameObject* parent, std::string name, Vec2 anchor, Vec2 a
   return b;
 }
 
-GameObject* Modal(GameObject* menu, std::string name) {
-  GameObject* panel = Fill(menu, std::move(name));
-  AddImage(panel, "", kDim);
-  panel->SetActive(false);
-  return panel;
-}
-
 GameObject* Window(GameObject* parent, std::string name, Vec2 at, Vec2 size) {
   GameObject* w = Rect(parent, std::move(name), at, size);
   AddImage(w, "UI/panel", kWhite, ImageType::Sliced);
@@ -119,6 +111,7 @@ void Clouds(GameObject* menu) {
   // Parked beyond the screen edges until the build view draws them across; over every
   // panel, so the swap of the views happens behind them.
   GameObject* clouds = Fill(menu, "CloudMove");
+  clouds->AddComponent<CoverScreen>();  // from screen edge to screen edge, column or not
   for (const CloudPart& p : CloudParts())
     AddImage(Pinned(clouds, p.name, p.anchor, p.parked, {1500, 1050}), "UI/cloud")->raycastTarget = false;
   clouds->AddComponent<Animator>()->runtimeAnimatorController = CloudMotion();
@@ -129,7 +122,7 @@ void MainScreen(GameObject* menu) {
 
   GameObject* request = Pinned(panel, "Request", {0.5f, 0.5f}, {200, 420}, {560, 250});
   AddImage(request, "UI/request_card", kWhite, ImageType::Sliced);
-  AddLabel(Rect(request, "Title", {0, 78}, {480, 56}), "order", 40, kInk, true);
+  AddLabel(Rect(request, "Title", {0, 80}, {500, 66}), "order", 46, kInk, true);
   GameObject* grid = Rect(request, "Grid", {0, -22}, {500, 100});
   for (int i = 0; i < 5; ++i) {
     GameObject* slot = Rect(grid, "Slot" + std::to_string(i), {-200.0f + 100.0f * i, 0}, {92, 92});
@@ -139,6 +132,8 @@ void MainScreen(GameObject* menu) {
     slot->SetActive(false);
   }
   request->SetLocalScale({0, 0, 0});
+  // A short landscape screen has no room above the customers: the card stands beside them.
+  PlaceWhenWide(request, {0.5f, 0.5f}, {640, 200});
 
   GameObject* build = IconButton(panel, "Build", {0, 0}, {160, 300}, "UI/hammer", Color::Hex(0x5BA8E6), "build");
   build->SetLocalScale({0, 0, 0});
@@ -164,6 +159,9 @@ void MainScreen(GameObject* menu) {
   AddLabel(Rect(day, "Label", {-118, 0}, {220, 60}), "day", 44, kInk, true)->alignment = TextAnchor::MiddleRight;
   Text* dayNumber = AddText(Rect(day, "DayText", {78, 0}, {140, 64}), "1", 54, kCoral, true);
   dayNumber->alignment = TextAnchor::MiddleLeft;
+  // Arabic reads the day word first, on the right, and the slots fill from the right.
+  Mirrored(day);
+  Mirrored(daily);
 
   GameObject* settings = Pinned(panel, "SetBtn", {1, 1}, {-90, -90}, {120, 120});
   AddImage(settings, "UI/circle", Color::Hex(0x8E7CC3));
@@ -175,6 +173,7 @@ void CoinCounter(GameObject* menu) {
   GameObject* coin = Pinned(menu, "Coin", {0, 1}, {230, -90}, {380, 100});
   AddImage(coin, "UI/panel_dark", kWhite, ImageType::Sliced);
   AddImage(Rect(coin, "Icon", {-150, 0}, {96, 96}), "UI/coin")->raycastTarget = false;
+  Mirrored(coin);
   Text* count = AddText(Rect(coin, "coinNum", {10, 0}, {200, 80}), "0", 56, kWhite, true);
   count->alignment = TextAnchor::MiddleCenter;
   GameObject* ad = Rect(coin, "AdBtn", {150, 0}, {84, 84});
@@ -188,16 +187,18 @@ void StepPanel(GameObject* menu) {
   GameObject* panel = Fill(menu, "StepPanel");
   const char* names[] = {"step_place", "step_stack", "step_cut"};
   // Empty slots and stage names behind the markers.
-  GameObject* track = Pinned(panel, "ProgressBack", {0.5f, 1}, {0, -150}, {660, 150});
+  GameObject* track = Pinned(panel, "ProgressBack", {0.5f, 1}, {0, -154}, {680, 172});
   AddImage(track, "UI/panel_dark", kWhite, ImageType::Sliced);
   for (int i = 0; i < 3; ++i) {
     AddImage(Rect(track, "Slot", {-210.0f + 210.0f * i, 16}, {84, 84}), "UI/star_empty", Color(1, 1, 1, 0.7f));
-    AddLabel(Rect(track, "Name", {-210.0f + 210.0f * i, -48}, {200, 44}), names[i], 32, kWhite, true);
+    AddLabel(Rect(track, "Name", {-210.0f + 210.0f * i, -50}, {206, 62}), names[i], 44, kWhite, true);
   }
   // A marker rings its stage while it runs; once done it shows how it went: its first
   // child holds the imperfect looks (silver star for 2, bronze for 1, a cross for 0), the
   // later children the gold star of a perfect stage.
+  Mirrored(track);
   GameObject* progress = Pinned(panel, "Progress", {0.5f, 1}, {0, -150}, {660, 150});
+  Mirrored(progress);
   for (int i = 0; i < 3; ++i) {
     GameObject* marker = Rect(progress, "Step" + std::to_string(i), {-210.0f + 210.0f * i, 16}, {112, 112});
     AddImage(marker, "UI/ring", Color::Hex(0xFFE27A))->raycastTarget = false;
@@ -228,7 +229,9 @@ void StepPanel(GameObject* menu) {
   AddImage(next, "UI/button_orange", kWhite, ImageType::Sliced);
   AddButton(next);
   Outlined(AddLabel(Rect(next, "Text", {-30, 4}, {220, 120}), "next", 60, kWhite, true));
-  AddImage(Rect(next, "Arrow", {110, 0}, {64, 64}), "UI/arrow_right")->raycastTarget = false;
+  GameObject* arrow = Rect(next, "Arrow", {110, 0}, {64, 64});
+  AddImage(arrow, "UI/arrow_right")->raycastTarget = false;
+  Mirrored(next, {arrow});
   next->SetLocalScale({0, 0, 0});
   OnClick(next, "the next button", [](CanvasOnClick& hud) { hud.NextOnClick(); });
   panel->SetActive(false);
@@ -239,10 +242,10 @@ void BuildPanel(GameObject* menu) {
   Ribbon(Pinned(panel, "Top", {0.5f, 1}, {0, -300}, {10, 10}), {0, 0}, "build_title");
   GameObject* reward = Pinned(panel, "TimeReward", {0.5f, 0}, {0, 230}, {820, 210});
   AddImage(reward, "UI/panel", kWhite, ImageType::Sliced);
-  AddLabel(Rect(reward, "IncomeLabel", {-200, 45}, {360, 56}), "income", 40, kInk, true);
+  AddLabel(Rect(reward, "IncomeLabel", {-200, 45}, {380, 70}), "income", 48, kInk, true);
   AddImage(Rect(reward, "Coin", {-290, -35}, {70, 70}), "UI/coin")->raycastTarget = false;
   AddText(Rect(reward, "levelCoin", {-170, -35}, {200, 70}), "+2", 52, kCoral, true);
-  AddLabel(Rect(reward, "LevelLabel", {200, 45}, {360, 56}), "total_level", 40, kInk, true);
+  AddLabel(Rect(reward, "LevelLabel", {200, 45}, {380, 70}), "total_level", 48, kInk, true);
   AddText(Rect(reward, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
   GameObject* close = Pinned(panel, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
@@ -255,6 +258,7 @@ void ShopPanel(GameObject* menu) {
   GameObject* shop = Fill(menu, "Shop");
   GameObject* plane = Fill(shop, "Plane");
   GameObject* body = Pinned(plane, "GameObject", {0.5f, 0}, {0, 520}, {1000, 960});
+  PlaceWhenWide(body, {0.5f, 0.5f}, {0, -40});
   AddImage(body, "UI/panel", kWhite, ImageType::Sliced);
   Ribbon(body, {0, 470}, "skins");
   GameObject* buttons = Rect(body, "Btn", {0, -390}, {900, 150});
@@ -272,7 +276,7 @@ void ShopPanel(GameObject* menu) {
 }
 
 void AdPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "AdPanel");
+  GameObject* panel = ModalPanel(menu, "AdPanel");
   GameObject* window = Window(panel, "Window", {0, 40}, {820, 760});
   Ribbon(window, {0, 360}, "free_coins");
   AddImage(Rect(window, "Coins", {0, 90}, {300, 300}), "UI/coin_stack")->raycastTarget = false;
@@ -293,10 +297,10 @@ void AdPanel(GameObject* menu) {
 }
 
 // The settings builder fills it with the toggles and the language switch it wires.
-void SettingsPanel(GameObject* menu) { Modal(menu, "SetPanel"); }
+void SettingsPanel(GameObject* menu) { ModalPanel(menu, "SetPanel"); }
 
 void TimeRewardPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "TimeRewardPanel");
+  GameObject* panel = ModalPanel(menu, "TimeRewardPanel");
   // Popped in by the main screen's entrance.
   GameObject* back = Window(panel, "Back", {0, 60}, {840, 980});
   Ribbon(back, {0, 460}, "welcome_back");
@@ -304,7 +308,10 @@ void TimeRewardPanel(GameObject* menu) {
   AddImage(Rect(back, "Coins", {0, 130}, {300, 300}), "UI/coin_stack")->raycastTarget = false;
   Outlined(AddText(Rect(back, "rewardNum", {0, -80}, {500, 110}), "+0", 88, kSunny, true));
   GameObject* twice = CaptionButton(back, "Double", {0, -240}, {520, 150}, "UI/button_green", "double", 56);
-  AddImage(Rect(twice, "Icon", {-200, 0}, {80, 80}), "UI/video")->raycastTarget = false;
+  // It doubles without an advert: a "×2" badge, not the video icon of the advert buttons.
+  GameObject* badge = Rect(twice, "Times2", {-200, 0}, {96, 96});
+  AddImage(badge, "UI/circle", kSunny)->raycastTarget = false;
+  Outlined(AddText(Rect(badge, "Text", {0, 2}, {96, 80}), "×2", 46, kWhite, true));
   GameObject* collect = CaptionButton(back, "noThanks", {0, -400}, {400, 120}, "UI/button_blue", "collect", 50);
   collect->SetLocalScale({0, 0, 0});
   back->SetLocalScale({0, 0, 0});

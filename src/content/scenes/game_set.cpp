@@ -27,7 +27,7 @@ struct Pose {
 constexpr Pose kStations[] = {
     {"PlateView", {0, 2.74f, -1.57f}, {58, 0, 0}},  // 0 stage one, over the plate
     {"BoardView", {0, 2.83f, -0.89f}, {62, 0, 0}},  // 1 stage two, plate and board
-    {"CutView", {0, 2.18f, -1.43f}, {55, 0, 0}},    // 2 stage three, board above the slider
+    {"CutView", {0, 1.6f, -1.52f}, {25, 0, 0}},     // 2 stage three, low over the board: the filling shows
     {"BuildView", {0, 6.2f, -2.2f}, {52, 0, 0}},    // 3 the shop floor from above
     {"MainView", {0, 1.75f, -1.25f}, {10, 0, 0}},   // 4 counter, queue and menu
     {"SkinView", {0, 2.6f, -2.0f}, {9, 0, 0}},      // 5 the whole shop for the skin shop

@@ -1,7 +1,10 @@
 #include "content/scenes/kit.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/engine.h"
+#include "platform/localization.h"
 #include "platform/resources.h"
 
 namespace bistrova::content::kit {
@@ -91,7 +94,7 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   return text;
 }
 
-GameObject* ScreenCanvas(std::string name, int sortingOrder) {
+GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout) {
   GameObject* root = GameObject::Create(std::move(name));
   root->rect().sizeDelta = {1080, 1920};
   auto* canvas = root->AddComponent<Canvas>();
@@ -103,7 +106,136 @@ GameObject* ScreenCanvas(std::string name, int sortingOrder) {
   scaler->matchWidthOrHeight = 0.5f;
   scaler->fitSafeArea = true;
   scaler->maxAspect = kWidestInterface;
+  if (wideLayout) scaler->wideReferenceResolution = {1080, kWideHeight};
   return root;
+}
+
+GameObject* ModalPanel(GameObject* parent, std::string name, Color dim) {
+  GameObject* panel = Fill(parent, std::move(name));
+  GameObject* backdrop = Fill(panel, "Backdrop");
+  AddImage(backdrop, "", dim);
+  backdrop->AddComponent<CoverScreen>();
+  panel->SetActive(false);
+  return panel;
+}
+
+void CoverScreen::Fit() {
+  GameObject* o = gameObject();
+  GameObject* parent = o->parent();
+  if (!parent || !parent->isRect()) return;
+  // The screen's corners in the parent's own units (a screen canvas lays out in pixels).
+  const Vec3 a = parent->InverseTransformPoint({0, 0, 0});
+  const Vec3 b =
+      parent->InverseTransformPoint({static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), 0});
+  const Vec2 size = parent->rectSize();
+  const Vec2 pivot = parent->rect().pivot;
+  const Vec2 centre{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+  RectLayout& r = o->rect();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 0.5f};
+  r.sizeDelta = {std::fabs(b.x - a.x) - size.x, std::fabs(b.y - a.y) - size.y};
+  o->SetLocalPosition({(a.x + b.x) * 0.5f - centre.x, (a.y + b.y) * 0.5f - centre.y, 0});
+}
+
+namespace {
+
+TextAnchor MirroredAnchor(TextAnchor a) {
+  switch (a) {
+    case TextAnchor::UpperLeft:
+      return TextAnchor::UpperRight;
+    case TextAnchor::UpperRight:
+      return TextAnchor::UpperLeft;
+    case TextAnchor::MiddleLeft:
+      return TextAnchor::MiddleRight;
+    case TextAnchor::MiddleRight:
+      return TextAnchor::MiddleLeft;
+    case TextAnchor::LowerLeft:
+      return TextAnchor::LowerRight;
+    case TextAnchor::LowerRight:
+      return TextAnchor::LowerLeft;
+    default:
+      return a;
+  }
+}
+
+}  // namespace
+
+void MirrorRow::Apply() {
+  const Localization* loc = Localization::GetOrNull();
+  const bool rtl = loc && loc->isRightToLeft();
+  if (rtl == mirrored_) return;
+  mirrored_ = rtl;
+  // Mirroring twice gives the row back, so the same steps serve both ways.
+  GameObject* row = gameObject();
+  for (int i = 0; i < row->childCount(); ++i) {
+    GameObject* child = row->GetChild(i);
+    Vec3 p = child->localPosition();
+    child->SetLocalPosition({-p.x, p.y, p.z});
+    if (child->isRect()) {
+      RectLayout& r = child->rect();
+      const float minX = r.anchorMin.x;
+      r.anchorMin.x = 1 - r.anchorMax.x;
+      r.anchorMax.x = 1 - minX;
+      r.pivot.x = 1 - r.pivot.x;
+    }
+    if (auto* text = child->GetComponent<Text>()) text->alignment = MirroredAnchor(text->alignment);
+  }
+  for (const Ref<GameObject>& o : flip) {
+    if (!o) continue;
+    Vec3 s = o->localScale();
+    o->SetLocalScale({-s.x, s.y, s.z});
+  }
+}
+
+void WidePlacement::Apply() {
+  const CanvasScaler* scaler = nullptr;
+  for (GameObject* o = gameObject(); o; o = o->parent())
+    if (auto* s = o->GetComponent<CanvasScaler>()) scaler = s;
+  const bool wide = scaler && scaler->wide();
+  if (wide == wide_) return;
+  GameObject* o = gameObject();
+  RectLayout& r = o->rect();
+  const Vec3 p = o->localPosition();
+  if (wide) {
+    tallAnchor_ = r.anchorMin;
+    tallOffset_ = {p.x, p.y};
+  }
+  const Vec2 a = wide ? anchor : tallAnchor_, at = wide ? offset : tallOffset_;
+  r.anchorMin = r.anchorMax = a;
+  o->SetLocalPosition({at.x, at.y, p.z});
+  wide_ = wide;
+}
+
+void PlaceWhenWide(GameObject* element, Vec2 anchor, Vec2 offset) {
+  auto* place = element->AddComponent<WidePlacement>();
+  place->anchor = anchor;
+  place->offset = offset;
+}
+
+void NoteWhenDisabled::LateUpdate() {
+  if (!note) return;
+  const bool show = button && !button->interactable() && (!when || when());
+  if (note->activeSelf() != show) note->SetActive(show);
+}
+
+GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when) {
+  GameObject* note = Rect(button, "NotEnough", offset, {440, 76});
+  AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
+  Text* text = AddLabel(Fill(note, "Text", 6), "not_enough_coins", 44, Color::Hex(0xFFD0C4), true);
+  text->raycastTarget = false;
+  note->SetActive(false);
+  auto* watcher = button->AddComponent<NoteWhenDisabled>();
+  watcher->button = button->GetComponent<Selectable>();
+  watcher->note = note;
+  watcher->when = std::move(when);
+  return note;
+}
+
+MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {
+  auto* mirror = row->AddComponent<MirrorRow>();
+  for (GameObject* o : flip) mirror->flip.emplace_back(o);
+  return mirror;
 }
 
 }  // namespace bistrova::content::kit

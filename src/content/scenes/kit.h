@@ -3,7 +3,13 @@
 // interface rectangles, images and texts.
 #include <string>
 #include <string_view>
+#include <initializer_list>
+#include <vector>
 
+#include <functional>
+
+#include "platform/behaviour.h"
+#include "platform/ui/widgets.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/particles.h"
@@ -69,10 +75,72 @@ Text* AddLabel(GameObject* object, std::string_view key, float fontSize, Color c
 // A text the game writes itself (figures).
 Text* AddText(GameObject* object, std::string_view text, float fontSize, Color color, bool bold = false);
 
+// A panel over the whole interface, hidden at first, with a dimmed "Backdrop" as its first
+// child. The backdrop covers the whole screen, also beyond a narrow interface column and
+// over the banner strip, and takes the presses meant for what lies behind.
+inline constexpr Color kBackdropDim{0.08f, 0.05f, 0.03f, 0.6f};
+GameObject* ModalPanel(GameObject* parent, std::string name, Color dim = kBackdropDim);
+
 // A screen-space canvas root laid into the safe area above the banner strip, at the
 // largest scale at which the whole 1080 x 1920 portrait reference fits. On a wide screen
 // the canvas keeps to a centred column of at most kWidestInterface (width / height).
+// On a landscape screen the interface spreads over the whole width and asks for only
+// kWideHeight units of height, so that it stays large on a short window.
 inline constexpr float kWidestInterface = 0.75f;
-GameObject* ScreenCanvas(std::string name, int sortingOrder);
+inline constexpr float kWideHeight = 1350;
+GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout = true);
+
+// Keeps a stretched rectangle over the whole screen, wherever its parent lies on it.
+class CoverScreen : public Behaviour {
+ public:
+  void Start() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+  void Fit();
+};
+
+// A row that reads the other way under a right-to-left language: its children's places
+// and anchors mirrored across its middle, their texts' left and right alignments swapped,
+// and the pictures in flip (arrows along the row) turned round. Follows language changes.
+class MirrorRow : public Behaviour {
+ public:
+  std::vector<Ref<GameObject>> flip;
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  bool mirrored_ = false;
+};
+
+// Moves an element elsewhere while its canvas is laid out wide (landscape): to anchor and
+// offset there, back to where the scene put it otherwise.
+class WidePlacement : public Behaviour {
+ public:
+  Vec2 anchor, offset;
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  bool wide_ = false;
+  Vec2 tallAnchor_, tallOffset_;
+};
+void PlaceWhenWide(GameObject* element, Vec2 anchor, Vec2 offset);
+
+// Shows note while button cannot be pressed (and when() holds, if given): a price the
+// player cannot pay says so rather than staying silently grey.
+class NoteWhenDisabled : public Behaviour {
+ public:
+  Ref<Selectable> button;
+  Ref<GameObject> note;
+  std::function<bool()> when;
+  void LateUpdate() override;
+};
+// A "not enough coins" note over button (at offset from its centre), shown while it
+// cannot be pressed.
+GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when = {});
+
+// Mirrors object's row under right-to-left languages, turning the given pictures round.
+MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});
 
 }  // namespace bistrova::content::kit

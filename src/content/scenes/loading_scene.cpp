@@ -62,7 +62,7 @@ void BuildLoadingScene() {
   cameraObject->SetLocalPosition({0, 0, -10});
   cameraObject->AddComponent<Camera>()->backgroundColor = kBackdrop;
 
-  GameObject* canvas = ScreenCanvas("LoadingUI", 0);
+  GameObject* canvas = ScreenCanvas("LoadingUI", 0, false);
   Backdrop(canvas);
   Logo(canvas);
 

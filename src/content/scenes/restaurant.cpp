@@ -52,7 +52,7 @@ const Item kItems[kBuildTypeCount] = {
     {BuildTypes::table3, Kind::Table, {2.35f, 0, 3.85f}, kTableButton, Color::Hex(0x9A7BE0)},
     {BuildTypes::clock, Kind::Clock, {-2.7f, 2.65f, 5.18f}, {0, 0.72f, -0.15f}, {}},
     {BuildTypes::machine, Kind::Machine, {-2.0f, 1.04f, 0.42f}, {0, 1.05f, 0.1f}, {}},
-    {BuildTypes::sign, Kind::Sign, {0, 4.0f, 5.3f}, {0, -0.55f, -0.3f}, {}},
+    {BuildTypes::sign, Kind::Sign, {0, 4.0f, 5.3f}, {0, -0.8f, -0.3f}, {}},
     {BuildTypes::outsideTable0, Kind::PatioTable, {-1.7f, 0.02f, 7.1f}, {0, 3.0f, 0.3f}, kCoral},
     {BuildTypes::outsideTable1, Kind::PatioTable, {1.7f, 0.02f, 7.1f}, {0, 3.0f, 0.3f}, kTeal},
     {BuildTypes::bar, Kind::Bar, {-3.2f, 0, 3.75f}, {0.45f, 1.85f, 0.45f}, {}},
@@ -187,8 +187,33 @@ void Movers() {
 
 constexpr float kUiUnit = 0.006f;  // metres per canvas unit of the build view's canvas
 
+const char* Picture(Kind kind) {
+  switch (kind) {
+    case Kind::Table:
+      return "UI/build_table";
+    case Kind::Clock:
+      return "UI/build_clock";
+    case Kind::Machine:
+      return "UI/build_machine";
+    case Kind::Sign:
+      return "UI/build_sign";
+    case Kind::PatioTable:
+      return "UI/build_patio";
+    case Kind::Bar:
+      return "UI/build_bar";
+    case Kind::LeafyTree:
+      return "UI/build_tree";
+    case Kind::Pine:
+      return "UI/build_pine";
+  }
+  return "UI/hammer";
+}
+
+// A round button showing what it builds, with a small hammer badge.
+constexpr float kButtonSize = 130;
+
 GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildManager>& manager) {
-  GameObject* button = Rect(canvas, std::string(BuildTypeName(item.type)), {}, {130, 130});
+  GameObject* button = Rect(canvas, std::string(BuildTypeName(item.type)), {}, {kButtonSize, kButtonSize});
   button->SetLocalPosition((item.at + item.button) / kUiUnit);
   AddImage(button, "UI/circle", kSunny);
   button->AddComponent<BuildType>()->buildType = item.type;
@@ -207,10 +232,14 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   Text* price = AddText(Rect(bubble, "Text", {26, 2}, {160, 80}), "1500", 56, kWhite, true);
   price->outlineColor = Color::Hex(0x2F7A1F);
   AddImage(Rect(bubble, "Coin", {-76, 2}, {62, 62}), "UI/coin")->raycastTarget = false;
+  NotEnoughCoinsNote(bubble, {0, 86});
   bubble->SetLocalScale({0, 0, 0});
   bubble->SetActive(false);
 
-  AddImage(Rect(button, "Icon", {0, 4}, {84, 84}), "UI/hammer")->raycastTarget = false;
+  AddImage(Rect(button, "Icon", {0, 2}, {104, 104}), Picture(item.kind))->raycastTarget = false;
+  GameObject* badge = Rect(button, "Badge", {46, -46}, {54, 54});
+  AddImage(badge, "UI/circle", Color::Hex(0x5BA8E6))->raycastTarget = false;
+  AddImage(Rect(badge, "Hammer", {0, 0}, {40, 40}), "UI/hammer")->raycastTarget = false;
   return button;
 }
 

@@ -20,7 +20,6 @@ using namespace kit::palette;
 
 constexpr Color kOutline = Color::Hex(0x7A3E1B);
 constexpr Color kGreenOutline = Color::Hex(0x2F7A1F);
-constexpr Color kDim{0.08f, 0.05f, 0.03f, 0.55f};
 constexpr Color kSlot = Color::Hex(0xFFF8EC);
 
 // One emoji template: a picture, its size, tint and a slight tilt of its own.
@@ -50,15 +49,17 @@ constexpr EmojiLook kEmoji[kSettleEmojiCount] = {
     {"UI/star_empty", 62, Color(1, 1, 1, 0.8f)},
 };
 
-// Where the five emoji land around the payment: position, tilt (degrees) and scale.
+// Where the five emoji land around the payment: position, tilt (degrees) and scale. They
+// keep below the faces of the customers behind the panel: at the sides of the buttons and
+// under them.
 struct Spot {
   Vec2 at;
   float tilt;
   float scale;
 };
 constexpr Spot kSpots[5] = {
-    {{-350, 40}, 14, 1.0f},  {{-190, 110}, -10, 0.85f}, {{0, 60}, 0, 1.15f},
-    {{190, 110}, 10, 0.85f}, {{350, 40}, -14, 1.0f},
+    {{-440, -250}, 14, 1.0f}, {{-420, -450}, -10, 0.85f}, {{0, -585}, 0, 1.0f},
+    {{420, -450}, 10, 0.85f}, {{440, -250}, -14, 1.0f},
 };
 
 Text* Outlined(Text* text, Color outline = kOutline) {
@@ -74,13 +75,6 @@ void OnPress(GameObject* button, bool isAd) {
     else
       Log::Error("interface: no HUD controller for the settlement");
   });
-}
-
-GameObject* Modal(GameObject* menu, std::string name) {
-  GameObject* panel = Fill(menu, std::move(name));
-  AddImage(panel, "", kDim);
-  panel->SetActive(false);
-  return panel;
 }
 
 void Ribbon(GameObject* parent, Vec2 at, const char* key) {
@@ -122,7 +116,7 @@ void RewardButton(GameObject* panel) {
   AddImage(Rect(reward, "Icon", {-230, 0}, {90, 90}), "UI/video")->raycastTarget = false;
   AddImage(Rect(reward, "Coin", {-120, 0}, {80, 80}), "UI/coin")->raycastTarget = false;
   Outlined(AddText(Rect(reward, "CoinText", {10, 0}, {180, 110}), "0", 68, kWhite, true), kGreenOutline);
-  Outlined(AddLabel(Rect(reward, "Text", {190, 0}, {200, 100}), "triple", 40, kWhite, true), kGreenOutline);
+  Outlined(AddLabel(Rect(reward, "Text", {192, 0}, {228, 100}), "triple", 44, kWhite, true), kGreenOutline);
   GameObject* spinner = Pinned(reward, "AdLoad", {1, 1}, {-12, -12}, {64, 64});
   AddImage(spinner, "UI/spinner")->raycastTarget = false;
   spinner->AddComponent<AdLoad>();
@@ -138,7 +132,7 @@ void CollectButton(GameObject* panel) {
 }
 
 void SettlePanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "Settle");
+  GameObject* panel = ModalPanel(menu, "Settle");
   Ribbon(panel, {0, 580}, "order_complete");
   StageFaces(panel);
   EmojiArea(panel);
@@ -163,7 +157,7 @@ void DaySlots(GameObject* back) {
 }
 
 void SettleDayPanel(GameObject* menu) {
-  GameObject* panel = Modal(menu, "SettleDayPanel");
+  GameObject* panel = ModalPanel(menu, "SettleDayPanel");
   // Waits off the right edge and slides in to the middle.
   GameObject* back = Rect(panel, "back", {1200, 80}, {860, 560});
   AddImage(back, "UI/panel", kWhite, ImageType::Sliced);
@@ -171,6 +165,8 @@ void SettleDayPanel(GameObject* menu) {
   GameObject* day = Rect(back, "Day", {0, 150}, {600, 90});
   AddLabel(Rect(day, "Label", {-130, 0}, {240, 80}), "day", 56, kInk, true)->alignment = TextAnchor::MiddleRight;
   AddText(Rect(day, "DayText", {100, 0}, {180, 90}), "1", 72, kCoral, true)->alignment = TextAnchor::MiddleLeft;
+  Mirrored(day);
+  Mirrored(back);
 }
 
 void Picture(GameObject& root, const char* sprite, float size, Color tint) {

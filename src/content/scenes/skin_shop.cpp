@@ -283,11 +283,16 @@ Button* UnlockButton(GameObject* buttons) {
   GameObject* b = Rect(buttons, "UnLockBtn", {-220, 0}, {400, 140});
   AddImage(b, "UI/button_orange", kWhite, ImageType::Sliced);
   Button* button = b->AddComponent<Button>();
-  AddLabel(Rect(b, "Text", {0, 30}, {340, 50}), "random_unlock", 36, kWhite, true)->outlineColor = kOutline;
+  AddLabel(Rect(b, "Text", {0, 32}, {380, 62}), "random_unlock", 44, kWhite, true)->outlineColor = kOutline;
   Picture(Rect(b, "Coin", {-62, -26}, {58, 58}), "UI/coin");
   Text* price =
       AddText(Rect(b, "Price", {38, -26}, {150, 60}), std::to_string(SkinController::kUnlockPrice), 46, kWhite, true);
   price->outlineColor = kOutline;
+  // All won: the button is grey for another reason.
+  NotEnoughCoinsNote(b, {0, 104}, [] {
+    const SkinController* shop = SkinController::instence.get();
+    return shop && !shop->isAllUnlock;
+  });
   return button;
 }
 

@@ -1,5 +1,6 @@
 #include "content/sounds/sound_synth.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -13,14 +14,25 @@ namespace {
 struct Recipe {
   std::string_view name;
   std::vector<float> (*render)();
+  double seconds;  // what render gives, known ahead so that a clip's length needs no synthesis
 };
 
 constexpr Recipe kRecipes[] = {
-    {"coinAdClip", &synth::CoinAd},   {"coinGetClip", &synth::CoinGet}, {"randomClip", &synth::RandomBlip},
-    {"shopGetClip", &synth::ShopGet}, {"winClip", &synth::Win},         {"pointClip", &synth::Point},
-    {"buildAdClip", &synth::BuildAd}, {"buildClip", &synth::Build},     {"correctClip", &synth::Correct},
-    {"btnCut", &synth::ButtonPop},    {"foldFood", &synth::Fold},       {"cutFood", &synth::Cut},
-    {"warnClip", &synth::Warn},       {"destroyClip", &synth::Destroy}, {"bgm", &synth::Music},
+    {"coinAdClip", &synth::CoinAd, 1.0},
+    {"coinGetClip", &synth::CoinGet, 0.75},
+    {"randomClip", &synth::RandomBlip, 0.09},
+    {"shopGetClip", &synth::ShopGet, 0.3},
+    {"winClip", &synth::Win, 1.4},
+    {"pointClip", &synth::Point, 0.07},
+    {"buildAdClip", &synth::BuildAd, 1.3},
+    {"buildClip", &synth::Build, 0.95},
+    {"correctClip", &synth::Correct, 0.55},
+    {"btnCut", &synth::ButtonPop, 0.14},
+    {"foldFood", &synth::Fold, 0.22},
+    {"cutFood", &synth::Cut, 0.42},
+    {"warnClip", &synth::Warn, 0.42},
+    {"destroyClip", &synth::Destroy, 0.5},
+    {"bgm", &synth::Music, 19.2},
 };
 
 const Recipe* FindRecipe(std::string_view name) {
@@ -50,7 +62,8 @@ AudioClipPtr RenderSoundClip(std::string_view name) {
 }
 
 AudioClipPtr SynthesizeClip(std::string_view name) {
-  if (!FindRecipe(name)) {
+  const Recipe* recipe = FindRecipe(name);
+  if (!recipe) {
     Log::Error("unknown sound clip \"" + std::string(name) + "\"");
     return nullptr;
   }
@@ -59,7 +72,13 @@ AudioClipPtr SynthesizeClip(std::string_view name) {
   std::lock_guard lock(mutex);
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
-  AudioClipPtr clip = RenderSoundClip(name);
+  // The samples are made when the clip is first played, not when a player is handed it.
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::string(name);
+  clip->sampleRate = synth::kRate;
+  clip->channels = 1;
+  clip->synthesisedCount = static_cast<std::size_t>(std::lround(recipe->seconds * synth::kRate));
+  clip->synthesised = LazyBuffer<float>([render = recipe->render] { return render(); });
   cache.emplace(std::string(name), clip);
   return clip;
 }

@@ -47,6 +47,7 @@ constexpr StringRow kRows[] = {
     {"free_coins", "免费金币", "عملات مجانية", "Free coins"},
     {"ad_loading", "广告加载中", "جارٍ تحميل الإعلان", "Ad loading"},
     {"no_ad", "暂无广告", "لا يوجد إعلان الآن", "No ad right now"},
+    {"advert", "广告", "إعلان", "Advert"},
     {"day_complete", "今日营业结束", "انتهى يوم العمل", "Day complete"},
     {"welcome_back", "欢迎回来", "مرحبًا بعودتك", "Welcome back"},
     {"idle_income", "离线收益", "أرباح غيابك", "Idle income"},

@@ -9,6 +9,8 @@
 #include "content/food/food_meshes.h"
 #include "content/scenes/kit.h"
 #include "content/templates/templates.h"
+#include "order/game_manager.h"
+#include "order/model.h"
 #include "order/part_one_basket.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
@@ -75,6 +77,37 @@ constexpr BurstLook kBlow{30, 0.7f, 1.6f, 60, 3.0f, 0.03f, Color::Hex(0xFFE066),
 constexpr BurstLook kPuff{
     16, 0.7f, 0.8f, 60, 3.0f, 0.03f, Color(0.95f, 0.95f, 0.95f, 0.9f), Color(0.7f, 0.7f, 0.7f, 0)};
 
+// Lights the saucer while the finger carries an ingredient over it, so the player sees
+// where it will land; only an empty dish (its trigger on) lights.
+class DishHighlight : public Behaviour {
+ public:
+  void Update() override {
+    MeshRenderer* bowl = gameObject()->GetComponent<MeshRenderer>();
+    if (!bowl) return;
+    const bool lit = Over();
+    bowl->color = lit ? kLit : kWhite;
+    bowl->emission = lit ? 0.45f : 0.0f;
+  }
+
+ private:
+  static constexpr Color kLit = Color::Hex(0xFFD75E);
+  bool Over() const {
+    const auto* trigger = gameObject()->GetComponent<CapsuleCollider>();
+    GameManager* director = GameManager::gmInstence.get();
+    if (!trigger || !trigger->enabled() || !director || !director->parentTransform) return false;
+    const Vec3 at = gameObject()->position();
+    const GameObject& held = *director->parentTransform;
+    for (int i = 0; i < held.childCount(); ++i) {
+      const GameObject* model = held.GetChild(i);
+      if (!HeldModel(*model)) continue;
+      const Vec3 d = model->position() - at;
+      if (d.x * d.x + d.z * d.z < kReach * kReach) return true;
+    }
+    return false;
+  }
+  static constexpr float kReach = kDishDiameter * 0.7f;
+};
+
 void BuildDish(GameObject& dish) {
   auto* bowl = dish.AddComponent<MeshRenderer>();
   bowl->shape = MeshShape::Custom;
@@ -90,6 +123,7 @@ void BuildDish(GameObject& dish) {
   trigger->direction = 1;
   trigger->center = {0, 0.1f, 0};
   Label(dish, *dish.AddComponent<PartOneBasket>());
+  dish.AddComponent<DishHighlight>();
   AddBurst(Node(&dish, "blow", {0, 0.05f, 0}), kBlow);
   AddBurst(Node(&dish, "Puff", {0, 0.05f, 0}), kPuff);
 }

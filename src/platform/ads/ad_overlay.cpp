@@ -4,12 +4,16 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/localization.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova {
 
 namespace {
+
+constexpr const char* kTitleKey = "advert";
 
 GameObject* RectChild(GameObject* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
   GameObject* o = GameObject::Create(std::move(name), parent);
@@ -72,7 +76,10 @@ AdOverlay* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayEvents even
   Ref<AdOverlay> self(overlay);
 
   FillChild(root, "Backdrop")->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.9f);
-  AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "Advert", 110, Color::White());
+  Text* title = AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "Advert", 110, Color::White());
+  // In the interface's language where the game's texts say it; the English word otherwise.
+  if (Localization* texts = Localization::GetOrNull(); texts && texts->Has(kTitleKey))
+    title->localizationKey = kTitleKey;
   overlay->countdown_ =
       AddLabel(RectChild(root, "Countdown", {0.5f, 0.5f}, {0, 60}, {800, 220}), "", 150, Color::Hex(0xFFC94A));
   GameObject* close = RectChild(root, "Close", {1, 1}, {-110, -110}, {140, 140});
@@ -133,8 +140,10 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
   r.anchorMin = {0, 0};
   r.anchorMax = {1, 0};
   r.pivot = {0.5f, 0};
-  r.sizeDelta = {0, options.heightPixels};
   float h = options.heightPixels;
+  if (const Engine& e = Engine::Current(); e.bannerStripReserved())
+    h = screen_layout::BannerHeight(e.screenWidth(), e.screenHeight());
+  r.sizeDelta = {0, h};
   if (options.clickable) {
     AddButton(strip, Color::Hex(0xFFF4E0), "AD", h * 0.45f, Color::Hex(0x5A3A2A), [self] {
       if (AdBanner* b = self.get(); b && b->events_.clicked) b->events_.clicked();
@@ -144,6 +153,17 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
     AddLabel(FillChild(strip, "Label"), "AD", h * 0.45f, Color::Hex(0x5A3A2A));
   }
   banner->strip_ = strip;
+  banner->heightPixels_ = h;
+  // The band between the game and the advert: it swallows a tap that falls short.
+  GameObject* border = GameObject::Create("Border", strip);
+  RectLayout& b = border->rect();
+  b.anchorMin = {0, 1};
+  b.anchorMax = {1, 1};
+  b.pivot = {0.5f, 0};
+  b.sizeDelta = {0, 0};
+  border->AddComponent<Image>()->color = Color::Hex(0xD9C3A5);
+  banner->border_ = border;
+  banner->Fit();
 
   if (options.dislike) {
     GameObject* dislike = RectChild(strip, "Dislike", {1, 0.5f}, {-h * 0.5f, 0}, {h * 0.6f, h * 0.6f});
@@ -167,6 +187,21 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
   }
   return banner;
 }
+
+void AdBanner::Fit() {
+  Engine& e = Engine::Current();
+  if (!strip_ || !border_) return;
+  float banner = heightPixels_, border = 0;
+  if (e.bannerStripReserved()) {
+    banner = screen_layout::BannerHeight(e.screenWidth(), e.screenHeight());
+    border = screen_layout::BannerBorder(e.screenWidth(), e.screenHeight());
+  }
+  strip_->rect().sizeDelta = {0, banner};
+  border_->rect().sizeDelta = {0, border};
+  border_->SetActive(border > 0);
+}
+
+void AdBanner::LateUpdate() { Fit(); }
 
 void AdBanner::SetVisible(bool visible) {
   if (strip_) strip_->SetActive(visible);

@@ -9,7 +9,10 @@
 //
 // Banner, root "AdBanner": "Strip" (a full-width strip at the bottom with the text "AD";
 // a button when the banner answers taps), optionally "Strip/Dislike" (button "X") that
-// opens "DislikeDialog" with the buttons "Reason0", "Reason1" and "Cancel".
+// opens "DislikeDialog" with the buttons "Reason0", "Reason1" and "Cancel". Where the
+// engine keeps a strip for the banner, the banner fills it as an adaptive banner (the
+// width of the screen, its height from that width) under "Strip/Border", a band that takes
+// no taps and keeps the game's buttons apart from the advert's.
 #include <functional>
 #include <string>
 
@@ -75,14 +78,19 @@ class AdBanner : public Behaviour {
 
   void SetVisible(bool visible);
   bool visible() const;
+  // Follows the screen's size (a window resized or made full screen).
+  void LateUpdate() override;
   // Takes the banner off the screen for good.
   void Remove();
 
  private:
   void OpenDislike(bool open);
   void Pick(int index);
+  void Fit();
   AdBannerEvents events_;
+  float heightPixels_ = 0;
   Ref<GameObject> strip_;
+  Ref<GameObject> border_;
   Ref<GameObject> dialog_;
 };
 

@@ -39,6 +39,17 @@ class CanvasScaler : public Component {
   // Widest width / height of the canvas rect; 0: no limit. A wider screen keeps the canvas
   // centred and leaves the sides to the scene behind.
   float maxAspect = 0.0f;
+  // On an area wider than tall: the reference and widest aspect used there instead (a zero
+  // reference: the same as above). A landscape window is short, so a layout made for it
+  // can ask for less height and keep its texts large.
+  Vec2 wideReferenceResolution{0, 0};
+  float wideMaxAspect = 0.0f;
+  // Whether the last layout was the wide one.
+  bool wide() const { return wide_; }
+
+ private:
+  friend class EventSystem;
+  bool wide_ = false;
 };
 
 }  // namespace bistrova

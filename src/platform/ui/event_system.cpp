@@ -71,8 +71,10 @@ void EventSystem::UpdateCanvases(Engine& engine) {
     if (scaler && scaler->fitSafeArea) area = safe;
     const float w = area.width, h = area.height;
     float scale = 1.0f;
+    const bool wide = w > h && scaler && scaler->wideReferenceResolution.x > 0 && scaler->wideReferenceResolution.y > 0;
+    if (scaler) scaler->wide_ = wide;
     if (scaler) {
-      Vec2 ref = scaler->referenceResolution;
+      Vec2 ref = wide ? scaler->wideReferenceResolution : scaler->referenceResolution;
       if (!scaler->enabled()) {
         scale = c->scaleFactor;  // a switched-off scaler leaves the last scale standing
       } else if (ref.x > 0 && ref.y > 0) {
@@ -89,7 +91,8 @@ void EventSystem::UpdateCanvases(Engine& engine) {
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
     c->scaleFactor = scale;
     Vec2 size{w / scale, h / scale};
-    if (scaler && scaler->maxAspect > 0) size.x = std::min(size.x, size.y * scaler->maxAspect);
+    const float maxAspect = scaler ? (wide ? scaler->wideMaxAspect : scaler->maxAspect) : 0.0f;
+    if (maxAspect > 0) size.x = std::min(size.x, size.y * maxAspect);
     GameObject* o = c->gameObject();
     RectLayout& r = o->rect();
     r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};

@@ -1,6 +1,7 @@
 #pragma once
 // Interface widgets driven by the event system: buttons, toggles, sliders, scroll views.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -16,13 +17,22 @@ template <class... Args>
 class UIEvent {
  public:
   using Listener = std::function<void(Args...)>;
-  void AddListener(Listener fn) { listeners_.push_back(std::move(fn)); }
+  using ListenerId = size_t;
+  // The id is for RemoveListener, for a listener that goes before the event does.
+  ListenerId AddListener(Listener fn) {
+    listeners_.push_back({++lastId_, std::move(fn)});
+    return lastId_;
+  }
+  void RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
   void Invoke(Args... args) const;
 
  private:
-  std::vector<Listener> listeners_;
+  std::vector<std::pair<ListenerId, Listener>> listeners_;
+  ListenerId lastId_ = 0;
 };
 
 // Base of the pressable widgets: the interactable flag and its look on the target graphic.
@@ -167,8 +177,8 @@ void InvokeGuarded(const char* what, const std::function<void()>& fn);
 template <class... Args>
 void UIEvent<Args...>::Invoke(Args... args) const {
   // A listener may add or clear listeners; run the ones present now.
-  std::vector<Listener> copy = listeners_;
-  for (auto& fn : copy)
+  std::vector<std::pair<ListenerId, Listener>> copy = listeners_;
+  for (auto& [id, fn] : copy)
     if (fn) InvokeGuarded("listener", [&] { fn(args...); });
 }
 

@@ -1,0 +1,95 @@
+#include "app/runner/screenshot_moment.h"
+
+#include "app/runner/autoplay.h"
+#include "hud/canvas_on_click.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova {
+
+namespace {
+
+constexpr int kFinger = 7;
+
+GameObject* Hud(std::string_view path) {
+  CanvasOnClick* hud = CanvasOnClick::instence.get();
+  return hud ? hud->gameObject()->Find(path) : nullptr;
+}
+
+bool Shown(std::string_view path) {
+  GameObject* o = Hud(path);
+  return o && o->activeInHierarchy();
+}
+
+bool RootShown(Engine& e, std::string_view name) {
+  Scene* scene = e.scenes().activeScene();
+  GameObject* o = scene ? scene->FindRoot(name) : nullptr;
+  return o && o->activeInHierarchy();
+}
+
+// How long each moment stands before its picture: entrances and pop-ins have settled.
+double Hold(const std::string& m) {
+  if (m == "loading") return 1.2;
+  if (m == "settlement") return 3.8;  // the collect button grows in over 3.5 s
+  if (m == "stage2") return 1.2;
+  return 1.5;
+}
+
+}  // namespace
+
+ScreenshotMoment::ScreenshotMoment(std::string moment) : moment_(std::move(moment)) {}
+
+bool ScreenshotMoment::needsBot() const {
+  return moment_ == "stage1" || moment_ == "stage2" || moment_ == "stage3" || moment_ == "settlement" ||
+         moment_ == "day";
+}
+
+bool ScreenshotMoment::OnScreen(Engine& e) {
+  CanvasOnClick* hud = CanvasOnClick::instence.get();
+  if (moment_ == "loading") return RootShown(e, "LoadingUI");
+  if (!hud || !hud->started()) return false;
+  if (hudAt_ < 0) hudAt_ = e.time();
+  if (moment_ == "main") return e.time() - hudAt_ > 1.5 && Shown("MenuPanel");
+  if (moment_ == "stage1") return RootShown(e, "PlateCanvas");
+  if (moment_ == "stage2") return Shown("StepPanel") && hud->steps == 1 && !RootShown(e, "PlateCanvas");
+  if (moment_ == "stage3") return Shown("CutPanel");
+  if (moment_ == "settlement") return Shown("Settle") && !Shown("SettleDayPanel");
+  if (moment_ == "day") return Shown("SettleDayPanel");
+  if (moment_ == "build") return Shown("BuildPanel");
+  if (moment_ == "shop") return Shown("Shop/Plane");
+  return false;
+}
+
+void ScreenshotMoment::Tap(Engine& e, Vec2 p) {
+  if (Input* in = e.GetModule<Input>()) {
+    in->QueueTouch(kFinger, TouchPhase::Began, p);
+    fingerDown_ = true;
+    fingerAt_ = p;
+  }
+}
+
+void ScreenshotMoment::Tick(Engine& e) {
+  if (reached_) return;
+  if (fingerDown_) {
+    if (Input* in = e.GetModule<Input>()) in->QueueTouch(kFinger, TouchPhase::Ended, fingerAt_);
+    fingerDown_ = false;
+  }
+  if (!begun()) {
+    if (OnScreen(e)) {
+      begunAt_ = e.time();
+    } else if (!tapped_ && (moment_ == "build" || moment_ == "shop") && hudAt_ >= 0 && e.time() - hudAt_ > 2.5) {
+      // The main screen's buttons have popped in.
+      if (GameObject* button = Hud(moment_ == "build" ? "MenuPanel/Build" : "MenuPanel/Shop")) {
+        EventSystem::UpdateCanvases(e);
+        Tap(e, ScreenPointOf(button));
+        tapped_ = true;
+      }
+    }
+    return;
+  }
+  if (e.time() - begunAt_ >= Hold(moment_)) reached_ = true;
+}
+
+}  // namespace bistrova

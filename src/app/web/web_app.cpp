@@ -1,0 +1,283 @@
+#include "app/web/web_app.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/runner/autoplay.h"
+#include "app/runner/game_session.h"
+#include "app/runner/headless.h"
+#include "app/web/web_audio.h"
+#include "app/web/web_input.h"
+#include "app/web/web_storage.h"
+#include "app/window/frame_pacer.h"
+#include "app/window/gl_api.h"
+#include "app/window/renderer.h"
+#include "core/loading.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/widgets.h"
+
+namespace bistrova::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+std::string Ms(double ms) { return std::to_string(static_cast<long>(std::lround(ms))) + " ms"; }
+
+// The page's WebGL2 context and the renderer on it. Made while IndexedDB is still being
+// read, so the two waits overlap.
+struct Screen {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  gl::Api api;
+  std::unique_ptr<window::Renderer> renderer;
+};
+std::unique_ptr<Screen> g_screen;
+
+class WebGame {
+ public:
+  explicit WebGame(const Options& options)
+      : options_(options),
+        session_(SessionOptionsFrom(options)),
+        bot_(MakeAutoplay(options, session_.options().seed)),
+        pacer_(Application::targetFrameRate()) {}
+
+  bool Open();
+  void Frame();
+  void PageHidden(bool hidden);
+  void PageGone();
+
+ private:
+  Engine& engine() { return session_.engine(); }
+  void UpdateSizes();
+  void Finish();
+  void Report(double frameMs);
+
+  Options options_;
+  GameSession session_;
+  std::unique_ptr<Autoplay> bot_;
+  window::FramePacer pacer_;
+  std::unique_ptr<Screen> screen_;
+  window::Renderer* renderer_ = nullptr;
+  WebInput input_;
+  WebAudioOutput* audio_ = nullptr;
+  int drawW_ = 0, drawH_ = 0;
+  double cssW_ = 0, cssH_ = 0;
+  bool paused_ = false;
+  bool finished_ = false;
+  bool firstFrame_ = true;
+  float barValue_ = 0;
+  double barAt_ = 0;
+  std::string sceneName_;
+  double gameTime_ = 0;
+  // Frame cost (step and draw), reported every few seconds.
+  double frameMsSum_ = 0;
+  double reportedAt_ = 0;
+  int framesCounted_ = 0;
+};
+
+std::unique_ptr<WebGame> g_game;
+
+bool WebGame::Open() {
+  if (!g_screen) return false;
+  screen_ = std::move(g_screen);
+  renderer_ = screen_->renderer.get();
+  input_.Listen(engine().GetModule<Input>());
+  UpdateSizes();
+  if (AudioModule* audio = engine().GetModule<AudioModule>()) {
+    auto output = WebAudioOutput::Open();
+    audio_ = output.get();
+    audio->SetBackend(std::move(output));
+  }
+  return true;
+}
+
+void WebGame::UpdateSizes() {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(kCanvas, &w, &h);
+  const double dpr = emscripten_get_device_pixel_ratio();
+  const int dw = std::max(1, static_cast<int>(std::lround(w * dpr)));
+  const int dh = std::max(1, static_cast<int>(std::lround(h * dpr)));
+  if (dw == drawW_ && dh == drawH_ && w == cssW_ && h == cssH_) return;
+  cssW_ = w;
+  cssH_ = h;
+  drawW_ = dw;
+  drawH_ = dh;
+  emscripten_set_canvas_element_size(kCanvas, dw, dh);
+  input_.SetSizes(w, h, dw, dh);
+  // The same path as a resized desktop window: the layout follows the real viewport.
+  engine().SetScreenSize(dw, dh);
+  EventSystem::UpdateCanvases(engine());
+}
+
+void WebGame::Frame() {
+  if (finished_) return;
+  const double start = emscripten_get_now();
+  UpdateSizes();
+  if (!paused_ && !engine().quitRequested()) {
+    if (bot_ && (bot_->done() || bot_->stuck())) {
+      session_.Quit();
+    } else {
+      pacer_.SetTarget(Application::targetFrameRate());
+      const float dt = pacer_.Tick(window::FramePacer::Clock::now());
+      if (bot_) bot_->Tick(engine());
+      session_.Step(dt);
+      if (audio_) audio_->Idle(dt);
+      gameTime_ += dt;
+      if (options_.seconds && gameTime_ >= *options_.seconds - 1e-6) session_.Quit();
+    }
+  }
+  renderer_->Render(engine(), drawW_, drawH_);
+  const double end = emscripten_get_now();
+  if (firstFrame_) {
+    firstFrame_ = false;
+    Log::Info("web: first frame at " + Ms(end));
+  }
+  if (Scene* scene = engine().scenes().activeScene(); scene && scene->name() != sceneName_) {
+    if (sceneName_ == "Loading" && barAt_ > 0)
+      Log::Info("web: loading bar at " + std::to_string(static_cast<int>(barValue_ * 100)) + "% at " + Ms(barAt_));
+    sceneName_ = scene->name();
+    Log::Info("web: scene " + sceneName_ + " drawn at " + Ms(end));
+    frameMsSum_ = 0;
+    framesCounted_ = 0;
+    reportedAt_ = end;
+  }
+  if (sceneName_ == "Loading") {
+    // The start-up figure that matters to a player: how soon after a full bar the shop shows.
+    // The bar's last frame is the loading scene's last one (the switch follows at once).
+    Engine::BuildScope scope(engine());
+    GameObject* holder = GameObject::FindByName("Loading");
+    Loading* loading = holder ? holder->GetComponent<Loading>() : nullptr;
+    if (loading && loading->loadingSlider) {
+      barValue_ = loading->loadingSlider->value();
+      barAt_ = end;
+    }
+  }
+  Report(end - start);
+  if (engine().quitRequested()) Finish();
+}
+
+void WebGame::Report(double frameMs) {
+  frameMsSum_ += frameMs;
+  ++framesCounted_;
+  const double now = emscripten_get_now();
+  if (reportedAt_ == 0) reportedAt_ = now;
+  if (now - reportedAt_ < 3000 || sceneName_ != "Game") return;
+  reportedAt_ = now;
+  char line[96];
+  std::snprintf(line, sizeof line, "web: frame %.2f ms on average (step and draw, %d frames)",
+                frameMsSum_ / framesCounted_, framesCounted_);
+  Log::Info(line);
+  frameMsSum_ = 0;
+  framesCounted_ = 0;
+}
+
+void WebGame::Finish() {
+  finished_ = true;
+  emscripten_cancel_main_loop();
+  if (bot_ && !bot_->done() && !bot_->stuck() && options_.autoplay)
+    Log::Info("autoplay: stopped after " + std::to_string(bot_->orders().size()) + " of " +
+              std::to_string(*options_.autoplay) + " orders");
+  FlushPersistent();
+  Log::Info("web: the game has quit");
+}
+
+void WebGame::PageHidden(bool hidden) {
+  if (finished_ || hidden == paused_) return;
+  paused_ = hidden;
+  if (hidden)
+    input_.CancelTouches();
+  else
+    pacer_.Reset(window::FramePacer::Clock::now());
+  // The pause step saves; the flush after the write keeps it if the tab is never shown again.
+  engine().SetPaused(hidden);
+  FlushPersistent();
+}
+
+void WebGame::PageGone() {
+  if (finished_) return;
+  if (!engine().quitRequested()) session_.Quit();
+  Finish();
+}
+
+bool OpenScreen() {
+  auto screen = std::make_unique<Screen>();
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  screen->context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (screen->context <= 0) {
+    Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
+    return false;
+  }
+  emscripten_webgl_make_context_current(screen->context);
+  const char* missing = nullptr;
+  if (!gl::LoadApi(screen->api, &missing)) {
+    Log::Error(std::string("web: WebGL2 lacks ") + missing);
+    return false;
+  }
+  screen->renderer = std::make_unique<window::Renderer>(screen->api, true);
+  std::string error;
+  if (!screen->renderer->Init(&error)) {
+    Log::Error("web: " + error);
+    return false;
+  }
+  Log::Info(std::string("web: ") + reinterpret_cast<const char*>(screen->api.GetString(GL_VERSION)) + ", " +
+            reinterpret_cast<const char*>(screen->api.GetString(GL_RENDERER)) + ", renderer ready at " +
+            Ms(emscripten_get_now()));
+  g_screen = std::move(screen);
+  return true;
+}
+
+void Frame(void*) {
+  if (g_game) g_game->Frame();
+}
+
+EM_JS(void, bistrova_page_events, (), {
+  document.addEventListener(
+      'visibilitychange',
+      function() { Module['_bistrova_page_hidden'](document.visibilityState == = 'hidden' ? 1 : 0); });
+  window.addEventListener(
+      'pagehide', function() { Module['_bistrova_page_gone'](); });
+});
+
+}  // namespace
+
+bool PrepareScreen() { return OpenScreen(); }
+
+bool StartWebGame(const Options& options) {
+  Log::Info("web: storage ready at " + Ms(emscripten_get_now()));
+  g_game = std::make_unique<WebGame>(options);
+  Log::Info("web: game built at " + Ms(emscripten_get_now()));
+  if (!g_game->Open()) {
+    g_game.reset();
+    return false;
+  }
+  bistrova_page_events();
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+  return true;
+}
+
+}  // namespace bistrova::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_hidden(int hidden) {
+  if (bistrova::web::g_game) bistrova::web::g_game->PageHidden(hidden != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_gone() {
+  if (bistrova::web::g_game) bistrova::web::g_game->PageGone();
+}

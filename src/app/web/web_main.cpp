@@ -1,0 +1,67 @@
+// bistrova in the browser. The page turns its query string into the command line
+// (?lang=ar_EG&seed=7 is --lang ar_EG --seed 7), so both take the same options.
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/runner/command_line.h"
+#include "app/runner/headless.h"
+#include "app/web/web_app.h"
+#include "app/web/web_storage.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/shortest_float.h"
+
+namespace {
+
+// Error lines go to the console as errors, so the page's own tools show them as such.
+void ToConsole(bistrova::LogLevel level, std::string_view line) {
+  const std::string text(line);
+  if (level == bistrova::LogLevel::Error)
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "%s", text.c_str());
+  else
+    emscripten_log(EM_LOG_CONSOLE, "%s", text.c_str());
+}
+
+}  // namespace
+
+// A digest of the float texts across the range, for the browser test to hold against the
+// desktop build's (tests/tools/float_digest).
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t bistrova_float_digest() {
+  uint32_t hash = 2166136261u;
+  for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 1021) {
+    const uint32_t pattern = static_cast<uint32_t>(bits);
+    float v;
+    std::memcpy(&v, &pattern, sizeof v);  // this libc++ has no std::bit_cast
+    if (!std::isfinite(v)) continue;
+    for (char c : bistrova::ShortestFloat(v) + '\n') hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return hash;
+}
+
+int main(int argc, char** argv) {
+  using namespace bistrova;
+  Log::SetStderr(false);
+  Log::AddSink(ToConsole);
+  Log::Info("web: started at " + std::to_string(static_cast<long>(emscripten_get_now())) + " ms");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    Log::Error("bistrova: " + parsed.error);
+    return 2;
+  }
+  static Options options = parsed.options;
+  if (options.headless || options.help || options.screenshot || options.logFile) {
+    Log::Error("bistrova: --headless, --help, --screenshot and --log have no meaning in the browser");
+    return 2;
+  }
+  if (!web::PrepareScreen()) return 1;
+  // Every file the game keeps lives under the data folder, which IndexedDB mirrors.
+  web::MountPersistent(files::ResolveDataDir(options.dataDir), [] { web::StartWebGame(options); });
+  return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The data folder in the browser: the virtual file system's folder, mirrored into IndexedDB.
+// The mirror is read once before the game starts and written after every saved file, so a
+// reload or a closed tab finds every coin.
+#include <filesystem>
+#include <functional>
+
+namespace bistrova::web {
+
+// Mounts IndexedDB at dir and fills it from the stored copy; ready runs once that is done
+// (also when the store could not be read: the game then starts on defaults, logged).
+void MountPersistent(const std::filesystem::path& dir, std::function<void()> ready);
+
+// Pushes the folder's changes to IndexedDB. One transaction per flush, so the stored copy
+// holds the old or the new file; flushes asked for while one runs are merged into the next.
+void FlushPersistent();
+
+}  // namespace bistrova::web

@@ -1,0 +1,56 @@
+#pragma once
+// Opaque meshes that share a material, gathered into one draw: their vertices are moved into
+// world space on the CPU every frame, which costs far less than a draw call (and its state
+// changes) for each of the scene's many small parts. Needs the current GL context.
+#include <vector>
+
+#include "app/window/gl_api.h"
+#include "app/window/mesh_builder.h"
+#include "app/window/stream_buffer.h"
+#include "platform/math.h"
+
+namespace bistrova::window {
+
+class MeshBatches {
+ public:
+  explicit MeshBatches(const gl::Api& api) : gl_(api) {}
+  ~MeshBatches();
+  MeshBatches(const MeshBatches&) = delete;
+  MeshBatches& operator=(const MeshBatches&) = delete;
+
+  // Starts a frame's gathering (the GPU buffers are kept for reuse).
+  void Clear();
+  // One mesh under model, tinted with color, in the batch of its material.
+  void Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission);
+  // Draws each batch; material sets the mesh program's gloss and emission first. Returns the
+  // number of draws and adds the triangles drawn.
+  template <typename SetMaterial>
+  int Draw(SetMaterial material, int* triangles) {
+    int draws = 0;
+    for (Batch& b : batches_) {
+      if (b.indices.empty()) continue;
+      material(b.gloss, b.emission);
+      Submit(b);
+      ++draws;
+      *triangles += static_cast<int>(b.indices.size() / 3);
+    }
+    return draws;
+  }
+  // The context was lost: the old buffer names are forgotten.
+  void Forget();
+
+ private:
+  struct Batch {
+    float gloss = 0, emission = 0;
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    GLuint vao = 0;
+    StreamBuffer vbo, ibo;
+  };
+  void Submit(Batch& b);
+
+  const gl::Api& gl_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace bistrova::window

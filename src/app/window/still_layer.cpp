@@ -1,0 +1,171 @@
+#include "app/window/still_layer.h"
+
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace bistrova::window {
+namespace {
+
+// FNV-1a over raw bytes: a fingerprint of what is drawn, not a security measure.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Add(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+uint64_t LookOf(const MeshItem& item) {
+  const MeshRenderer& r = *item.renderer;
+  Hash h;
+  h.Bytes(item.model.m, sizeof item.model.m);
+  h.Add(r.shape);
+  h.Add(r.size);
+  h.Add(r.cornerRadius);
+  h.Add(r.segments);
+  h.Add(r.color);
+  h.Add(r.glossiness);
+  h.Add(r.emission);
+  h.Add(r.mesh.get());
+  h.Add(r.texture.get());
+  return h.h;
+}
+
+}  // namespace
+
+StillLayer::~StillLayer() { Release(); }
+
+void StillLayer::Release() {
+  if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
+  if (color_) gl_.DeleteTextures(1, &color_);
+  if (depth_) gl_.DeleteTextures(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+  w_ = h_ = 0;
+}
+
+void StillLayer::Forget() {
+  fbo_ = color_ = depth_ = 0;
+  w_ = h_ = 0;
+  stale_ = true;
+  drawn_ = 0;
+}
+
+bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& vp, const LightSetup& light, int width,
+                        int height) {
+  ++frame_;
+  Hash view;
+  view.Bytes(vp.m, sizeof vp.m);
+  view.Add(light.enabled);
+  view.Add(light.towardsLight);
+  view.Add(light.color);
+  view.Add(light.ambient);
+  view.Add(width);
+  view.Add(height);
+  viewStill_ = view.h == view_ ? viewStill_ + 1 : 0;
+  view_ = view.h;
+
+  still_.assign(opaque.size(), false);
+  Hash set;
+  set.Add(view_);
+  for (size_t i = 0; i < opaque.size(); ++i) {
+    const MeshItem& item = *opaque[i];
+    const uint64_t look = LookOf(item);
+    Seen& s = seen_[item.renderer];
+    s.stillFrames = s.frame == frame_ - 1 && s.look == look ? s.stillFrames + 1 : 0;
+    s.look = look;
+    s.frame = frame_;
+    if (s.stillFrames >= kSettleFrames) {
+      still_[i] = true;
+      set.Add(item.renderer);
+      set.Add(look);
+    }
+  }
+  // Forget meshes no longer drawn.
+  if (frame_ % 64 == 0)
+    for (auto it = seen_.begin(); it != seen_.end();) it = it->second.frame == frame_ ? std::next(it) : seen_.erase(it);
+
+  if (viewStill_ < kSettleFrames) {
+    drawn_ = 0;
+    return false;
+  }
+  stale_ = set.h != drawn_ || w_ != width || h_ != height;
+  if (stale_) drawn_ = set.h;
+  return true;
+}
+
+bool StillLayer::Begin(Color background) {
+  int width = 0, height = 0;
+  GLint viewport[4] = {};
+  gl_.GetIntegerv(GL_VIEWPORT, viewport);
+  width = viewport[2];
+  height = viewport[3];
+  if (!fbo_ || w_ != width || h_ != height) {
+    Release();
+    gl_.GenTextures(1, &color_);
+    gl_.BindTexture(GL_TEXTURE_2D, color_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.GenTextures(1, &depth_);
+    gl_.BindTexture(GL_TEXTURE_2D, depth_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
+    for (GLuint t : {color_, depth_}) {
+      gl_.BindTexture(GL_TEXTURE_2D, t);
+      // One texel per pixel; depth textures are not filterable in GL ES.
+      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    gl_.GenFramebuffers(1, &fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      static bool logged = false;
+      if (!logged) Log::Error("renderer: no framebuffer for the still scenery; every mesh is drawn every frame");
+      logged = true;
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+      Release();
+      drawn_ = 0;
+      return false;
+    }
+    w_ = width;
+    h_ = height;
+  } else {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  }
+  gl_.ClearColor(background.r, background.g, background.b, 1);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
+
+void StillLayer::End() {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  stale_ = false;
+}
+
+void StillLayer::Lay(GLuint program, GLint colorUniform, GLint depthUniform, GLuint vao) {
+  gl_.UseProgram(program);
+  gl_.Uniform1i(colorUniform, 0);
+  gl_.Uniform1i(depthUniform, 1);
+  gl_.ActiveTexture(GL_TEXTURE1);
+  gl_.BindTexture(GL_TEXTURE_2D, depth_);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, color_);
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_ALWAYS);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.BindVertexArray(vao);
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  gl_.DepthFunc(GL_LEQUAL);
+}
+
+}  // namespace bistrova::window

@@ -1,0 +1,61 @@
+#pragma once
+// The still scenery, drawn once into a colour and depth layer and laid back every frame while
+// neither it nor the camera moves: a frame then shades one texel per pixel for it, and draws
+// only what moves. A mesh counts as still once it has kept its place, shape and material for
+// half a second; any change to the still set, the camera, the light or the size draws the
+// layer anew. Needs the current GL context (GL 3.3 or ES 3.0: depth textures, gl_FragDepth).
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "app/window/draw_list.h"
+#include "app/window/gl_api.h"
+
+namespace bistrova::window {
+
+class StillLayer {
+ public:
+  static constexpr int kSettleFrames = 30;
+
+  explicit StillLayer(const gl::Api& api) : gl_(api) {}
+  ~StillLayer();
+  StillLayer(const StillLayer&) = delete;
+  StillLayer& operator=(const StillLayer&) = delete;
+
+  // Looks at this frame's opaque meshes: marks which are still (still(i) for the i-th) and
+  // tells whether the layer can be used (kept or drawn anew); false while the view moves.
+  bool Update(const std::vector<const MeshItem*>& opaque, const Mat4& viewProjection, const LightSetup& light,
+              int width, int height);
+  bool still(size_t i) const { return still_[i]; }
+  // The layer must be drawn (again) before it is laid: Begin() binds it as the target.
+  bool stale() const { return stale_; }
+  bool Begin(Color background);
+  void End();
+  // Lays the layer over the current framebuffer, depth included; program: the layer shader.
+  void Lay(GLuint program, GLint colorUniform, GLint depthUniform, GLuint vao);
+  // What the layer holds is not whole (a mesh was still being built): drawn anew next frame.
+  void Invalidate() { drawn_ = 0; }
+  // The context was lost: the old names are forgotten and the layer drawn anew.
+  void Forget();
+
+ private:
+  struct Seen {
+    uint64_t look = 0;  // place, shape and material
+    int stillFrames = 0;
+    long frame = 0;
+  };
+  void Release();
+
+  const gl::Api& gl_;
+  std::unordered_map<const MeshRenderer*, Seen> seen_;
+  std::vector<bool> still_;
+  long frame_ = 0;
+  uint64_t view_ = 0;
+  int viewStill_ = 0;
+  uint64_t drawn_ = 0;  // what the layer holds
+  bool stale_ = true;
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+  int w_ = 0, h_ = 0;
+};
+
+}  // namespace bistrova::window

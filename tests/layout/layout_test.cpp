@@ -1,0 +1,362 @@
+// Every screen of the game, in every window shape and language: each element that takes a
+// tap lies inside the window, above the banner's strip, and clear of every other one.
+// The bot plays an order through the real scenes; the panels of the main screen are opened
+// by tapping their buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner/autoplay.h"
+#include "app/text/text_engine.h"
+#include "app/window/text_quads.h"
+#include "hud/hud_fixture.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/input.h"
+#include "platform/localization.h"
+#include "platform/screen_layout.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+
+namespace bistrova::testing_support {
+namespace {
+
+struct Shape {
+  const char* name;
+  int width, height;
+};
+constexpr Shape kShapes[] = {
+    {"Phone9x16", 540, 960},     {"Tall9x19", 540, 1170},    {"Tablet3x4", 768, 1024},
+    {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640},
+};
+struct Language {
+  const char* name;
+  const char* locale;
+};
+constexpr Language kLanguages[] = {{"English", "en_US"}, {"Chinese", "zh_CN"}, {"Arabic", "ar_EG"}};
+
+struct Case {
+  Shape shape;
+  Language language;
+  std::string name;
+};
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const Shape& s : kShapes)
+    for (const Language& l : kLanguages) cases.push_back({s, l, std::string(s.name) + "_" + l.name});
+  return cases;
+}
+
+struct Tappable {
+  const GameObject* object;
+  std::string path;
+  PixelRect rect;
+};
+
+std::string PathOf(const GameObject* o) {
+  std::string path = o->name;
+  for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+const Canvas* RootCanvas(const GameObject* o) {
+  const Canvas* found = nullptr;
+  for (; o; o = o->parent())
+    if (const auto* c = o->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+bool OnBanner(const GameObject* o) {
+  while (o && o->parent()) o = o->parent();
+  return o && o->name == "AdBanner";
+}
+
+// The element's rectangle on the screen (the bounds of its four corners).
+bool ScreenRect(const GameObject& o, PixelRect& out) {
+  const Canvas* canvas = RootCanvas(&o);
+  if (!canvas || !o.isRect()) return false;
+  const Vec2 size = o.rectSize();
+  const Vec2 pivot = o.rectOrNull()->pivot;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 local{((i & 1) - pivot.x) * size.x, (((i >> 1) & 1) - pivot.y) * size.y, 0};
+    Vec3 p = o.TransformPoint(local);
+    if (canvas->renderMode == CanvasMode::WorldSpace) {
+      const Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
+      if (!cam) return false;
+      p = cam->WorldToScreenPoint(p);
+    }
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return out.width > 1 && out.height > 1;
+}
+
+bool Handles(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (const auto* b = dynamic_cast<const Behaviour*>(c.get()))
+      if (b->isActiveAndEnabled() && (b->HandlesPointer() || b->HandlesDrag())) return true;
+  return false;
+}
+
+// What a press at p reaches first, the banner aside (it is checked by where it lies).
+const GameObject* FrontHit(Vec2 p) {
+  std::vector<RaycastResult> hits;
+  EventSystem::current()->RaycastAll(p, hits);
+  for (const RaycastResult& h : hits)
+    if (!OnBanner(h.gameObject)) return h.gameObject;
+  return nullptr;
+}
+
+void Children(const GameObject& o, std::vector<Tappable>& out);
+
+text::TextEngine& Fonts() {
+  static text::TextEngine engine;
+  return engine;
+}
+
+// Every text of a screen-space canvas on show, with the size it is drawn at (pixels per em,
+// after shrinking to fit its box).
+struct ShownText {
+  std::string path;
+  std::string text;
+  float pixels;
+};
+
+void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
+  if (!o.activeInHierarchy()) return;
+  const Canvas* canvas = RootCanvas(&o);
+  if (const auto* t = o.GetComponent<Text>(); t && canvas && canvas->renderMode == CanvasMode::ScreenSpace &&
+                                              !t->text.empty() && t->color.a > 0.1f && o.isRect()) {
+    const float ppu = o.lossyScale().y;
+    const Vec2 size = o.rectSize();
+    const Localization* loc = Localization::GetOrNull();
+    const text::TextRequest req =
+        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft());
+    if (ppu > 0.05f * canvas->scaleFactor) out.push_back({PathOf(&o), t->text, Fonts().Layout(req).pixelSize});
+  }
+  for (int i = 0; i < o.childCount(); ++i) CollectTexts(*o.GetChild(i), out);
+}
+
+void Collect(const GameObject& o, std::vector<Tappable>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (Handles(o) && !OnBanner(&o)) {
+    PixelRect r;
+    if (ScreenRect(o, r)) {
+      // Pressed where it shows: the middle of its part inside the window. Wholly outside,
+      // or covered there by a panel in front (a modal's backdrop), it is not in play.
+      const Engine& e = Engine::Current();
+      const float x0 = std::max(r.x, 0.0f), x1 = std::min(r.right(), static_cast<float>(e.screenWidth()));
+      const float y0 = std::max(r.y, 0.0f), y1 = std::min(r.top(), static_cast<float>(e.screenHeight()));
+      if (x1 <= x0 || y1 <= y0) return Children(o, out);
+      const GameObject* front = FrontHit({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+      if (front && (front == &o || front->IsChildOf(&o))) out.push_back({&o, PathOf(&o), r});
+    }
+  }
+  Children(o, out);
+}
+
+void Children(const GameObject& o, std::vector<Tappable>& out) {
+  for (int i = 0; i < o.childCount(); ++i) Collect(*o.GetChild(i), out);
+}
+
+std::string Describe(const PixelRect& r) {
+  std::ostringstream s;
+  s << "[" << r.x << ", " << r.y << " .. " << r.right() << ", " << r.top() << "]";
+  return s.str();
+}
+
+class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
+ public:
+  // Checks the screen now on show; returns how many elements take a tap on it.
+  // panned: the world-space buttons of a view the player drags about may lie beyond the
+  // window; they are checked by Pan.
+  size_t Check(const std::string& screen, bool panned = false) {
+    EventSystem::UpdateCanvases(engine());
+    std::vector<Tappable> taps;
+    for (GameObject* root : engine().AllRoots()) Collect(*root, taps);
+    const float w = static_cast<float>(engine().screenWidth()), h = static_cast<float>(engine().screenHeight());
+    const float stripTop = SafeArea::BannerStrip(engine()).top();
+    constexpr float kSlack = 0.5f;
+    for (const Tappable& t : taps) {
+      const PixelRect& r = t.rect;
+      if (panned && RootCanvas(t.object)->renderMode == CanvasMode::WorldSpace) continue;
+      EXPECT_TRUE(r.x >= -kSlack && r.y >= -kSlack && r.right() <= w + kSlack && r.top() <= h + kSlack)
+          << screen << ": " << t.path << " " << Describe(r) << " leaves the " << w << "x" << h << " window";
+      EXPECT_GE(r.y, stripTop - kSlack) << screen << ": " << t.path << " " << Describe(r)
+                                        << " reaches into the banner strip (up to " << stripTop << ")";
+    }
+    for (size_t i = 0; i < taps.size(); ++i)
+      for (size_t j = i + 1; j < taps.size(); ++j) {
+        const Tappable &a = taps[i], &b = taps[j];
+        if (a.object->IsChildOf(b.object) || b.object->IsChildOf(a.object)) continue;
+        // Dragged under the fixed buttons, the scene passes behind them: they take the press.
+        if (panned && (RootCanvas(a.object)->renderMode == CanvasMode::WorldSpace) !=
+                          (RootCanvas(b.object)->renderMode == CanvasMode::WorldSpace))
+          continue;
+        const float ox = std::min(a.rect.right(), b.rect.right()) - std::max(a.rect.x, b.rect.x);
+        const float oy = std::min(a.rect.top(), b.rect.top()) - std::max(a.rect.y, b.rect.y);
+        EXPECT_FALSE(ox > 1 && oy > 1) << screen << ": " << a.path << " " << Describe(a.rect) << " overlaps " << b.path
+                                       << " " << Describe(b.rect);
+      }
+    // No text smaller than 2.2 % of the window's short side (texts popping in aside).
+    if (Fonts().HasFonts()) {
+      std::vector<ShownText> texts;
+      for (GameObject* root : engine().AllRoots())
+        if (!OnBanner(root)) CollectTexts(*root, texts);
+      const float least = 0.022f * std::min(w, h);
+      for (const ShownText& t : texts)
+        EXPECT_GE(t.pixels, least - 0.5f)
+            << screen << ": " << t.path << " \"" << t.text << "\" is drawn at " << t.pixels << " px";
+    }
+    checked[screen] = taps.size();
+    if (getenv("LAYOUT_DUMP"))
+      for (const Tappable& t : taps) printf("%s | %s %s\n", screen.c_str(), t.path.c_str(), Describe(t.rect).c_str());
+    return taps.size();
+  }
+
+  bool Active(std::string_view path) {
+    GameObject* o = hud().gameObject()->Find(path);
+    return o && o->activeInHierarchy();
+  }
+
+  // What the bot has on screen now, once it has settled; empty while things move.
+  std::string Screen() {
+    if (Active("SettleDayPanel")) return "day panel";
+    if (Active("Settle")) return "settlement";
+    if (Active("CutPanel")) return "stage three";
+    GameObject* plate = engine().scenes().activeScene()->FindRoot("PlateCanvas");
+    if (plate && plate->activeInHierarchy()) return "stage one";
+    if (Active("StepPanel") && hud().steps == 1) return "stage two";
+    return "";
+  }
+
+  // Lets the bot play one order and checks every screen it passes, once each screen has
+  // stood still for a second.
+  void PlayOrder() {
+    AutoplayOptions bot;
+    bot.orders = 1;
+    bot.seed = 3;
+    bot.mistakeChance = 0;
+    bot.report = [](const std::string&) {};
+    Autoplay player(bot);
+    std::string shown;
+    double since = 0;
+    while (!player.done() && !player.stuck() && engine().time() < hudStart + 120) {
+      player.Tick(engine());
+      session().Step();
+      const std::string now = Screen();
+      if (now != shown) shown = now, since = engine().time();
+      if (!now.empty() && !checked.count(now) && engine().time() - since >= 1.0) Check(now);
+    }
+    ASSERT_TRUE(player.done()) << "the bot did not finish: " << player.stuckStep();
+  }
+
+  void Open(std::string_view button, std::string_view panel, const std::string& screen, bool panned = false) {
+    Press(button);
+    Run(1.5f);
+    ASSERT_TRUE(Active(panel)) << screen << " did not open";
+    Check(screen, panned);
+  }
+
+  // The world-space buttons that lie wholly in the safe area now.
+  std::set<std::string> InView() {
+    EventSystem::UpdateCanvases(engine());
+    std::vector<Tappable> taps;
+    for (GameObject* root : engine().AllRoots()) Collect(*root, taps);
+    const PixelRect safe = SafeArea::Of(engine());
+    std::set<std::string> seen;
+    for (const Tappable& t : taps)
+      if (RootCanvas(t.object)->renderMode == CanvasMode::WorldSpace && t.rect.x >= safe.x &&
+          t.rect.right() <= safe.right() && t.rect.y >= safe.y && t.rect.top() <= safe.top())
+        seen.insert(t.object->name);
+    return seen;
+  }
+
+  // Drags the view about, from an empty spot of the scene, the way a finger does.
+  void Drag(Vec2 from, Vec2 by) {
+    Input& in = *engine().GetModule<Input>();
+    in.QueueTouch(0, TouchPhase::Began, from);
+    session().Step();
+    for (int i = 1; i <= 10; ++i) {
+      in.QueueTouch(0, TouchPhase::Moved, from + by * (static_cast<float>(i) / 10));
+      session().Step();
+    }
+    in.QueueTouch(0, TouchPhase::Ended, from + by);
+    session().Step();
+  }
+
+  // Every upgrade button of the build view comes wholly into view somewhere as the player
+  // drags the restaurant about, and none overlaps another on the way.
+  void Pan(size_t buttons) {
+    const PixelRect safe = SafeArea::Of(engine());
+    std::set<std::string> seen = InView();
+    const Vec2 centre{safe.x + safe.width * 0.5f, safe.y + safe.height * 0.45f};
+    const float dx = safe.width * 0.3f, dy = safe.height * 0.2f;
+    const Vec2 moves[] = {{dx, 0},  {dx, 0},  {dx, 0},  {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0},
+                          {0, dy},  {0, dy},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {0, -dy},
+                          {0, -dy}, {0, -dy}, {0, -dy}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}};
+    int step = 0;
+    for (const Vec2& m : moves) {
+      Drag(centre - m * 0.5f, m);
+      Check("build view, dragged " + std::to_string(++step), true);
+      for (const std::string& s : InView()) seen.insert(s);
+    }
+    std::string missing;
+    const GameObject* ui = engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi");
+    for (int i = 0; i < ui->childCount(); ++i)
+      if (!seen.count(ui->GetChild(i)->name)) missing += " " + ui->GetChild(i)->name;
+    EXPECT_EQ(seen.size(), buttons) << "upgrade buttons never wholly in view while dragging about:" << missing;
+  }
+
+  std::map<std::string, size_t> checked;
+};
+
+TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
+  const Case& c = GetParam();
+  SessionOptions options = Options();
+  options.locale = c.language.locale;
+  options.screenWidth = c.shape.width;
+  options.screenHeight = c.shape.height;
+  Play(Returning(), options);
+  Run(2.5f);
+  Check("main");
+
+  PlayOrder();
+  Run(2.5f);
+
+  Open("MenuPanel/Build", "BuildPanel", "build view", true);
+  Pan(engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi")->childCount());
+  Press("BuildPanel/Close");
+  Run(1.5f);
+  Open("MenuPanel/Shop", "Shop/Plane", "shop");
+  Press("Shop/Plane/Close");
+  Run(1.5f);
+  Open("MenuPanel/SetBtn", "SetPanel", "settings");
+  Press("SetPanel/GlobalSet/Close");
+  Run(0.5f);
+  Open("Coin/AdBtn", "AdPanel", "coin advert");
+  Run(3);  // the advert loads
+  Press("AdPanel/AdBtn");
+  Run(1);
+  ASSERT_TRUE(engine().persistentScene()->FindRoot("AdOverlay")) << "no advert on show";
+  Check("advert");
+
+  for (const char* screen : {"main", "stage one", "stage two", "stage three", "settlement", "day panel", "build view",
+                             "shop", "settings", "coin advert", "advert"})
+    EXPECT_TRUE(checked.count(screen)) << screen << " was not seen";
+  // The day panel only shows; everything else has something to press.
+  for (const auto& [screen, taps] : checked)
+    if (screen != "day panel" && screen.find("dragged") == std::string::npos)
+      EXPECT_GT(taps, 0u) << screen << " shows nothing to tap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(Cases()), CaseName());
+
+}  // namespace
+}  // namespace bistrova::testing_support
