@@ -16,7 +16,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bistrova;
 
 struct Folder : bistrova::bench::Folder {
