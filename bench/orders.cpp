@@ -1,7 +1,7 @@
 // Headless order throughput: the autoplay bot plays order after order of one game on the
 // virtual clock as fast as the machine allows. One iteration is one order, from the end of
 // the settlement before it to its own (the save file written at every step on the real disk,
-// /var/tmp). Boot, the drawing of the art and the first order happen before the clock starts.
+// /var/tmp). Boot and the first order happen before the clock starts.
 #include <benchmark/benchmark.h>
 
 #include "bench_folder.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bistrova;
 
 struct Folder : bistrova::bench::Folder {

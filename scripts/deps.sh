@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri
   libharfbuzz-dev libfreetype-dev libfribidi-dev libfontconfig-dev
   fonts-noto-core fonts-noto-cjk
-  xvfb xauth clang-14 libclang-rt-14-dev clang-format faketime
+  xvfb xauth clang-14 libclang-rt-14-dev clang-format clang-tidy faketime
   emscripten chromium python3-fonttools dpkg-dev xz-utils
 )
 missing=()

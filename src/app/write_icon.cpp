@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bistrova::SpritePtr icon = bistrova::content::AppIcon(size);
-  if (!stbi_write_png(argv[1], icon->width, icon->height, 4, icon->rgba.data(), icon->width * 4)) {
+  if (!stbi_write_png(argv[1], icon->width, icon->height, 4, icon->Pixels().data(), icon->width * 4)) {
     std::fprintf(stderr, "bistrova_write_icon: cannot write %s\n", argv[1]);
     return 1;
   }

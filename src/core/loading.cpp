@@ -63,7 +63,7 @@ void Loading::GetLanguage() {
   // The game scene reads the save file again; it must name the language shown, or the
   // settings would offer one language while the texts speak another.
   std::error_code ec;
-  if (number != saved && std::filesystem::exists(BaseUtils::gameDataTotalPath(), ec))
+  if ((number != saved || chosen) && std::filesystem::exists(BaseUtils::gameDataTotalPath(), ec))
     BaseUtils::SaveGameData(*gameData);
 }
 

@@ -45,7 +45,6 @@ constexpr Color kDayDone{0.643f, 0.706f, 0.831f, 1};
 using hud::Child;
 using hud::ChildAt;
 using hud::ImageOf;
-using hud::Need;
 using hud::Part;
 using hud::TextOf;
 

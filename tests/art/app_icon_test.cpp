@@ -7,7 +7,7 @@
 namespace bistrova {
 namespace {
 
-uint8_t Alpha(const Sprite& s, int x, int y) { return s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + 3]; }
+uint8_t Alpha(const Sprite& s, int x, int y) { return s.Pixels()[(static_cast<size_t>(y) * s.width + x) * 4 + 3]; }
 
 // The desktop shows it from 32 pixels (menus) to 256 (the installed PNG); the window wears 64.
 class AppIconSize : public ::testing::TestWithParam<int> {};
@@ -18,7 +18,7 @@ TEST_P(AppIconSize, IsARoundedTileOfTheAskedSize) {
   ASSERT_NE(icon, nullptr);
   ASSERT_EQ(icon->width, n);
   ASSERT_EQ(icon->height, n);
-  ASSERT_EQ(icon->rgba.size(), static_cast<size_t>(n) * n * 4);
+  ASSERT_EQ(icon->Pixels().size(), static_cast<size_t>(n) * n * 4);
   EXPECT_EQ(Alpha(*icon, 0, 0), 0) << "the corners stay clear round the tile";
   EXPECT_EQ(Alpha(*icon, n - 1, 0), 0);
   EXPECT_EQ(Alpha(*icon, n / 2, n / 2), 255) << "the middle is solid";

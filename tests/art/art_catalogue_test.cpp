@@ -122,7 +122,7 @@ TEST_F(ArtCatalogue, NineSliceBordersFitAndTheStretchedMiddleIsEven) {
     // Stretching repeats the middle columns, so along every row they must look the same
     // (compared premultiplied: the colour of a clear pixel does not show).
     const int x0 = static_cast<int>(b.x), x1 = s->width - static_cast<int>(b.z);
-    auto premul = [&](int x, int y, int c) {
+    auto premul = [&, &s = s](int x, int y, int c) {
       const uint8_t* p = &s->Pixels()[(static_cast<size_t>(y) * s->width + x) * 4];
       return c == 3 ? p[3] : (p[c] * p[3] + 127) / 255;
     };

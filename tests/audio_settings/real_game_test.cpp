@@ -42,5 +42,33 @@ TEST_F(RealGameAudio, TheMusicPlaysInTheGameAndTheSettingsButtonSwitchesItOff) {
   EXPECT_FALSE(GameObject::FindByName("MenuUI")->Find("SetPanel")->activeSelf());
 }
 
+// Without the sound and music players the settings still switch, save and say what they
+// skipped, like the rest of the interface.
+TEST_F(RealGameAudio, TheSettingsGoOnWithoutTheSoundAndMusicPlayers) {
+  LogCapture log;
+  Boot(Options());
+  RunToGame();
+  session().Step();
+  Tap("MenuPanel/SetBtn");
+  for (const char* player : {"SoundManager", "BGMManager"}) Destroy(GameObject::FindByName(player));
+  session().Step();
+  ASSERT_FALSE(SoundManager::SoundInhere);
+  ASSERT_FALSE(BGMManager::bgmManager);
+
+  Tap("SetPanel/GlobalSet/MusicRow/Music");
+  Tap("SetPanel/GlobalSet/SoundRow/Sound");
+  Tap("SetPanel/GlobalSet/Right");
+  Tap("SetPanel/GlobalSet/Close");
+  std::optional<GameData> saved = ReadSave();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->music, 1);
+  EXPECT_EQ(saved->sound, 1);
+  EXPECT_EQ(saved->setLanguageNum, 0) << "English to the next, Chinese";
+  EXPECT_FALSE(GameObject::FindByName("MenuUI")->Find("SetPanel")->activeSelf());
+  EXPECT_TRUE(log.ContainsError("no music player"));
+  EXPECT_TRUE(log.ContainsError("no sound player"));
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
 }  // namespace
 }  // namespace bistrova::testing_support

@@ -1,8 +1,14 @@
 // The panels the main screen opens without leaving the scene: the build view, the skin
 // shop and the coin advert.
+#include <cstdlib>
+#include <map>
+#include <set>
+
 #include "ads/ad_manager.h"
+#include "ads/pangolin_controller.h"
 #include "build/camera_move.h"
 #include "hud_fixture.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/render.h"
 #include "skins/skin_controller.h"
 
@@ -116,26 +122,104 @@ TEST_F(Panels, CoinAdvertPanelAsksForTheAdvertWithItsTag) {
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
-// The full-screen advert's title speaks the interface's language.
-TEST_F(Panels, TheAdvertsTitleIsInTheInterfacesLanguage) {
-  struct Case {
+// Every word of the adverts, the full-screen one and the banner with its dislike dialog,
+// speaks the interface's language on either network.
+TEST_F(Panels, EveryWordOfTheAdvertsIsInTheInterfacesLanguage) {
+  struct Language {
     const char* locale;
-    const char* title;
+    int column;
   };
-  for (const Case& c : {Case{"zh_CN", "广告"}, Case{"ar_EG", "إعلان"}, Case{"en_US", "Advert"}}) {
-    SCOPED_TRACE(c.locale);
-    SessionOptions options = Options();
-    options.locale = c.locale;
-    Play(Returning(), options);
-    RunUntilSinceStart(2.1);
-    Press("Coin/AdBtn");
-    ASSERT_TRUE(session().RunUntil([] { return AdManager::adInHere->isRewardReady(); }, 5));
-    Press("AdPanel/AdBtn");
-    session().Step();
-    GameObject* title = GameObject::FindByName("AdOverlay/Title");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetComponent<Text>()->text, c.title);
-    EXPECT_EQ(engine().callbackErrors(), 0);
+  struct Shown {
+    const char* path;
+    const char* text[3];  // Chinese, Arabic, English
+  };
+  const Shown shown[] = {
+      {"AdOverlay/Title", {"广告", "إعلان", "Advert"}},
+      {"AdOverlay/Countdown", {"已获得奖励", "حصلت على المكافأة", "Reward earned"}},  // once watched
+      {"AdOverlay/Close/Label", {"X", "X", "X"}},
+      {"AdOverlay/Download/Label", {"立即下载", "حمّل التطبيق", "Download the app"}},
+      {"AdBanner/Strip/Label", {"广告", "إعلان", "AD"}},
+      {"AdBanner/Strip/Dislike/Label", {"X", "X", "X"}},
+      {"AdBanner/DislikeDialog/Title", {"为什么关闭这条广告？", "لماذا تريد إغلاق هذا الإعلان؟", "Why close this ad?"}},
+      {"AdBanner/DislikeDialog/Reason0/Label", {"不感兴趣", "غير مهتم", "Not interested"}},
+      {"AdBanner/DislikeDialog/Reason1/Label", {"看过太多次了", "رأيته مرات كثيرة", "Seen it too often"}},
+      {"AdBanner/DislikeDialog/Cancel/Label", {"取消", "إلغاء", "Cancel"}},
+  };
+  // The network is chosen from the environment; it is given back as found.
+  struct NetworkEnv {
+    const char* saved = std::getenv("BISTROVA_AD_NETWORK");
+    std::string value = saved ? saved : "";
+    ~NetworkEnv() {
+      if (saved)
+        setenv("BISTROVA_AD_NETWORK", value.c_str(), 1);
+      else
+        unsetenv("BISTROVA_AD_NETWORK");
+    }
+  } networkEnv;
+  for (const Language& language : {Language{"zh_CN", 0}, Language{"ar_EG", 1}, Language{"en_US", 2}}) {
+    std::set<std::string> seenOnAny;
+    for (const char* network : {"admob", "pangle"}) {
+      SCOPED_TRACE(std::string(language.locale) + " " + network);
+      setenv("BISTROVA_AD_NETWORK", network, 1);
+      const bool pangle = std::string(network) == "pangle";
+      SessionOptions options = Options();
+      options.locale = language.locale;
+      Play(Returning(), options);
+      RunUntilSinceStart(2.1);
+
+      // Every text showing under an advert's root, by its path.
+      std::map<std::string, std::string> seen;
+      auto read = [&](const char* root) {
+        std::vector<Text*> texts;
+        GameObject::FindByName(root)->GetComponentsInChildren<Text>(texts);
+        for (const Text* t : texts) {
+          std::string path = t->gameObject()->name;
+          for (const GameObject* o = t->gameObject()->parent(); o; o = o->parent()) path = o->name + "/" + path;
+          seen[path] = t->text;
+        }
+      };
+      ASSERT_TRUE(session().RunUntil([] { return GameObject::FindByName("AdBanner/Strip") != nullptr; }, 5));
+      Run(1.0f);  // a banner loaded twice at start keeps the later one
+      if (GameObject* dislike = GameObject::FindByName("AdBanner/Strip/Dislike")) {
+        Press(*dislike);
+        read("AdBanner");
+        Press(*GameObject::FindByName("AdBanner/DislikeDialog/Cancel"));
+      } else {
+        read("AdBanner");
+      }
+
+      Press("Coin/AdBtn");
+      ASSERT_TRUE(session().RunUntil(
+          [pangle] {
+            return pangle ? PangolinController::_pangolinController->isRewardedADLoaded()
+                          : AdManager::adInHere->isRewardReady();
+          },
+          5));
+      Run(1.1f);  // the buttons follow the advert's state once a second
+      Press("AdPanel/AdBtn");
+      ASSERT_TRUE(session().RunUntil(
+          [] {
+            GameObject* o = GameObject::FindByName("AdOverlay");
+            return o && o->GetComponent<AdOverlay>()->completed();
+          },
+          10));
+      session().Step();
+      read("AdOverlay");
+
+      for (const auto& [path, text] : seen) {
+        const Shown* row = nullptr;
+        for (const Shown& s : shown)
+          if (path == s.path) row = &s;
+        if (!row) {
+          ADD_FAILURE() << "an advert shows " << path << " (\"" << text << "\") in no language";
+          continue;
+        }
+        EXPECT_EQ(text, row->text[language.column]) << path;
+        seenOnAny.insert(path);
+      }
+      EXPECT_EQ(engine().callbackErrors(), 0);
+    }
+    for (const Shown& s : shown) EXPECT_TRUE(seenOnAny.count(s.path)) << s.path << " never showed";
   }
 }
 

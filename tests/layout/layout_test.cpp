@@ -351,9 +351,11 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
                              "shop", "settings", "coin advert", "advert"})
     EXPECT_TRUE(checked.count(screen)) << screen << " was not seen";
   // The day panel only shows; everything else has something to press.
-  for (const auto& [screen, taps] : checked)
-    if (screen != "day panel" && screen.find("dragged") == std::string::npos)
+  for (const auto& [screen, taps] : checked) {
+    if (screen != "day panel" && screen.find("dragged") == std::string::npos) {
       EXPECT_GT(taps, 0u) << screen << " shows nothing to tap";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(Cases()), CaseName());

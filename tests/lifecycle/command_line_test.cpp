@@ -40,6 +40,34 @@ TEST(CommandLine, TakesPlainValues) {
   EXPECT_EQ(ParseCommandLine({"--seconds", "1e3"}).options.seconds, 1000.0);
 }
 
+TEST(CommandLine, WindowSizesAreTwoPlainNumbers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"540x960", true, 540, 960},   {"1920x1080", true, 1920, 1080},
+      {"160x160", true, 160, 160},   {"159x960", false, 0, 0},
+      {"540x16385", false, 0, 0},    {"540X960", false, 0, 0},
+      {"540x960x2", false, 0, 0},    {" 540x960", false, 0, 0},
+      {"540x+960", false, 0, 0},     {"x960", false, 0, 0},
+      {"540x", false, 0, 0},         {"0540x960", true, 540, 960},
+      {"99999999x960", false, 0, 0}, {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParseResult r = ParseCommandLine({"--window", c.text});
+    EXPECT_EQ(r.error.empty(), c.ok) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    if (c.ok) EXPECT_EQ(r.options.window, std::make_pair(c.w, c.h));
+  }
+  EXPECT_FALSE(ParseCommandLine({"--window"}).error.empty());
+  EXPECT_FALSE(ParseCommandLine({"--screenshot-at", "main"}).error.empty()) << "needs --screenshot";
+  EXPECT_FALSE(ParseCommandLine({"--screenshot", "a.png", "--screenshot-at", "lunch"}).error.empty());
+  EXPECT_TRUE(ParseCommandLine({"--screenshot", "a.png", "--screenshot-at", "shop"}).error.empty());
+}
+
 TEST(CommandLine, HelpNamesEveryExitCode) {
   const std::string help = UsageText();
   for (const char* code :

@@ -79,7 +79,7 @@ TEST(PrefsKill, EveryKillLeavesTheLastOrNextValue) {
   const fs::path tool = fs::path(BISTROVA_TEST_TOOLS_DIR) / "prefs_kill_writer";
   ASSERT_TRUE(fs::exists(tool)) << tool;
   ScratchDir scratch;
-  const fs::path dir = scratch.path();
+  const fs::path& dir = scratch.path();
   const fs::path file = dir / "prefs.json";
   const int rounds = Rounds();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);

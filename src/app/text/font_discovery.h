@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-struct _FcConfig;
+struct _FcConfig;  // NOLINT(bugprone-reserved-identifier): fontconfig's own name
 
 namespace bistrova::text {
 

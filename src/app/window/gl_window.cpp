@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace bistrova::window {
 namespace {
@@ -80,13 +81,14 @@ GlWindow::~GlWindow() {
 
 bool GlWindow::SetIcon(const Sprite& picture, std::string* error) {
   const size_t bytes = static_cast<size_t>(std::max(0, picture.width)) * std::max(0, picture.height) * 4;
-  if (bytes == 0 || picture.rgba.size() < bytes) {
+  const std::vector<uint8_t>& pixels = picture.Pixels();
+  if (bytes == 0 || pixels.size() < bytes) {
     *error = "the icon has no pixels";
     return false;
   }
   // SDL copies the pixels; the surface only borrows them for the call.
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), picture.width, picture.height, 32,
                                          picture.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     *error = SDL_GetError();

@@ -28,7 +28,35 @@ GLuint MakeTexture(const gl::Api& gl, int w, int h, const uint8_t* rgba) {
   return t;
 }
 
+void SetMeshVertexLayout(const gl::Api& gl) {
+  struct Attr {
+    GLint size;
+    size_t offset;
+  };
+  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
+                        {3, offsetof(MeshVertex, normal)},
+                        {2, offsetof(MeshVertex, uv)},
+                        {4, offsetof(MeshVertex, color)},
+                        {1, offsetof(MeshVertex, decal)}};
+  for (GLuint i = 0; i < 5; ++i) {
+    gl.EnableVertexAttribArray(i);
+    gl.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                           reinterpret_cast<const void*>(attrs[i].offset));
+  }
+}
+
+float Determinant3(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 GpuCache::~GpuCache() { Clear(); }
+
+void GpuCache::BeginFrame() {
+  uploadMs_ = 0;
+  uploadsThisFrame_ = 0;
+}
 
 void GpuCache::Delete(GpuMesh& m) {
   gl_.DeleteVertexArrays(1, &m.vao);
@@ -37,6 +65,7 @@ void GpuCache::Delete(GpuMesh& m) {
 }
 
 void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
+  UploadTimer timer{*this};
   ++uploads_;
   gl_.GenVertexArrays(1, &m.vao);
   gl_.GenBuffers(1, &m.vbo);
@@ -48,20 +77,7 @@ void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-  struct Attr {
-    GLint size;
-    size_t offset;
-  };
-  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                        {3, offsetof(MeshVertex, normal)},
-                        {2, offsetof(MeshVertex, uv)},
-                        {4, offsetof(MeshVertex, color)},
-                        {1, offsetof(MeshVertex, decal)}};
-  for (GLuint i = 0; i < 5; ++i) {
-    gl_.EnableVertexAttribArray(i);
-    gl_.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(attrs[i].offset));
-  }
+  SetMeshVertexLayout(gl_);
   gl_.BindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
   if (!data.vertices.empty()) {
@@ -117,7 +133,7 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
           p->done.store(true, std::memory_order_release);
         });
       }
-      if (!pending->done.load(std::memory_order_acquire)) {
+      if (!pending->done.load(std::memory_order_acquire) || OverBudget()) {
         ++waiting_;
         return nullptr;
       }
@@ -154,6 +170,10 @@ GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
     ++waiting_;
     return 0;
   }
+  if (OverBudget()) {
+    ++waiting_;
+    return 0;
+  }
   painting_.erase(sprite->id);
   const std::vector<uint8_t>& pixels = sprite->Pixels();
   if (sprite->width <= 0 || sprite->height <= 0 ||
@@ -166,6 +186,7 @@ GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
     }
     return fallback_;
   }
+  UploadTimer timer{*this};
   ++uploads_;
   GpuTexture t{MakeTexture(gl_, sprite->width, sprite->height, pixels.data()), sprite};
   textures_.emplace(sprite->id, t);

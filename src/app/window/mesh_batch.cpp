@@ -1,5 +1,7 @@
 #include "app/window/mesh_batch.h"
 
+#include "app/window/gpu_cache.h"
+
 #include <cstddef>
 
 namespace bistrova::window {
@@ -7,13 +9,16 @@ namespace bistrova::window {
 MeshBatches::~MeshBatches() {
   for (Batch& b : batches_) {
     if (b.vao) gl_.DeleteVertexArrays(1, &b.vao);
-    if (b.vbo) gl_.DeleteBuffers(1, &b.vbo);
-    if (b.ibo) gl_.DeleteBuffers(1, &b.ibo);
+    if (b.vbo.id) gl_.DeleteBuffers(1, &b.vbo.id);
+    if (b.ibo.id) gl_.DeleteBuffers(1, &b.ibo.id);
   }
 }
 
 void MeshBatches::Forget() {
-  for (Batch& b : batches_) b.vao = b.vbo = b.ibo = 0;
+  for (Batch& b : batches_) {
+    b.vao = 0;
+    b.vbo = b.ibo = {};
+  }
 }
 
 void MeshBatches::Clear() {
@@ -50,10 +55,7 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     batch->vertices.push_back(w);
   }
   // A mirroring transform turns the winding inside out; the batch is drawn with one winding.
-  const float det = model.at(0, 0) * (model.at(1, 1) * model.at(2, 2) - model.at(1, 2) * model.at(2, 1)) -
-                    model.at(0, 1) * (model.at(1, 0) * model.at(2, 2) - model.at(1, 2) * model.at(2, 0)) +
-                    model.at(0, 2) * (model.at(1, 0) * model.at(2, 1) - model.at(1, 1) * model.at(2, 0));
-  const bool flip = det < 0;
+  const bool flip = Determinant3(model) < 0;
   for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
     const uint32_t a = first + data.indices[i], b = first + data.indices[i + 1], c = first + data.indices[i + 2];
     if (flip)
@@ -66,33 +68,18 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
 void MeshBatches::Submit(Batch& b) {
   if (!b.vao) {
     gl_.GenVertexArrays(1, &b.vao);
-    gl_.GenBuffers(1, &b.vbo);
-    gl_.GenBuffers(1, &b.ibo);
+    gl_.GenBuffers(1, &b.vbo.id);
+    gl_.GenBuffers(1, &b.ibo.id);
     gl_.BindVertexArray(b.vao);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-    struct Attr {
-      GLint size;
-      size_t offset;
-    };
-    const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                          {3, offsetof(MeshVertex, normal)},
-                          {2, offsetof(MeshVertex, uv)},
-                          {4, offsetof(MeshVertex, color)},
-                          {1, offsetof(MeshVertex, decal)}};
-    for (GLuint i = 0; i < 5; ++i) {
-      gl_.EnableVertexAttribArray(i);
-      gl_.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(attrs[i].offset));
-    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.id);
+    SetMeshVertexLayout(gl_);
   } else {
     gl_.BindVertexArray(b.vao);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
   }
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(MeshVertex)), b.vertices.data(),
-                 GL_STREAM_DRAW);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)),
-                 b.indices.data(), GL_STREAM_DRAW);
+  b.vbo.Fill(gl_, GL_ARRAY_BUFFER, b.vertices.data(), b.vertices.size() * sizeof(MeshVertex));
+  b.ibo.Fill(gl_, GL_ELEMENT_ARRAY_BUFFER, b.indices.data(), b.indices.size() * sizeof(uint32_t));
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/window/gl_api.h"
 #include "app/window/mesh_builder.h"
+#include "app/window/stream_buffer.h"
 #include "platform/math.h"
 
 namespace bistrova::window {
@@ -43,7 +44,8 @@ class MeshBatches {
     float gloss = 0, emission = 0;
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0;
+    StreamBuffer vbo, ibo;
   };
   void Submit(Batch& b);
 

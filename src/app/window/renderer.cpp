@@ -25,12 +25,6 @@ Mat4 Ortho(float width, float height) {
   return m;
 }
 
-float Determinant3(const Mat4& m) {
-  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
-
 // Inverse transpose of the upper 3x3, column-major, for normals under non-uniform scale.
 void NormalMatrix(const Mat4& model, float out[9]) {
   const Mat4 inv = model.Inverse();
@@ -64,9 +58,12 @@ Renderer::~Renderer() {
   const GLuint fixed[] = {whiteTexture_, dotTexture_, atlasTexture_};
   for (GLuint t : fixed)
     if (t) gl_.DeleteTextures(1, &t);
-  if (uiVao_) gl_.DeleteVertexArrays(1, &uiVao_);
-  if (uiVbo_) gl_.DeleteBuffers(1, &uiVbo_);
-  if (uiIbo_) gl_.DeleteBuffers(1, &uiIbo_);
+  if (layerVao_) gl_.DeleteVertexArrays(1, &layerVao_);
+  for (UiBuffers& u : ui_) {
+    if (u.vao) gl_.DeleteVertexArrays(1, &u.vao);
+    if (u.vbo.id) gl_.DeleteBuffers(1, &u.vbo.id);
+    if (u.ibo.id) gl_.DeleteBuffers(1, &u.ibo.id);
+  }
   if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
   if (uiProgram_.id) gl_.DeleteProgram(uiProgram_.id);
   if (layerProgram_.id) gl_.DeleteProgram(layerProgram_.id);
@@ -125,7 +122,8 @@ bool Renderer::ContextLost(std::string* error) {
   layerProgram_ = {};
   meshProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
-  uiVao_ = uiVbo_ = uiIbo_ = 0;
+  for (UiBuffers& u : ui_) u = {};
+  layerVao_ = 0;
   return Init(error);
 }
 
@@ -162,21 +160,24 @@ bool Renderer::Init(std::string* error) {
   atlasVersion_ = atlas.Version();
   text_->Atlas().TakeDirtyRect();
 
-  gl_.GenVertexArrays(1, &uiVao_);
-  gl_.GenBuffers(1, &uiVbo_);
-  gl_.GenBuffers(1, &uiIbo_);
-  gl_.BindVertexArray(uiVao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
-  gl_.EnableVertexAttribArray(0);
-  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-  gl_.EnableVertexAttribArray(1);
-  gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-  gl_.EnableVertexAttribArray(2);
-  gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  gl_.GenVertexArrays(1, &layerVao_);
+  for (UiBuffers& u : ui_) {
+    gl_.GenVertexArrays(1, &u.vao);
+    gl_.GenBuffers(1, &u.vbo.id);
+    gl_.GenBuffers(1, &u.ibo.id);
+    gl_.BindVertexArray(u.vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, u.vbo.id);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.ibo.id);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  }
   gl_.BindVertexArray(0);
   if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
@@ -328,6 +329,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
   if (layered && still_.stale()) {
     layered = still_.Begin(background);
+    state.texture = ~0u;
     if (layered) {
       const int waiting = cache_.waiting();
       drawOpaque(1);
@@ -338,7 +340,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   }
   if (layered) {
     for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
-    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], uiVao_);
+    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], layerVao_);
     gl_.UseProgram(p.id);
     gl_.Enable(GL_CULL_FACE);
     state.texture = state.vao = ~0u;
@@ -441,18 +443,16 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
   }
 }
 
-void Renderer::DrawUi(const UiBatcher& b, const Mat4& projection, bool depthTest) {
+void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projection, bool depthTest) {
   if (b.batches().empty()) return;
   gl_.UseProgram(uiProgram_.id);
   gl_.UniformMatrix4fv(uiProgram_["uProjection"], 1, GL_FALSE, projection.m);
   gl_.Uniform1i(uiProgram_["uTexture"], 0);
   gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.BindVertexArray(uiVao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices().size() * sizeof(UiVertex)), b.vertices().data(),
-                 GL_STREAM_DRAW);
-  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices().size() * sizeof(uint32_t)),
-                 b.indices().data(), GL_STREAM_DRAW);
+  gl_.BindVertexArray(buffers.vao);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, buffers.vbo.id);
+  buffers.vbo.Fill(gl_, GL_ARRAY_BUFFER, b.vertices().data(), b.vertices().size() * sizeof(UiVertex));
+  buffers.ibo.Fill(gl_, GL_ELEMENT_ARRAY_BUFFER, b.indices().data(), b.indices().size() * sizeof(uint32_t));
   if (depthTest) {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -506,6 +506,7 @@ void Renderer::DrawUi(const UiBatcher& b, const Mat4& projection, bool depthTest
 void Renderer::Render(Engine& engine, int width, int height) {
   ++frame_;
   stats_ = {};
+  cache_.BeginFrame();
   CollectDrawList(engine, list_);
   const Camera* camera = list_.camera;
   if (!camera && !loggedNoCamera_) {
@@ -547,10 +548,10 @@ void Renderer::Render(Engine& engine, int width, int height) {
     // Pixels one world unit spans at unit distance from the eye.
     const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
     DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit, width, height, bg);
-    DrawUi(particles3d_, vp, true);
-    DrawUi(worldUi_, vp, true);
+    DrawUi(particles3d_, ui_[0], vp, true);
+    DrawUi(worldUi_, ui_[1], vp, true);
   }
-  DrawUi(screenUi_, Ortho(static_cast<float>(width), static_cast<float>(height)), false);
+  DrawUi(screenUi_, ui_[2], Ortho(static_cast<float>(width), static_cast<float>(height)), false);
   stats_.waiting = cache_.TakeWaiting();
   cache_.Evict(frame_);
   stats_.cachedMeshes = cache_.meshCount();

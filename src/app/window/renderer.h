@@ -14,6 +14,7 @@
 #include "app/window/gpu_cache.h"
 #include "app/window/mesh_batch.h"
 #include "app/window/still_layer.h"
+#include "app/window/stream_buffer.h"
 #include "app/window/particle_burst.h"
 #include "app/window/ui_geometry.h"
 #include "platform/engine.h"
@@ -60,6 +61,12 @@ class Renderer {
   text::TextEngine& textEngine() { return *text_; }
 
  private:
+  // One set per interface pass (3D particles, world canvases, screen canvases): a buffer is
+  // not refilled while a draw of this frame may still read it.
+  struct UiBuffers {
+    GLuint vao = 0;
+    StreamBuffer vbo, ibo;
+  };
   struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -75,7 +82,7 @@ class Renderer {
                   float pixelsPerUnit, int width, int height, Color background);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
   void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out);
-  void DrawUi(const UiBatcher& batcher, const Mat4& projection, bool depthTest);
+  void DrawUi(const UiBatcher& batcher, UiBuffers& buffers, const Mat4& projection, bool depthTest);
 
   gl::Api gl_;
   bool es_;
@@ -84,7 +91,8 @@ class Renderer {
   GLuint whiteTexture_ = 0, dotTexture_ = 0, atlasTexture_ = 0;
   int atlasSize_ = 0;
   uint64_t atlasVersion_ = 0;
-  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  UiBuffers ui_[3];
+  GLuint layerVao_ = 0;  // no attributes: the layer's triangle comes from gl_VertexID
   GpuCache cache_;
   MeshBatches batches_;
   StillLayer still_;

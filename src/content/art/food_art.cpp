@@ -489,7 +489,8 @@ void Strawberry(Canvas& out) {
     for (int k = 0; k < 5 - row / 2; ++k) {
       const float y = 50 + row * 13.0f;
       const float span = 34 - row * 6.0f;
-      const float x = 64 - span + (2 * span) * (k + (row % 2) * 0.5f) / (4.5f - row / 2);
+      const int fewer = row / 2;  // every second row holds one berry less
+      const float x = 64 - span + (2 * span) * (k + (row % 2) * 0.5f) / (4.5f - fewer);
       const Vec2 p{x, y};
       if (berry->Distance(p) < -5) {
         l.Fill(Ellipse(p, 2.2f, 3.2f, (x - 64) * 0.8f), Hex(0xffe58a));

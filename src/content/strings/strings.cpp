@@ -75,6 +75,14 @@ constexpr StringRow kRows[] = {
     {"off", "关", "إيقاف", "Off"},
     {"close", "关闭", "إغلاق", "Close"},
     {"back", "返回", "رجوع", "Back"},
+    // Advert overlay and banner
+    {"ad_badge", "广告", "إعلان", "AD"},
+    {"ad_reward_earned", "已获得奖励", "حصلت على المكافأة", "Reward earned"},
+    {"ad_download", "立即下载", "حمّل التطبيق", "Download the app"},
+    {"ad_dislike_title", "为什么关闭这条广告？", "لماذا تريد إغلاق هذا الإعلان؟", "Why close this ad?"},
+    {"ad_not_interested", "不感兴趣", "غير مهتم", "Not interested"},
+    {"ad_seen_too_often", "看过太多次了", "رأيته مرات كثيرة", "Seen it too often"},
+    {"cancel", "取消", "إلغاء", "Cancel"},
 };
 
 }  // namespace

@@ -13,7 +13,33 @@ namespace bistrova {
 
 namespace {
 
-constexpr const char* kTitleKey = "advert";
+// What the advert says: a key of the game's text tables and the English shown where the
+// engine runs without them.
+struct AdText {
+  const char* key;
+  const char* english;
+};
+constexpr AdText kTitle{"advert", "Advert"};
+constexpr AdText kRewardEarned{"ad_reward_earned", "Reward earned"};
+constexpr AdText kDownload{"ad_download", "Download the app"};
+constexpr AdText kBadge{"ad_badge", "AD"};
+constexpr AdText kDislikeTitle{"ad_dislike_title", "Why close this ad?"};
+constexpr AdText kReasons[2] = {{"ad_not_interested", "Not interested"}, {"ad_seen_too_often", "Seen it too often"}};
+constexpr AdText kCancel{"cancel", "Cancel"};
+
+constexpr Vec2 kDialogSize{800, 560};
+
+// In the interface's language, following it when it changes; in English otherwise.
+void Say(Text* t, const AdText& what) {
+  Localization* texts = Localization::GetOrNull();
+  if (texts && texts->Has(what.key)) {
+    t->localizationKey = what.key;
+    t->text = texts->Translate(what.key);
+  } else {
+    t->localizationKey.clear();
+    t->text = what.english;
+  }
+}
 
 GameObject* RectChild(GameObject* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
   GameObject* o = GameObject::Create(std::move(name), parent);
@@ -42,14 +68,12 @@ Text* AddLabel(GameObject* o, std::string text, float size, Color color) {
   return t;
 }
 
-// A button: an image that takes the press and a text on it.
-Button* AddButton(GameObject* o, Color color, std::string label, float fontSize, Color labelColor,
-                  std::function<void()> onClick) {
+// A button: an image that takes the press and a text on it (returned).
+Text* AddButton(GameObject* o, Color color, std::string label, float fontSize, Color labelColor,
+                std::function<void()> onClick) {
   o->AddComponent<Image>()->color = color;
-  auto* button = o->AddComponent<Button>();
-  button->onClick.AddListener(std::move(onClick));
-  AddLabel(FillChild(o, "Label"), std::move(label), fontSize, labelColor);
-  return button;
+  o->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
+  return AddLabel(FillChild(o, "Label"), std::move(label), fontSize, labelColor);
 }
 
 GameObject* CanvasRoot(std::string name, int sortingOrder, bool scaled) {
@@ -76,10 +100,7 @@ AdOverlay* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayEvents even
   Ref<AdOverlay> self(overlay);
 
   FillChild(root, "Backdrop")->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.9f);
-  Text* title = AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "Advert", 110, Color::White());
-  // In the interface's language where the game's texts say it; the English word otherwise.
-  if (Localization* texts = Localization::GetOrNull(); texts && texts->Has(kTitleKey))
-    title->localizationKey = kTitleKey;
+  Say(AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "", 110, Color::White()), kTitle);
   overlay->countdown_ =
       AddLabel(RectChild(root, "Countdown", {0.5f, 0.5f}, {0, 60}, {800, 220}), "", 150, Color::Hex(0xFFC94A));
   GameObject* close = RectChild(root, "Close", {1, 1}, {-110, -110}, {140, 140});
@@ -90,9 +111,10 @@ AdOverlay* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayEvents even
   overlay->close_ = close;
   if (options.downloadArea) {
     GameObject* download = RectChild(root, "Download", {0.5f, 0}, {0, 280}, {760, 160});
-    AddButton(download, Color::Hex(0x3FA99B), "Download the app", 64, Color::White(), [self] {
+    Text* label = AddButton(download, Color::Hex(0x3FA99B), "", 64, Color::White(), [self] {
       if (AdOverlay* o = self.get(); o && o->events_.downloadTapped) o->events_.downloadTapped();
     });
+    Say(label, kDownload);
   }
   overlay->ShowCountdown();
   return overlay;
@@ -102,7 +124,10 @@ float AdOverlay::remaining() const { return std::max(0.0f, options_.seconds - el
 
 void AdOverlay::ShowCountdown() {
   if (!countdown_) return;
-  countdown_->text = completed_ ? options_.endText : std::to_string(static_cast<int>(std::ceil(remaining())));
+  if (completed_ && options_.rewardAtEnd)
+    Say(countdown_.get(), kRewardEarned);
+  else
+    countdown_->text = completed_ ? "" : std::to_string(static_cast<int>(std::ceil(remaining())));
 }
 
 void AdOverlay::Update() {
@@ -145,22 +170,23 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
     h = screen_layout::BannerHeight(e.screenWidth(), e.screenHeight());
   r.sizeDelta = {0, h};
   if (options.clickable) {
-    AddButton(strip, Color::Hex(0xFFF4E0), "AD", h * 0.45f, Color::Hex(0x5A3A2A), [self] {
+    Text* label = AddButton(strip, Color::Hex(0xFFF4E0), "", h * 0.45f, Color::Hex(0x5A3A2A), [self] {
       if (AdBanner* b = self.get(); b && b->events_.clicked) b->events_.clicked();
     });
+    Say(label, kBadge);
   } else {
     strip->AddComponent<Image>()->color = Color::Hex(0xFFF4E0);
-    AddLabel(FillChild(strip, "Label"), "AD", h * 0.45f, Color::Hex(0x5A3A2A));
+    Say(AddLabel(FillChild(strip, "Label"), "", h * 0.45f, Color::Hex(0x5A3A2A)), kBadge);
   }
   banner->strip_ = strip;
   banner->heightPixels_ = h;
   // The band between the game and the advert: it swallows a tap that falls short.
   GameObject* border = GameObject::Create("Border", strip);
-  RectLayout& b = border->rect();
-  b.anchorMin = {0, 1};
-  b.anchorMax = {1, 1};
-  b.pivot = {0.5f, 0};
-  b.sizeDelta = {0, 0};
+  RectLayout& band = border->rect();
+  band.anchorMin = {0, 1};
+  band.anchorMax = {1, 1};
+  band.pivot = {0.5f, 0};
+  band.sizeDelta = {0, 0};
   border->AddComponent<Image>()->color = Color::Hex(0xD9C3A5);
   banner->border_ = border;
   banner->Fit();
@@ -170,18 +196,23 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
     AddButton(dislike, Color(0.85f, 0.85f, 0.85f, 1), "X", h * 0.35f, Color::Black(), [self] {
       if (AdBanner* b = self.get()) b->OpenDislike(true);
     });
-    GameObject* dialog = RectChild(root, "DislikeDialog", {0.5f, 0.5f}, {0, 0}, {800, 560});
+    GameObject* dialog = RectChild(root, "DislikeDialog", {0.5f, 0.5f}, {0, 0}, kDialogSize);
     dialog->AddComponent<Image>()->color = Color::White();
-    AddLabel(RectChild(dialog, "Title", {0.5f, 1}, {0, -80}, {740, 100}), "Why close this ad?", 54, Color::Black());
-    for (int i = 0; i < 2; ++i)
-      AddButton(RectChild(dialog, "Reason" + std::to_string(i), {0.5f, 0.5f}, {0, 60.0f - 140.0f * i}, {640, 110}),
-                Color(0.92f, 0.92f, 0.92f, 1), kReasons[i], 48, Color::Black(), [self, i] {
-                  if (AdBanner* b = self.get()) b->Pick(i);
-                });
-    AddButton(RectChild(dialog, "Cancel", {0.5f, 0}, {0, 80}, {400, 100}), Color(0.7f, 0.7f, 0.7f, 1), "Cancel", 48,
-              Color::Black(), [self] {
-                if (AdBanner* b = self.get()) b->Pick(-1);
-              });
+    Say(AddLabel(RectChild(dialog, "Title", {0.5f, 1}, {0, -80}, {740, 100}), "", 54, Color::Black()), kDislikeTitle);
+    for (int i = 0; i < 2; ++i) {
+      GameObject* reason =
+          RectChild(dialog, "Reason" + std::to_string(i), {0.5f, 0.5f}, {0, 60.0f - 140.0f * i}, {640, 110});
+      Text* label = AddButton(reason, Color(0.92f, 0.92f, 0.92f, 1), "", 48, Color::Black(), [self, i] {
+        if (AdBanner* b = self.get()) b->Pick(i);
+      });
+      Say(label, kReasons[i]);
+      banner->reasons_[i] = label;
+    }
+    Text* cancel = AddButton(RectChild(dialog, "Cancel", {0.5f, 0}, {0, 80}, {400, 100}), Color(0.7f, 0.7f, 0.7f, 1),
+                             "", 48, Color::Black(), [self] {
+                               if (AdBanner* b = self.get()) b->Pick(-1);
+                             });
+    Say(cancel, kCancel);
     dialog->SetActive(false);
     banner->dialog_ = dialog;
   }
@@ -199,6 +230,13 @@ void AdBanner::Fit() {
   strip_->rect().sizeDelta = {0, banner};
   border_->rect().sizeDelta = {0, border};
   border_->SetActive(border > 0);
+  // In screen pixels like the strip: on a screen smaller than the dialog it shrinks to fit,
+  // so a longer translation is not cut off at the edges.
+  if (dialog_) {
+    const float fit = std::min({1.0f, 0.94f * static_cast<float>(e.screenWidth()) / kDialogSize.x,
+                                0.9f * static_cast<float>(e.screenHeight()) / kDialogSize.y});
+    dialog_->SetLocalScale({fit, fit, 1});
+  }
 }
 
 void AdBanner::LateUpdate() { Fit(); }
@@ -216,6 +254,7 @@ void AdBanner::Remove() {
 }
 
 void AdBanner::OpenDislike(bool open) {
+  Fit();
   if (dialog_) dialog_->SetActive(open);
 }
 
@@ -224,7 +263,9 @@ void AdBanner::Pick(int index) {
   if (index < 0) {
     if (events_.dislikeCancelled) events_.dislikeCancelled();
   } else if (events_.dislikeSelected) {
-    events_.dislikeSelected(index, kReasons[index]);
+    // The reason as the player read it.
+    const Text* reason = reasons_[index].get();
+    events_.dislikeSelected(index, reason ? reason->text : kReasons[index].english);
   }
 }
 

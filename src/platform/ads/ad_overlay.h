@@ -4,8 +4,9 @@
 //
 // Full-screen advert, root "AdOverlay" (screen-space canvas on top of everything, kept
 // across scene loads while shown): "Backdrop" (dims and swallows the game behind),
-// "Title" ("Advert"), "Countdown" (whole seconds left), "Close" (button "X"), and for
-// adverts that promote an app "Download" (button).
+// "Title" ("Advert"), "Countdown" (whole seconds left, then "Reward earned" for a rewarded
+// advert), "Close" (button "X"), and for adverts that promote an app "Download" (button
+// "Download the app").
 //
 // Banner, root "AdBanner": "Strip" (a full-width strip at the bottom with the text "AD";
 // a button when the banner answers taps), optionally "Strip/Dislike" (button "X") that
@@ -13,6 +14,9 @@
 // engine keeps a strip for the banner, the banner fills it as an adaptive banner (the
 // width of the screen, its height from that width) under "Strip/Border", a band that takes
 // no taps and keeps the game's buttons apart from the advert's.
+//
+// Their words are in the interface's language where the game's text tables have them, in
+// English otherwise.
 #include <functional>
 #include <string>
 
@@ -26,7 +30,7 @@ struct AdOverlayOptions {
   float seconds = 5.0f;      // countdown until the advert counts as watched
   bool closeAtStart = true;  // else the close button appears when the countdown ends
   bool downloadArea = false;
-  std::string endText;  // shown in place of the countdown once it has ended
+  bool rewardAtEnd = false;  // "Reward earned" takes the countdown's place once it has ended
 };
 
 struct AdOverlayEvents {
@@ -73,7 +77,6 @@ struct AdBannerEvents {
 class AdBanner : public Behaviour {
  public:
   static constexpr int kSortingOrder = 900;
-  static constexpr const char* kReasons[2] = {"Not interested", "Seen it too often"};
   static AdBanner* Open(const AdBannerOptions& options, AdBannerEvents events);
 
   void SetVisible(bool visible);
@@ -92,6 +95,7 @@ class AdBanner : public Behaviour {
   Ref<GameObject> strip_;
   Ref<GameObject> border_;
   Ref<GameObject> dialog_;
+  Ref<Text> reasons_[2];
 };
 
 }  // namespace bistrova

@@ -234,7 +234,7 @@ void RewardedAd::Show() {
     AdOverlayOptions options;
     options.seconds = net->config().rewardedSeconds;
     options.closeAtStart = true;
-    options.endText = "Reward earned";
+    options.rewardAtEnd = true;
     AdOverlayEvents events;
     events.completed = [s] {
       if (AdNetworks* n = AdNetworks::Get()) n->Raise([s] { s->earned.Raise(Reward{"coins", 1}); });

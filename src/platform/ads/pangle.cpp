@@ -198,7 +198,7 @@ void RewardVideoAd::ShowRewardVideoAd() {
     options.seconds = net->config().rewardedSeconds;
     options.closeAtStart = true;
     options.downloadArea = true;
-    options.endText = "Reward earned";
+    options.rewardAtEnd = true;
     AdOverlayEvents events;
     events.completed = [il] {
       if (!il) return;

@@ -178,8 +178,7 @@ template <class... Args>
 void UIEvent<Args...>::Invoke(Args... args) const {
   // A listener may add or clear listeners; run the ones present now.
   std::vector<std::pair<ListenerId, Listener>> copy = listeners_;
-  // Not a structured binding: the browser build's clang cannot capture one in a lambda.
-  for (auto& entry : copy) {
+  for (const auto& entry : copy) {
     const Listener& fn = entry.second;
     if (fn) InvokeGuarded("listener", [&] { fn(args...); });
   }
