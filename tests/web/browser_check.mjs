@@ -5,7 +5,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {evaluate, launch, pngColours, visit} from './devtools.mjs';
+import {evaluate, launch, pngColours, sleep, visit} from './devtools.mjs';
 
 const [url, outDir, nativeDigest] = process.argv.slice(2);
 const failures = [];
@@ -18,7 +18,7 @@ const timing = (lines, re) => { for (const l of lines) { const m = l.match(re); 
 
 try {
   cdp = await launch(outDir);
-  const first = await visit(cdp, url + '?autoplay=2&seed=7', 540, 960, path.join(outDir, 'first-visit.png'));
+  const first = await visit(cdp, url + '?autoplay=2&seed=7&verbose', 540, 960, path.join(outDir, 'first-visit.png'));
   for (const l of first.lines) if (!l.startsWith('[')) console.log('  console: ' + l);
   const played = orders(first.lines);
   if (played.length !== 2) fail(`first visit: ${played.length} order lines, want 2`);
@@ -40,9 +40,17 @@ try {
   const save = await evaluate(cdp, first.sessionId,
     `(() => { const p = Module.bistrovaDataDir + '/game_SaveData/Bistrova.text'; return btoa(String.fromCharCode(...Module.FS.readFile(p))); })()`);
   fs.writeFileSync(path.join(outDir, 'Bistrova.text'), Buffer.from(save, 'base64'));
-  await cdp.send('Target.closeTarget', {targetId: first.targetId});
 
-  const second = await visit(cdp, url + '?autoplay=1&seed=8', 540, 960, null);
+  // The second visit runs with the server gone: the service worker's copy must carry it.
+  const serverPid = Number(process.env.BISTROVA_SERVER_PID || 0);
+  if (serverPid) {
+    await evaluate(cdp, first.sessionId, 'navigator.serviceWorker.ready.then(() => true)');
+    process.kill(serverPid);
+    await sleep(300);
+  }
+  await cdp.send('Target.closeTarget', {targetId: first.targetId});
+  const second = await visit(cdp, url + '?autoplay=1&seed=8&verbose', 540, 960, null);
+  if (serverPid) console.log('second visit played offline, from the service worker\'s copy');
   for (const l of second.lines) if (/^order /.test(l)) console.log('  second visit: ' + l);
   for (const e of second.errors) fail('second visit console error: ' + e);
   const again = orders(second.lines);

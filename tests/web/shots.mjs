@@ -11,7 +11,7 @@ for (const lang of (process.env.LANGS || 'en_US,zh_TW,ar_EG').split(',')) {
   for (const [shape, [w, h]] of Object.entries(sizes)) {
     const cdp = await launch(outDir);
     const shot = path.join(outDir, `${lang}-${shape}.png`);
-    const r = await visit(cdp, `${url}?lang=${lang}&seed=7&seconds=${seconds}`, w, h, shot);
+    const r = await visit(cdp, `${url}?lang=${lang}&seed=7&seconds=${seconds}&verbose`, w, h, shot);
     console.log(`${shot}:`);
     for (const l of r.lines) if (l.startsWith('web: ')) console.log('  ' + l);
     for (const e of r.errors) console.log('  ERROR ' + e);

@@ -272,6 +272,8 @@ bool StartWebGame(const Options& options) {
   }
   bistrova_page_events();
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+  // The loading scene's first frame now, not one animation callback later.
+  Frame(nullptr);
   return true;
 }
 

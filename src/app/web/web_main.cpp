@@ -19,12 +19,17 @@
 
 namespace {
 
-// Error lines go to the console as errors, so the page's own tools show them as such.
+bool g_verbose = true;  // until the options say otherwise, so a bad option is seen
+
+// Errors and warnings go to the console at their own level, so the page's tools show them as
+// such; info lines only with ?verbose, as on the terminal.
 void ToConsole(bistrova::LogLevel level, std::string_view line) {
   const std::string text(line);
   if (level == bistrova::LogLevel::Error)
     emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "%s", text.c_str());
-  else
+  else if (level == bistrova::LogLevel::Warning)
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s", text.c_str());
+  else if (g_verbose)
     emscripten_log(EM_LOG_CONSOLE, "%s", text.c_str());
 }
 
@@ -48,7 +53,6 @@ int main(int argc, char** argv) {
   using namespace bistrova;
   Log::SetStderr(false);
   Log::AddSink(ToConsole);
-  Log::Info("web: started at " + std::to_string(static_cast<long>(emscripten_get_now())) + " ms");
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
@@ -56,10 +60,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   static Options options = parsed.options;
-  if (options.headless || options.help || options.screenshot || options.logFile) {
-    Log::Error("bistrova: --headless, --help, --screenshot and --log have no meaning in the browser");
+  g_verbose = options.verbose;
+  if (options.headless || options.help || options.screenshot || options.logFile || options.window) {
+    Log::Error("bistrova: --headless, --help, --screenshot, --log and --window have no meaning in the browser");
     return 2;
   }
+  Log::Info("web: started at " + std::to_string(static_cast<long>(emscripten_get_now())) + " ms");
   if (!web::PrepareScreen()) return 1;
   // Every file the game keeps lives under the data folder, which IndexedDB mirrors.
   web::MountPersistent(files::ResolveDataDir(options.dataDir), [] { web::StartWebGame(options); });
