@@ -179,7 +179,7 @@ void UIEvent<Args...>::Invoke(Args... args) const {
   // A listener may add or clear listeners; run the ones present now.
   std::vector<std::pair<ListenerId, Listener>> copy = listeners_;
   for (auto& [id, fn] : copy)
-    if (fn) InvokeGuarded("listener", [&] { fn(args...); });
+    if (fn) InvokeGuarded("listener", [&, &f = fn] { f(args...); });  // clang 14 cannot capture a binding
 }
 
 }  // namespace bistrova
