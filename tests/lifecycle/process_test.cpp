@@ -107,7 +107,8 @@ TEST_F(GameBinary, ASecondCopyOnTheSameFolderExitsAndTheFirstLosesNoSave) {
   EXPECT_NE(said[0].find(data().string()), std::string::npos) << said[0];
   EXPECT_TRUE(first.Running()) << "the second copy ended before the first was done";
 
-  ASSERT_EQ(first.Wait(), 0) << first.Stderr();
+  // Generous: under the sanitizers on a loaded machine forty orders take a while.
+  ASSERT_EQ(first.Wait(240s), 0) << first.Stderr();
   EXPECT_EQ(first.StderrLines("存档失败").size(), 0u);
   EXPECT_EQ(first.StderrLines("cannot write").size(), 0u);
   // What the first copy held at its last order is what the save file holds.

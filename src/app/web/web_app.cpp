@@ -247,13 +247,16 @@ void Frame(void*) {
   if (g_game) g_game->Frame();
 }
 
+// JavaScript inside: not for clang-format.
+// clang-format off
 EM_JS(void, bistrova_page_events, (), {
   document.addEventListener(
       'visibilitychange',
-      function() { Module['_bistrova_page_hidden'](document.visibilityState == = 'hidden' ? 1 : 0); });
+      function() { Module['_bistrova_page_hidden'](document.visibilityState === 'hidden' ? 1 : 0); });
   window.addEventListener(
       'pagehide', function() { Module['_bistrova_page_gone'](); });
 });
+// clang-format on
 
 }  // namespace
 

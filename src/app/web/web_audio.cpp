@@ -11,6 +11,8 @@ namespace {
 
 WebAudioOutput* g_output = nullptr;
 
+// JavaScript inside: not for clang-format.
+// clang-format off
 EM_JS(int, bistrova_audio_open, (int sampleRate, int frames), {
   const AC = window.AudioContext || window.webkitAudioContext;
   if (!AC) return 0;
@@ -41,19 +43,26 @@ EM_JS(int, bistrova_audio_open, (int sampleRate, int frames), {
   Module.bistrovaAudio = ctx;
   // Browsers start audio only from a player's gesture.
   const unlock = function() {
-    if (ctx.state != = 'running') ctx.resume();
+    if (ctx.state !== 'running') ctx.resume();
   };
-  for (const type of['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlock, true);
+  for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlock, true);
   return 1;
 });
+// clang-format on
 
+// JavaScript inside: not for clang-format.
+// clang-format off
 EM_JS(int, bistrova_audio_running, (),
-      { return Module.bistrovaAudio && Module.bistrovaAudio.state == = 'running' ? 1 : 0; });
+      { return Module.bistrovaAudio && Module.bistrovaAudio.state === 'running' ? 1 : 0; });
+// clang-format on
 
+// JavaScript inside: not for clang-format.
+// clang-format off
 EM_JS(void, bistrova_audio_close, (), {
   if (Module.bistrovaAudio) Module.bistrovaAudio.close();
   Module.bistrovaAudio = null;
 });
+// clang-format on
 
 }  // namespace
 

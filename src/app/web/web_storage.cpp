@@ -16,6 +16,8 @@ std::function<void()>& Ready() {
   return ready;
 }
 
+// JavaScript inside: not for clang-format.
+// clang-format off
 EM_JS(void, bistrova_storage_mount, (const char* dir), {
   const path = UTF8ToString(dir);
   FS.mkdirTree(path);
@@ -27,7 +29,10 @@ EM_JS(void, bistrova_storage_mount, (const char* dir), {
         Module['_bistrova_storage_ready'](err ? 0 : 1);
       });
 });
+// clang-format on
 
+// JavaScript inside: not for clang-format.
+// clang-format off
 EM_JS(void, bistrova_storage_flush, (), {
   const s = Module.bistrovaStorage || (Module.bistrovaStorage = {running : false, again : false});
   if (s.running) {
@@ -46,6 +51,7 @@ EM_JS(void, bistrova_storage_flush, (), {
   };
   run();
 });
+// clang-format on
 
 }  // namespace
 

@@ -53,6 +53,11 @@ float Determinant3(const Mat4& m) {
 
 GpuCache::~GpuCache() { Clear(); }
 
+void GpuCache::BeginFrame() {
+  uploadMs_ = 0;
+  uploadsThisFrame_ = 0;
+}
+
 void GpuCache::Delete(GpuMesh& m) {
   gl_.DeleteVertexArrays(1, &m.vao);
   gl_.DeleteBuffers(1, &m.vbo);
@@ -60,6 +65,7 @@ void GpuCache::Delete(GpuMesh& m) {
 }
 
 void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
+  UploadTimer timer{*this};
   ++uploads_;
   gl_.GenVertexArrays(1, &m.vao);
   gl_.GenBuffers(1, &m.vbo);
@@ -127,7 +133,7 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
           p->done.store(true, std::memory_order_release);
         });
       }
-      if (!pending->done.load(std::memory_order_acquire)) {
+      if (!pending->done.load(std::memory_order_acquire) || OverBudget()) {
         ++waiting_;
         return nullptr;
       }
@@ -164,6 +170,10 @@ GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
     ++waiting_;
     return 0;
   }
+  if (OverBudget()) {
+    ++waiting_;
+    return 0;
+  }
   painting_.erase(sprite->id);
   const std::vector<uint8_t>& pixels = sprite->Pixels();
   if (sprite->width <= 0 || sprite->height <= 0 ||
@@ -176,6 +186,7 @@ GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
     }
     return fallback_;
   }
+  UploadTimer timer{*this};
   ++uploads_;
   GpuTexture t{MakeTexture(gl_, sprite->width, sprite->height, pixels.data()), sprite};
   textures_.emplace(sprite->id, t);

@@ -3,6 +3,7 @@
 // and one texture per sprite, made on first use and dropped when unused for a while or when
 // their source is gone. Needs the current GL context for its whole life.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +50,10 @@ class GpuCache {
   // The sprite's texture, uploaded on first use (its pixels are let go after); the fallback
   // for null or broken sprites; 0 while the worker is still painting it.
   GLuint TextureFor(const SpritePtr& sprite);
+  // Starts a frame's upload budget: with a worker, uploads stop for the frame once they have
+  // taken kUploadBudgetMs (at least one goes up), and the rest wait for the next frames.
+  void BeginFrame();
+  static constexpr double kUploadBudgetMs = 4.0;
   // How many meshes and pictures were asked for since the last call but are still being made.
   int TakeWaiting() { return std::exchange(waiting_, 0); }
   int waiting() const { return waiting_; }
@@ -77,6 +82,16 @@ class GpuCache {
     std::shared_ptr<const Mesh> custom;
   };
   void Upload(const MeshData& data, GpuMesh& out);
+  bool OverBudget() const { return worker_ && uploadsThisFrame_ > 0 && uploadMs_ > kUploadBudgetMs; }
+  // Times one upload against the frame's budget.
+  struct UploadTimer {
+    GpuCache& cache;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    ~UploadTimer() {
+      ++cache.uploadsThisFrame_;
+      cache.uploadMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+  };
   void Delete(GpuMesh& m);
 
   const gl::Api& gl_;
@@ -85,6 +100,8 @@ class GpuCache {
   std::map<MeshKey, std::shared_ptr<PendingMesh>> pending_;
   std::unordered_set<uint64_t> painting_;  // sprite ids handed to the worker
   int waiting_ = 0;
+  double uploadMs_ = 0;  // spent uploading this frame
+  int uploadsThisFrame_ = 0;
   uint64_t uploads_ = 0;
   std::map<MeshKey, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;

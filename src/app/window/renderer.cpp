@@ -58,6 +58,7 @@ Renderer::~Renderer() {
   const GLuint fixed[] = {whiteTexture_, dotTexture_, atlasTexture_};
   for (GLuint t : fixed)
     if (t) gl_.DeleteTextures(1, &t);
+  if (layerVao_) gl_.DeleteVertexArrays(1, &layerVao_);
   for (UiBuffers& u : ui_) {
     if (u.vao) gl_.DeleteVertexArrays(1, &u.vao);
     if (u.vbo.id) gl_.DeleteBuffers(1, &u.vbo.id);
@@ -122,6 +123,7 @@ bool Renderer::ContextLost(std::string* error) {
   meshProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
   for (UiBuffers& u : ui_) u = {};
+  layerVao_ = 0;
   return Init(error);
 }
 
@@ -158,6 +160,7 @@ bool Renderer::Init(std::string* error) {
   atlasVersion_ = atlas.Version();
   text_->Atlas().TakeDirtyRect();
 
+  gl_.GenVertexArrays(1, &layerVao_);
   for (UiBuffers& u : ui_) {
     gl_.GenVertexArrays(1, &u.vao);
     gl_.GenBuffers(1, &u.vbo.id);
@@ -326,6 +329,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
   if (layered && still_.stale()) {
     layered = still_.Begin(background);
+    state.texture = ~0u;
     if (layered) {
       const int waiting = cache_.waiting();
       drawOpaque(1);
@@ -336,7 +340,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   }
   if (layered) {
     for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
-    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], ui_[0].vao);
+    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], layerVao_);
     gl_.UseProgram(p.id);
     gl_.Enable(GL_CULL_FACE);
     state.texture = state.vao = ~0u;
@@ -502,6 +506,7 @@ void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projec
 void Renderer::Render(Engine& engine, int width, int height) {
   ++frame_;
   stats_ = {};
+  cache_.BeginFrame();
   CollectDrawList(engine, list_);
   const Camera* camera = list_.camera;
   if (!camera && !loggedNoCamera_) {

@@ -92,6 +92,7 @@ class Renderer {
   int atlasSize_ = 0;
   uint64_t atlasVersion_ = 0;
   UiBuffers ui_[3];
+  GLuint layerVao_ = 0;  // no attributes: the layer's triangle comes from gl_VertexID
   GpuCache cache_;
   MeshBatches batches_;
   StillLayer still_;

@@ -99,6 +99,12 @@ bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& 
 }
 
 bool StillLayer::Begin(Color background) {
+  // Last frame's layer stays bound for sampling otherwise: drawing into it then would be a
+  // feedback loop (an error in WebGL).
+  gl_.ActiveTexture(GL_TEXTURE1);
+  gl_.BindTexture(GL_TEXTURE_2D, 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, 0);
   int width = 0, height = 0;
   GLint viewport[4] = {};
   gl_.GetIntegerv(GL_VIEWPORT, viewport);

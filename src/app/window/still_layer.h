@@ -27,7 +27,8 @@ class StillLayer {
   bool Update(const std::vector<const MeshItem*>& opaque, const Mat4& viewProjection, const LightSetup& light,
               int width, int height);
   bool still(size_t i) const { return still_[i]; }
-  // The layer must be drawn (again) before it is laid: Begin() binds it as the target.
+  // The layer must be drawn (again) before it is laid: Begin() binds it as the target (and
+  // unbinds the textures of units 0 and 1).
   bool stale() const { return stale_; }
   bool Begin(Color background);
   void End();

@@ -76,7 +76,7 @@ GameObject* MainCamera() {
   camera->designAspect = 9.0f / 16.0f;
   camera->fitSafeArea = true;
   camera->nearClipPlane = 0.05f;
-  camera->farClipPlane = 60;
+  camera->farClipPlane = 120;
   camera->backgroundColor = Color::Hex(0xFFE9C9);
   return o;
 }

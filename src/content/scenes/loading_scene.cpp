@@ -25,9 +25,10 @@ void Backdrop(GameObject* canvas) {
   for (const Vec3& d : dots)
     AddImage(Rect(canvas, "Dot", {d.x, d.y}, {d.z, d.z}), "UI/circle", Color(1, 1, 1, 0.22f))->raycastTarget = false;
   // A strip of counter along the bottom edge.
-  GameObject* counter = Pinned(canvas, "Counter", {0.5f, 0}, {0, 150}, {1400, 300});
+  // Wide enough to run from edge to edge of any window.
+  GameObject* counter = Pinned(canvas, "Counter", {0.5f, 0}, {0, 150}, {8000, 300});
   AddImage(counter, "", kWood)->raycastTarget = false;
-  AddImage(Pinned(counter, "Top", {0.5f, 1}, {0, -18}, {1400, 36}), "", Color::Hex(0xE7B07C))->raycastTarget = false;
+  AddImage(Pinned(counter, "Top", {0.5f, 1}, {0, -18}, {8000, 36}), "", Color::Hex(0xE7B07C))->raycastTarget = false;
   // A few ingredients tumbling around the logo.
   struct Food {
     const char* sprite;
@@ -47,6 +48,7 @@ void Backdrop(GameObject* canvas) {
 
 void Logo(GameObject* canvas) {
   GameObject* logo = Rect(canvas, "Logo", {0, 360}, {900, 900});
+  PlaceWhenWide(logo, {0.5f, 0.5f}, {0, 170});
   AddImage(Rect(logo, "Emblem", {0, 110}, {560, 560}), "UI/logo_bg")->raycastTarget = false;
   AddImage(Rect(logo, "Sandwich", {0, 120}, {400, 320}), "UI/sandwich")->raycastTarget = false;
   Text* title = AddText(Rect(logo, "Title", {0, -250}, {980, 200}), "Bistrova", 170, kWhite, true);
@@ -62,7 +64,7 @@ void BuildLoadingScene() {
   cameraObject->SetLocalPosition({0, 0, -10});
   cameraObject->AddComponent<Camera>()->backgroundColor = kBackdrop;
 
-  GameObject* canvas = ScreenCanvas("LoadingUI", 0, false);
+  GameObject* canvas = ScreenCanvas("LoadingUI", 0);
   Backdrop(canvas);
   Logo(canvas);
 

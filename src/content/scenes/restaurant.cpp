@@ -131,7 +131,8 @@ constexpr float kRoadWidth = 1.4f;
 
 void Grounds() {
   GameObject* grounds = GameObject::Create("Grounds");
-  Solid(grounds, "Grass", MeshShape::Box, {0, -0.065f, 10.0f}, {44, 0.1f, 60}, Color::Hex(0x9FD98A));
+  // Wide enough to reach past the sides of a landscape window.
+  Solid(grounds, "Grass", MeshShape::Box, {0, -0.065f, 20.0f}, {160, 0.1f, 100}, Color::Hex(0x9FD98A));
   Solid(grounds, "Patio", MeshShape::Box, {0, 0, 6.9f}, {6.4f, 0.04f, 2.8f}, Color::Hex(0xE3D3C0));
   const Color asphalt = Color::Hex(0x5C5F66);
   const float midZ = (kRoadNear + kRoadFar) * 0.5f, lengthZ = kRoadFar - kRoadNear + kRoadWidth;

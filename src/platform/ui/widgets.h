@@ -178,8 +178,10 @@ template <class... Args>
 void UIEvent<Args...>::Invoke(Args... args) const {
   // A listener may add or clear listeners; run the ones present now.
   std::vector<std::pair<ListenerId, Listener>> copy = listeners_;
-  for (auto& [id, fn] : copy)
-    if (fn) InvokeGuarded("listener", [&, &f = fn] { f(args...); });  // clang 14 cannot capture a binding
+  for (const auto& entry : copy) {
+    const Listener& fn = entry.second;
+    if (fn) InvokeGuarded("listener", [&] { fn(args...); });
+  }
 }
 
 }  // namespace bistrova
