@@ -60,7 +60,7 @@ struct Tappable {
 
 std::string PathOf(const GameObject* o) {
   std::string path = o->name;
-  for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+  for (const GameObject* p = o->parent(); p; p = p->parent()) path.insert(0, "/").insert(0, p->name);
   return path;
 }
 

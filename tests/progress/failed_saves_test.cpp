@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runner/autoplay.h"
@@ -26,7 +27,7 @@ namespace {
 // an ordinary one and the test falls back as each case says.
 class SmallDisk {
  public:
-  explicit SmallDisk(const fs::path& at) : at_(at) {
+  explicit SmallDisk(fs::path at) : at_(std::move(at)) {
     fs::create_directories(at_);
     if (::unshare(CLONE_NEWNS) != 0) {
       why_ = std::string("unshare: ") + std::strerror(errno);

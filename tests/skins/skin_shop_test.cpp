@@ -15,8 +15,6 @@
 namespace bistrova::skin_tests {
 namespace {
 
-namespace fs = std::filesystem;
-
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 

@@ -16,7 +16,7 @@ struct Hash {
   }
   template <typename T>
   void Add(const T& v) {
-    Bytes(&v, sizeof v);
+    Bytes(&v, sizeof v);  // NOLINT(bugprone-sizeof-expression): pointers are hashed by identity
   }
 };
 
