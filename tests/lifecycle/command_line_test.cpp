@@ -60,7 +60,9 @@ TEST(CommandLine, WindowSizesAreTwoPlainNumbers) {
     const ParseResult r = ParseCommandLine({"--window", c.text});
     EXPECT_EQ(r.error.empty(), c.ok) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
-    if (c.ok) EXPECT_EQ(r.options.window, std::make_pair(c.w, c.h));
+    if (c.ok) {
+      EXPECT_EQ(r.options.window, std::make_pair(c.w, c.h));
+    }
   }
   EXPECT_FALSE(ParseCommandLine({"--window"}).error.empty());
   EXPECT_FALSE(ParseCommandLine({"--screenshot-at", "main"}).error.empty()) << "needs --screenshot";
