@@ -1,10 +1,12 @@
 #include "content/content.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "content/art/art.h"
 #include "content/art/painter.h"
@@ -41,6 +43,12 @@ SpritePtr SharedArt(const std::string& path) {
   return sprite;
 }
 
+// What the loading screen and the game scene's first screen show, besides ingredient icons.
+constexpr std::array<std::string_view, 19> kFirstScreensArt{
+    "UI/glow",         "UI/circle", "UI/logo_bg", "UI/sandwich",     "UI/bar_bg", "UI/bar_fill",   "UI/coin",
+    "UI/request_card", "UI/hammer", "UI/shop",    "UI/button_green", "UI/panel",  "UI/panel_dark", "UI/day_slot",
+    "UI/mark_done",    "UI/gear",   "UI/video",   "UI/cloud",        "UI/ring"};
+
 void RegisterSharedArt(ResourceStore& store) {
   for (const std::string& path : ArtPaths())
     store.RegisterSprite(path, std::function<SpritePtr()>([path] { return SharedArt(path); }));
@@ -72,12 +80,19 @@ std::vector<std::function<void()>> PreparationJobs() {
     jobs.push_back([name] {
       if (AudioClipPtr clip = SynthesizeClip(name)) clip->Samples();
     });
-  for (const std::string& path : ArtPaths())
+  // Only the pictures of the loading and main screens: a picture painted and never shown
+  // keeps its pixels, and the rest are painted on the worker when first drawn. Every
+  // ingredient icon, as the request card shows whichever the order drew.
+  for (const std::string& path : ArtPaths()) {
+    const bool firstScreens = path.starts_with("Foodicon/") && !path.starts_with("Foodicon/plateFood/");
+    if (!firstScreens && std::find(kFirstScreensArt.begin(), kFirstScreensArt.end(), path) == kFirstScreensArt.end())
+      continue;
     jobs.push_back([path] {
       // A picture already shown was painted, uploaded and let go: not again.
       const SpritePtr sprite = SharedArt(path);
       if (sprite && !sprite->painted.EverMade()) sprite->Pixels();
     });
+  }
   return jobs;
 }
 

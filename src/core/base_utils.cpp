@@ -1,6 +1,9 @@
 #include "core/base_utils.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/save_format.h"
@@ -27,17 +30,58 @@ std::string& ReportedFile() {
   return file;
 }
 
+// Which file a path holds: the same folder entry, untouched since we looked.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  long long modifiedNs, changedNs;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino, st.st_size,
+                      static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec,
+                      static_cast<long long>(st.st_ctim.tv_sec) * 1'000'000'000LL + st.st_ctim.tv_nsec};
+}
+
+// The last save this process wrote whole: its file, bytes and the file as it stood after.
+// Several moments save an unchanged record in a row (the scene start does it three times),
+// and each write costs two fsyncs; the same bytes are only written again when the file is
+// no longer exactly the one we left.
+struct LastWrite {
+  std::string path;
+  std::string bytes;
+  FileIdentity identity{};
+};
+
+std::optional<LastWrite>& LastWritten() {
+  static std::optional<LastWrite> last;
+  return last;
+}
+
 }  // namespace
 
 void BaseUtils::SaveGameData(GameData& gameData) {
+  const std::string path = gameDataTotalPath();
+  std::string bytes = save_format::Serialize(gameData);
+  std::optional<LastWrite>& last = LastWritten();
+  if (!lastSaveFailed_ && last && last->path == path && last->bytes == bytes && IdentityOf(path) == last->identity) {
+    Log::Info("存档成功");
+    return;
+  }
+  last.reset();
   // Both helpers log the cause of a failure themselves.
-  if (!files::EnsureDir(gameDataPath()) ||
-      !files::WriteFileAtomic(gameDataTotalPath(), save_format::Serialize(gameData))) {
+  if (!files::EnsureDir(gameDataPath()) || !files::WriteFileAtomic(path, bytes)) {
     lastSaveFailed_ = true;
     Log::Error("存档失败");
     return;
   }
   lastSaveFailed_ = false;
+  if (const std::optional<FileIdentity> identity = IdentityOf(path))
+    last = LastWrite{path, std::move(bytes), *identity};
   Log::Info("存档成功");
 }
 

@@ -16,7 +16,8 @@ class BaseUtils {
   static std::string gameDataTotalPath();  // gameDataPath() + gameDataTxtName()
 
   // Writes the whole record atomically: a failed or interrupted save leaves the previous
-  // file as it was.
+  // file as it was. The bytes of this process's last good write are not written again while
+  // the file is still exactly the one it left and no write failed since.
   static void SaveGameData(GameData& gameData);
   // Whether the latest save of this process failed: what is on disk lags behind the game.
   static bool lastSaveFailed() { return lastSaveFailed_; }

@@ -145,6 +145,62 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(folderNames(), std::vector<std::string>{"Bistrova.text"});
 }
 
+TEST_F(SaveFileTest, AnUnchangedRecordIsWrittenOnlyWhileTheFileIsTheOneWeLeft) {
+  int writes = 0;
+  files::SetWriteFaultForTesting([&](const fs::path&) {
+    ++writes;
+    return true;
+  });
+  LogCapture log;
+  GameData d = FirstRunRecord();
+  BaseUtils::SaveGameData(d);
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(writes, 1) << "the same bytes to the same untouched file";
+  EXPECT_EQ(log.Count("存档成功"), 2);
+
+  d.coinNum = 3;
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(writes, 2);
+
+  fs::remove(savePath());
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(writes, 3) << "the file was deleted";
+  EXPECT_EQ(Slurp(savePath()), save_format::Serialize(d));
+
+  Spit(savePath(), "someone else's bytes");
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(writes, 4) << "the file was changed";
+  EXPECT_EQ(Slurp(savePath()), save_format::Serialize(d));
+
+  // Put back with the very bytes, as a restore from a copy would: another file all the same.
+  const fs::path copy = savePath().string() + ".copy";
+  Spit(copy, Slurp(savePath()));
+  fs::rename(copy, savePath());
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(writes, 5) << "the file was replaced";
+  EXPECT_EQ(log.Count("存档成功"), 6);
+}
+
+TEST_F(SaveFileTest, AfterAFailedWriteTheSameRecordIsWrittenAgain) {
+  GameData d = FirstRunRecord();
+  d.coinNum = 4;
+  BaseUtils::SaveGameData(d);
+  bool fail = true;
+  int writes = 0;
+  files::SetWriteFaultForTesting([&](const fs::path&) {
+    ++writes;
+    return !fail;
+  });
+  d.coinNum = 5;
+  BaseUtils::SaveGameData(d);
+  fail = false;
+  // The bytes of the last good write, but a write failed since: out again all the same.
+  d.coinNum = 4;
+  BaseUtils::SaveGameData(d);
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(Slurp(savePath()), save_format::Serialize(d));
+}
+
 TEST_F(SaveFileTest, LoadClearsTemporariesLeftByAKilledSave) {
   GameData d = FirstRunRecord();
   BaseUtils::SaveGameData(d);
