@@ -1,9 +1,12 @@
 // The tutorial's pointing hands on the first order: when each shows and hides, reached
 // through the stages' own starts.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "content/scenes/hud_motion.h"
 #include "hud_fixture.h"
+#include "platform/camera.h"
 #include "order/part_three_slider.h"
 #include "platform/ui/widgets.h"
 
@@ -71,6 +74,36 @@ TEST_F(Pointer, StageTwoShowsTheFoldForTwoSeconds) {
     EXPECT_EQ(HudHand().activeSelf(), first);
     RunUntil(started + 2.0 + kFrame);
     EXPECT_FALSE(HudHand().activeSelf());
+  }
+}
+
+TEST_F(Pointer, TheFoldPressesOnTheFirstDishInEveryWindowShape) {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{540, 960}, Shape{960, 540}, Shape{768, 1024}, Shape{540, 1170}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    SessionOptions options = Options();
+    options.screenWidth = shape.width;
+    options.screenHeight = shape.height;
+    Play(FirstOrder(), options);
+    RunUntilSinceStart(2.1);
+    Press("MenuPanel/StartBtn");
+    ASSERT_TRUE(session().RunUntil([this] { return hud().plateCanvas->activeSelf(); }, 2));
+    hud().OpenCloseNextBtn(true);
+    Run(0.6f);
+    Press("StepPanel/Next");
+    ASSERT_TRUE(session().RunUntil([this] { return Gesture(HudHand()).IsInState("Fold"); }, 2));
+    // The press: 0.2 to 0.3 s into the gesture the hand stands still on the dish.
+    Run(0.25f);
+    GameObject& hand = HudHand();
+    const float unit = hand.lossyScale().x;
+    const Vec2 tip{hand.position().x + content::kPointerTip.x * unit,
+                   hand.position().y + content::kPointerTip.y * unit};
+    const Vec3 dish = Camera::main()->WorldToScreenPoint(Root("Plate").GetChild(0)->position());
+    const float reach = 0.06f * static_cast<float>(std::min(shape.width, shape.height));
+    EXPECT_NEAR(tip.x, dish.x, reach);
+    EXPECT_NEAR(tip.y, dish.y, reach);
   }
 }
 

@@ -165,6 +165,9 @@ void Children(const GameObject& o, std::vector<Tappable>& out) {
   for (int i = 0; i < o.childCount(); ++i) Collect(*o.GetChild(i), out);
 }
 
+// A button of the build view that upgrades an item (its price bubble is a child).
+bool IsUpgradeButton(const GameObject& o) { return o.parent() && o.parent()->name == "BuildUi"; }
+
 std::string Describe(const PixelRect& r) {
   std::ostringstream s;
   s << "[" << r.x << ", " << r.y << " .. " << r.right() << ", " << r.top() << "]";
@@ -183,8 +186,13 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     const float w = static_cast<float>(engine().screenWidth()), h = static_cast<float>(engine().screenHeight());
     const float stripTop = SafeArea::BannerStrip(engine()).top();
     constexpr float kSlack = 0.5f;
+    const float finger = 48 * screen_layout::PixelsPerDp(engine().screenWidth(), engine().screenHeight());
     for (const Tappable& t : taps) {
       const PixelRect& r = t.rect;
+      if (IsUpgradeButton(*t.object)) {
+        EXPECT_GE(std::min(r.width, r.height), finger - kSlack)
+            << screen << ": " << t.path << " " << Describe(r) << " is smaller than a finger (" << finger << " px)";
+      }
       if (panned && RootCanvas(t.object)->renderMode == CanvasMode::WorldSpace) continue;
       EXPECT_TRUE(r.x >= -kSlack && r.y >= -kSlack && r.right() <= w + kSlack && r.top() <= h + kSlack)
           << screen << ": " << t.path << " " << Describe(r) << " leaves the " << w << "x" << h << " window";
@@ -272,8 +280,8 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     const PixelRect safe = SafeArea::Of(engine());
     std::set<std::string> seen;
     for (const Tappable& t : taps)
-      if (RootCanvas(t.object)->renderMode == CanvasMode::WorldSpace && t.rect.x >= safe.x &&
-          t.rect.right() <= safe.right() && t.rect.y >= safe.y && t.rect.top() <= safe.top())
+      if (IsUpgradeButton(*t.object) && t.rect.x >= safe.x && t.rect.right() <= safe.right() && t.rect.y >= safe.y &&
+          t.rect.top() <= safe.top())
         seen.insert(t.object->name);
     return seen;
   }
@@ -297,16 +305,34 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     const PixelRect safe = SafeArea::Of(engine());
     std::set<std::string> seen = InView();
     const Vec2 centre{safe.x + safe.width * 0.5f, safe.y + safe.height * 0.45f};
-    const float dx = safe.width * 0.3f, dy = safe.height * 0.2f;
+    // Up and down by as much of the ground as on a phone: a short window zooms in.
+    const float dp = screen_layout::PixelsPerDp(engine().screenWidth(), engine().screenHeight());
+    const float dx = safe.width * 0.3f, dy = std::max(safe.height * 0.2f, 116 * dp);
     const Vec2 moves[] = {{dx, 0},  {dx, 0},  {dx, 0},  {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0},
                           {0, dy},  {0, dy},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {dx, 0},  {0, -dy},
                           {0, -dy}, {0, -dy}, {0, -dy}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}, {-dx, 0}};
     int step = 0;
-    for (const Vec2& m : moves) {
+    // Drags once; false when the view did not move (it stands at the pan's limit).
+    const auto drag = [&](Vec2 m) {
+      const Vec3 before = Camera::main()->gameObject()->position();
       Drag(centre - m * 0.5f, m);
       Check("build view, dragged " + std::to_string(++step), true);
       for (const std::string& s : InView()) seen.insert(s);
+      return (Camera::main()->gameObject()->position() - before).SqrLength() > 1e-6f;
+    };
+    for (const Vec2& m : moves) drag(m);
+    // Then the whole range, row by row from one limit to the other: a window that zooms
+    // in has further to go.
+    const auto toLimit = [&](Vec2 m) {
+      for (int i = 0; i < 12 && drag(m); ++i) {
+      }
+    };
+    toLimit({0, dy});
+    for (int row = 0; row < 12; ++row) {
+      toLimit({row % 2 ? dx : -dx, 0});
+      if (!drag({0, -dy})) break;
     }
+    toLimit({dx, 0});
     std::string missing;
     const GameObject* ui = engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi");
     for (int i = 0; i < ui->childCount(); ++i)

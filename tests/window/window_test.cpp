@@ -426,6 +426,56 @@ TEST(Window, ResizingMovesTheEngineScreenAndTheScreenshot) {
   EXPECT_EQ(pic.height, 640);
 }
 
+TEST(Window, F11AndAltEnterEachSwitchFullScreenOnAndOff) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  Engine engine;
+  demo::Scene scene = demo::Build(engine);
+  struct Key {
+    SDL_Keycode sym;
+    Uint16 mod;
+    const char* name;
+  };
+  const Key keys[] = {{SDLK_F11, KMOD_NONE, "F11"}, {SDLK_RETURN, KMOD_LALT, "Alt+Enter"}};
+  WindowOptions options;
+  options.size = {{360, 640}};
+  auto size = [&] { return std::to_string(engine.screenWidth()) + "x" + std::to_string(engine.screenHeight()); };
+  std::string windowed, full;
+  std::vector<std::string> got;
+  // Press i: key i / 2, switching on (even i) or off (odd i); then wait for the screen.
+  int frames = 0, press = 0, pressedAt = -1;
+  const WindowResult result = RunWindow(engine, options, [&](float dt) {
+    engine.Step(dt);
+    if (++frames < 2) return;
+    if (windowed.empty()) {
+      SDL_Rect display{};
+      SDL_GetDisplayBounds(0, &display);
+      windowed = size();
+      full = std::to_string(display.w) + "x" + std::to_string(display.h);
+    }
+    if (press == 4) return engine.Quit();
+    const Key& key = keys[press / 2];
+    if (pressedAt < 0) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = key.sym;
+      e.key.keysym.mod = key.mod;
+      SDL_PushEvent(&e);
+      pressedAt = frames;
+      return;
+    }
+    // The window system answers in its own time.
+    if (size() == (press % 2 ? windowed : full) || frames - pressedAt > 300) {
+      got.push_back(std::string(key.name) + ": " + size());
+      ++press, pressedAt = -1;
+    }
+  });
+  ASSERT_EQ(result, WindowResult::Ok);
+  EXPECT_EQ(windowed, "360x640");
+  EXPECT_EQ(got, (std::vector<std::string>{"F11: " + full, "F11: " + windowed, "Alt+Enter: " + full,
+                                           "Alt+Enter: " + windowed}));
+}
+
 TEST(Window, ShadersStayWithinGlEs30) {
   BISTROVA_NEED_DISPLAY();
   Log::SetStderr(false);

@@ -103,6 +103,10 @@ void Window::ToggleFullScreen() {
   if (SDL_SetWindowFullscreen(window_->window(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Error(std::string("window: full screen could not be switched: ") + SDL_GetError());
     fullScreen_ = !fullScreen_;
+  } else if (!fullScreen_) {
+    // Without a window manager nothing gives the window its old size and place back.
+    SDL_SetWindowSize(window_->window(), windowed_.width, windowed_.height);
+    if (windowed_.x && windowed_.y) SDL_SetWindowPosition(window_->window(), *windowed_.x, *windowed_.y);
   }
   UpdateSizes();
 }

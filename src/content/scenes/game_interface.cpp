@@ -1,6 +1,7 @@
 // The interface root "MenuUI": the main screen, the step panel of the cooking stages and
 // the panels that open over them. Objects that the interface pops in start scaled to 0;
 // panels start hidden.
+#include <cmath>
 #include <string>
 
 #include "ads/ad_manager.h"
@@ -10,6 +11,8 @@
 #include "content/scenes/settle_panels.h"
 #include "content/stage/cut_panel.h"
 #include "hud/canvas_on_click.h"
+#include "order/game_manager.h"
+#include "platform/camera.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/ui/widgets.h"
@@ -319,11 +322,44 @@ void TimeRewardPanel(GameObject* menu) {
   OnClick(collect, "the timed reward", [](CanvasOnClick& hud) { hud.TimeReward(false); });
 }
 
+// The fold gesture is keyed for a 9:16 window; in any other shape the first dish and the
+// board stand elsewhere on the screen, so its two ends are moved onto them as it plays.
+class FoldAim : public Behaviour {
+ public:
+  void LateUpdate() override {  // after the animator has placed the hand
+    const auto* animator = gameObject()->GetComponent<Animator>();
+    const GameManager* director = GameManager::gmInstence.get();
+    const Camera* camera = Camera::main();
+    if (!animator || !animator->IsInState("Fold") || !director || !camera || !director->plate ||
+        director->plate->childCount() == 0 || !director->allModel)
+      return;
+    const GameObject* board = director->allModel->Find("ChopPart/Board");
+    const float unit = gameObject()->lossyScale().x;  // pixels per layout unit
+    if (!board || unit <= 0) return;
+    const Vec3 local = gameObject()->localPosition(), now = gameObject()->position();
+    const auto onScreen = [&](Vec2 key) {
+      return Vec2{now.x + (key.x - local.x) * unit, now.y + (key.y - local.y) * unit};
+    };
+    const auto handOn = [&](const GameObject& o) {
+      const Vec3 s = camera->WorldToScreenPoint(o.position());
+      return Vec2{s.x - kPointerTip.x * unit, s.y - kPointerTip.y * unit};
+    };
+    const Vec2 from = onScreen(kFoldFrom), to = onScreen(kFoldTo);
+    const Vec2 dish = handOn(*director->plate->GetChild(0)), onto = handOn(*board);
+    const auto map = [](float v, float a, float b, float a2, float b2) {
+      return std::abs(b - a) > 1e-3f ? a2 + (v - a) * (b2 - a2) / (b - a) : v + a2 - a;
+    };
+    const Vec2 goal{map(now.x, from.x, to.x, dish.x, onto.x), map(now.y, from.y, to.y, dish.y, onto.y)};
+    gameObject()->SetLocalPosition({local.x + (goal.x - now.x) / unit, local.y + (goal.y - now.y) / unit, local.z});
+  }
+};
+
 // Pinned to the bottom edge, where the stage-three slider is; its gestures place it.
 void Pointer(GameObject* menu) {
   GameObject* finger = Pinned(menu, "finger", {0.5f, 0}, {-325, 186}, {220, 220});
   AddImage(finger, "UI/finger")->raycastTarget = false;
   finger->AddComponent<Animator>()->runtimeAnimatorController = HudPointerMotion();
+  finger->AddComponent<FoldAim>();
   finger->SetActive(false);
 }
 

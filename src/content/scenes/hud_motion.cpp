@@ -99,7 +99,7 @@ AnimatorControllerPtr HudPointerMotion() {
   // Places of the hand's centre (its tip is up and to the left of it) above the bottom edge
   // of the 1080 x 1920 layout: the left dish and the board as the stage-two camera sees
   // them, and the two ends of the stage-three slider.
-  auto fold = Carry("Fold", {-145, 1132, 0}, {55, 555, 0}, 1.5f);
+  auto fold = Carry("Fold", {kFoldFrom.x, kFoldFrom.y, 0}, {kFoldTo.x, kFoldTo.y, 0}, 1.5f);
   auto cut = Clip("Cut", 1.0f, false,
                   {Track("", {{0, {-325, 186, 0}}, {0.15f, {-325, 186, 0}}, {0.85f, {435, 186, 0}}},
                          {{0, Uniform(1)}, {0.15f, Uniform(0.85f)}, {0.85f, Uniform(0.85f)}, {1.0f, Uniform(1)}})});

@@ -2,12 +2,14 @@
 // looks, guests, upgrade buttons with price bubbles, movers, grounds and the camera pan.
 #include "content/scenes/restaurant.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "build/build_manager.h"
 #include "build/build_types.h"
 #include "build/camera_move.h"
+#include "build/spread_buttons.h"
 #include "content/scenes/kit.h"
 #include "content/scenes/restaurant_looks.h"
 #include "platform/camera.h"
@@ -17,6 +19,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 
@@ -250,7 +253,14 @@ GameObject* UpgradeButtons(GameObject* buildOpen, const Ref<BuildManager>& manag
   canvasObject->SetLocalScale({kUiUnit, kUiUnit, kUiUnit});
   auto* canvas = canvasObject->AddComponent<Canvas>();
   canvas->renderMode = CanvasMode::WorldSpace;
-  for (const Item& item : kItems) UpgradeButton(canvasObject, item, manager);
+  // Added before the buttons' BuildPlus, after the camera's pan: each frame the buttons are
+  // placed where the camera now is, then turned to it.
+  auto* spread = canvasObject->AddComponent<SpreadButtons>();
+  spread->buttonUnits = kButtonSize;
+  for (const Item& item : kItems) {
+    UpgradeButton(canvasObject, item, manager);
+    spread->anchors.push_back(item.at + item.button);
+  }
   return canvasObject;
 }
 
@@ -283,19 +293,71 @@ void LiftRoof(GameObject* buildOpen) {
 
 // ---------------------------------------------------------------- camera
 
-void BuildViewPan(GameObject* mainCamera) {
+// Brings the build-view camera closer where a window shows the world smaller than a 9:16
+// phone does (landscape, tablets), so the restaurant keeps its size against the
+// finger-sized buttons and they need not crowd.
+// A closer view shows less of the ground, so the pan may go that much further: the view
+// can still reach every corner a phone's view reaches.
+class BuildViewZoom : public Behaviour {
+ public:
+  Ref<CameraMove> pan;
+  float xMin = 0, xMax = 0, zMin = 0, zMax = 0;  // the pan's limits on a phone
+
+  void Update() override {
+    if (!pan || !pan->m_Camera) return;
+    const Engine& engine = Engine::Current();
+    const float dp = screen_layout::PixelsPerDp(engine.screenWidth(), engine.screenHeight());
+    const float focalDp = pan->m_Camera->focalPixels() / dp;
+    pan->distance = std::clamp((kDistance + kBeyond) * focalDp / kPhoneFocalDp - kBeyond, pan->minDistance, kDistance);
+    // What the view lacks of a phone's, in metres at the restaurant, half on each side.
+    const PixelRect view = pan->m_Camera->viewRect();
+    const float metresPerDp = (pan->distance + kBeyond) / focalDp;
+    const float shortX = std::max(0.0f, kPhoneViewDp.x - view.width / dp) * 0.5f * metresPerDp;
+    const float shortZ = std::max(0.0f, kPhoneViewDp.y - view.height / dp) * 0.5f * metresPerDp * kGroundPerScreen;
+    // Never further than where the outermost button stands in the middle of the view.
+    Vec2 least{1e9f, 1e9f}, most{-1e9f, -1e9f};
+    const Vec3 ahead = pan->m_Camera->forward();
+    for (const Item& item : kItems) {
+      const Vec3 a = item.at + item.button;
+      const Vec3 focus = ahead.y < -0.01f ? a - ahead * ((a.y - pan->m_CameraOffset.y) / ahead.y) : a;
+      least = {std::min(least.x, focus.x), std::min(least.y, focus.z)};
+      most = {std::max(most.x, focus.x), std::max(most.y, focus.z)};
+    }
+    pan->xMin = std::min(xMin, std::max(xMin - shortX, least.x)),
+    pan->xMax = std::max(xMax, std::min(xMax + shortX, most.x));
+    pan->zMin = std::min(zMin, std::max(zMin - shortZ, least.y)),
+    pan->zMax = std::max(zMax, std::min(zMax + shortZ, most.y));
+  }
+
+ private:
+  static constexpr float kDistance = 10;  // as framed for a phone
+  // How far the restaurant lies beyond the pan's focus point, along the view.
+  static constexpr float kBeyond = 7;
+  // Pixels per world unit at depth 1, in dp, and the view's size, of a 540 x 960 phone
+  // less its banner strip.
+  static constexpr float kPhoneFocalDp = 545;
+  static constexpr Vec2 kPhoneViewDp{360, 580};
+  // Ground depth per metre up the screen, looking down at 52 degrees (1 / sin 52).
+  static constexpr float kGroundPerScreen = 1.27f;
+};
+
+void BuildViewPan(GameObject* mainCamera, GameObject* buildOpen) {
   auto* pan = mainCamera->GetComponent<CameraMove>();
   if (!pan) {
     pan = mainCamera->AddComponent<CameraMove>();
     pan->SetEnabled(false);  // until the build view opens
   }
   pan->m_Camera = mainCamera->GetComponent<Camera>();
+  pan->minDistance = 2;  // a landscape window comes this close (BuildViewZoom)
   // The focus point starts near (0, 5.6, -2.1); these keep the shop, its garden and the
   // road in view.
   pan->xMin = -6;
   pan->xMax = 6;
   pan->zMin = -6;
   pan->zMax = 4.5f;
+  auto* zoom = buildOpen->AddComponent<BuildViewZoom>();
+  zoom->pan = pan;
+  zoom->xMin = pan->xMin, zoom->xMax = pan->xMax, zoom->zMin = pan->zMin, zoom->zMax = pan->zMax;
 }
 
 constexpr BurstLook kSparkle{36, 1.2f, 1.6f, 180, 3.0f, 0.1f, Color::Hex(0xFFD45C), Color(1, 1, 1, 0)};
@@ -328,6 +390,7 @@ Restaurant BuildRestaurant(GameObject* menu, GameObject* mainCamera) {
   auto* manager = holder->AddComponent<BuildManager>();
   GameObject* buildOpen = GameObject::Create("BuildOpen", holder);
   buildOpen->SetActive(false);
+  BuildViewPan(mainCamera, buildOpen);  // first, so the camera is placed before the buttons follow it
   GameObject* buttons = UpgradeButtons(buildOpen, Ref<BuildManager>(manager));
   LiftRoof(buildOpen);
 
@@ -338,7 +401,6 @@ Restaurant BuildRestaurant(GameObject* menu, GameObject* mainCamera) {
   manager->buildTimeUi = menu->Find("BuildPanel/TimeReward");
   if (!manager->buildTimeUi) Log::Error("restaurant: the interface has no \"BuildPanel/TimeReward\"");
 
-  BuildViewPan(mainCamera);
   return {buildOpen, manager};
 }
 
