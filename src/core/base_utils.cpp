@@ -35,16 +35,21 @@ struct FileIdentity {
   dev_t device;
   ino_t inode;
   off_t size;
-  long long modifiedNs, changedNs;
+  // Seconds and nanoseconds apart: a clock past 2262 overflows them as one count.
+  long long modifiedS, modifiedNs, changedS, changedNs;
   bool operator==(const FileIdentity&) const = default;
 };
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino, st.st_size,
-                      static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec,
-                      static_cast<long long>(st.st_ctim.tv_sec) * 1'000'000'000LL + st.st_ctim.tv_nsec};
+  return FileIdentity{st.st_dev,
+                      st.st_ino,
+                      st.st_size,
+                      static_cast<long long>(st.st_mtim.tv_sec),
+                      static_cast<long long>(st.st_mtim.tv_nsec),
+                      static_cast<long long>(st.st_ctim.tv_sec),
+                      static_cast<long long>(st.st_ctim.tv_nsec)};
 }
 
 // The last save this process wrote whole: its file, bytes and the file as it stood after.
