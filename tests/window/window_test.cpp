@@ -495,7 +495,7 @@ TEST(Window, ShadersStayWithinGlEs30) {
   }
   {
     gl::Api api;
-    ASSERT_TRUE(gl::LoadApi(api, nullptr));
+    ASSERT_TRUE(gl::LoadApi(api, SDL_GL_GetProcAddress, nullptr));
     Renderer renderer(api, true);
     std::string error;
     ASSERT_TRUE(renderer.Init(&error)) << error;

@@ -226,7 +226,7 @@ bool OpenScreen() {
   }
   emscripten_webgl_make_context_current(screen->context);
   const char* missing = nullptr;
-  if (!gl::LoadApi(screen->api, &missing)) {
+  if (!gl::LoadApi(screen->api, emscripten_webgl_get_proc_address, &missing)) {
     Log::Error(std::string("web: WebGL2 lacks ") + missing);
     return false;
   }

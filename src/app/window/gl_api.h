@@ -75,7 +75,10 @@ struct Api {
 #undef BISTROVA_GL_MEMBER
 };
 
+// How a front end looks up an entry point of its current context (SDL, the browser's WebGL).
+using ProcAddress = void* (*)(const char* name);
+
 // Fills api from the current context; on failure names the first missing entry point.
-bool LoadApi(Api& api, const char** missing);
+bool LoadApi(Api& api, ProcAddress lookup, const char** missing);
 
 }  // namespace bistrova::gl

@@ -61,7 +61,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const char* title, int width, int heigh
     if (w->context_) {
       w->es_ = a.profile == SDL_GL_CONTEXT_PROFILE_ES;
       const char* missing = nullptr;
-      if (!gl::LoadApi(w->api_, &missing)) {
+      if (!gl::LoadApi(w->api_, SDL_GL_GetProcAddress, &missing)) {
         *error = std::string("OpenGL entry point missing: ") + (missing ? missing : "?");
         return nullptr;
       }
