@@ -82,15 +82,6 @@ WebAudioOutput::~WebAudioOutput() {
   if (g_output == this) g_output = nullptr;
 }
 
-void WebAudioOutput::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
-  mixer_.Play(voice, std::move(clip), loop, volume);
-}
-void WebAudioOutput::Pause(uint64_t voice) { mixer_.Pause(voice); }
-void WebAudioOutput::UnPause(uint64_t voice) { mixer_.UnPause(voice); }
-void WebAudioOutput::Stop(uint64_t voice) { mixer_.Stop(voice); }
-void WebAudioOutput::SetVolume(uint64_t voice, float volume) { mixer_.SetVolume(voice, volume); }
-void WebAudioOutput::SetLoop(uint64_t voice, bool loop) { mixer_.SetLoop(voice, loop); }
-
 void WebAudioOutput::Idle(float dt) {
   if (bistrova_audio_running()) {
     idleFrames_ = 0;
@@ -112,7 +103,7 @@ float* WebAudioOutput::Pull(int frames, int sampleRate) {
     buffer_ = std::make_unique<float[]>(static_cast<size_t>(frames) * Mixer::kChannels);
     capacity_ = frames;
   }
-  mixer_.Mix(buffer_.get(), frames, Mixer::kChannels, sampleRate);
+  Mix(buffer_.get(), frames, Mixer::kChannels, sampleRate);
   return buffer_.get();
 }
 

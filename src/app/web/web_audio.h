@@ -5,22 +5,15 @@
 #include <memory>
 
 #include "app/audio/mixer.h"
-#include "platform/audio_backend.h"
 
 namespace bistrova::web {
 
-class WebAudioOutput final : public AudioBackend {
+// Is the mixer: the game's audio commands go straight to it; only the pull is the page's.
+class WebAudioOutput final : public Mixer {
  public:
   // Creates the audio context (suspended until the first tap) and its pulling node.
   static std::unique_ptr<WebAudioOutput> Open();
   ~WebAudioOutput() override;
-
-  void Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) override;
-  void Pause(uint64_t voice) override;
-  void UnPause(uint64_t voice) override;
-  void Stop(uint64_t voice) override;
-  void SetVolume(uint64_t voice, float volume) override;
-  void SetLoop(uint64_t voice, bool loop) override;
 
   // Once a frame: while the page's audio is not running, advances the mixer by dt unheard.
   void Idle(float dt);
@@ -29,7 +22,6 @@ class WebAudioOutput final : public AudioBackend {
 
  private:
   WebAudioOutput() = default;
-  Mixer mixer_;
   std::unique_ptr<float[]> buffer_;
   int capacity_ = 0;
   double idleFrames_ = 0;
