@@ -102,29 +102,11 @@ Vec2 WebInput::FromCss(double x, double y) const {
 }
 
 void WebInput::Touch(long identifier, TouchPhase phase, Vec2 p) {
-  auto it = fingers_.find(identifier);
-  if (phase == TouchPhase::Began) {
-    // A start for a finger we think is still down: its end got lost, so end it first.
-    if (it != fingers_.end()) {
-      input_->QueueTouch(it->second.id, TouchPhase::Canceled, it->second.position);
-      fingers_.erase(it);
-    }
-    int free = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.id == free; })) ++free;
-    fingers_[identifier] = {free, p};
-    input_->QueueTouch(free, TouchPhase::Began, p);
-    return;
-  }
-  if (it == fingers_.end()) return;  // began before we were listening
-  it->second.position = p;
-  input_->QueueTouch(it->second.id, phase, p);
-  if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) fingers_.erase(it);
+  if (input_) fingers_.Touch(identifier, phase, p, *input_);
 }
 
 void WebInput::CancelTouches() {
-  if (input_)
-    for (const auto& [identifier, f] : fingers_) input_->QueueTouch(f.id, TouchPhase::Canceled, f.position);
-  fingers_.clear();
+  if (input_) fingers_.CancelAll(*input_);
 }
 
 }  // namespace bistrova::web

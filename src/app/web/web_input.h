@@ -3,8 +3,7 @@
 // become drawable pixels with the origin at the bottom left, the browser's touch identifiers
 // become small numbers (the lowest free one). Touch handlers stop the browser's own
 // mouse-from-touch copies, so a finger is not seen twice.
-#include <map>
-
+#include "app/window/finger_numbers.h"
 #include "platform/input.h"
 
 namespace bistrova::web {
@@ -26,11 +25,7 @@ class WebInput {
   Input* input_ = nullptr;
   double cssW_ = 1, cssH_ = 1;
   int drawW_ = 1, drawH_ = 1;
-  struct Finger {
-    int id;
-    Vec2 position;
-  };
-  std::map<long, Finger> fingers_;
+  window::FingerNumbers fingers_;
 };
 
 }  // namespace bistrova::web

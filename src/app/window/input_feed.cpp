@@ -55,15 +55,6 @@ Vec2 InputFeed::FromNormalized(float x, float y) const {
   return {Clamp01(x) * static_cast<float>(drawW_), (1.0f - Clamp01(y)) * static_cast<float>(drawH_)};
 }
 
-int InputFeed::FingerFor(SDL_FingerID id, bool allocate) {
-  if (auto it = fingers_.find(id); it != fingers_.end()) return it->second.id;
-  if (!allocate) return -1;
-  int free = 0;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.id == free; })) ++free;
-  fingers_[id] = {free, {}};
-  return free;
-}
-
 bool InputFeed::Handle(const SDL_Event& e, Input& input) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -84,26 +75,10 @@ bool InputFeed::Handle(const SDL_Event& e, Input& input) {
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
       const Vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
-      if (e.type == SDL_FINGERDOWN) {
-        // A down for a finger we think is still down: its up got lost, so end it first.
-        if (int old = FingerFor(e.tfinger.fingerId, false); old >= 0) {
-          input.QueueTouch(old, TouchPhase::Canceled, fingers_[e.tfinger.fingerId].position);
-          fingers_.erase(e.tfinger.fingerId);
-        }
-        const int id = FingerFor(e.tfinger.fingerId, true);
-        fingers_[e.tfinger.fingerId].position = p;
-        input.QueueTouch(id, TouchPhase::Began, p);
-      } else {
-        const int id = FingerFor(e.tfinger.fingerId, false);
-        if (id < 0) return true;  // began before we were listening
-        if (e.type == SDL_FINGERMOTION) {
-          fingers_[e.tfinger.fingerId].position = p;
-          input.QueueTouch(id, TouchPhase::Moved, p);
-        } else {
-          input.QueueTouch(id, TouchPhase::Ended, p);
-          fingers_.erase(e.tfinger.fingerId);
-        }
-      }
+      const TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                               : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                            : TouchPhase::Ended;
+      fingers_.Touch(e.tfinger.fingerId, phase, p, input);
       return true;
     }
     case SDL_KEYDOWN:
@@ -117,9 +92,6 @@ bool InputFeed::Handle(const SDL_Event& e, Input& input) {
   }
 }
 
-void InputFeed::CancelTouches(Input& input) {
-  for (const auto& [sdlId, f] : fingers_) input.QueueTouch(f.id, TouchPhase::Canceled, f.position);
-  fingers_.clear();
-}
+void InputFeed::CancelTouches(Input& input) { fingers_.CancelAll(input); }
 
 }  // namespace bistrova::window

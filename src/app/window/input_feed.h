@@ -5,8 +5,7 @@
 // copies are dropped so a finger is not seen twice.
 #include <SDL.h>
 
-#include <map>
-
+#include "app/window/finger_numbers.h"
 #include "platform/input.h"
 
 namespace bistrova::window {
@@ -18,19 +17,14 @@ class InputFeed {
   bool Handle(const SDL_Event& e, Input& input);
   // Ends every finger still down (the window lost focus mid-gesture).
   void CancelTouches(Input& input);
-  int fingersDown() const { return static_cast<int>(fingers_.size()); }
+  int fingersDown() const { return fingers_.down(); }
 
   Vec2 FromWindow(float x, float y) const;      // window points, y down
   Vec2 FromNormalized(float x, float y) const;  // 0..1 across the window, y down
 
  private:
-  int FingerFor(SDL_FingerID id, bool allocate);
   int windowW_ = 1, windowH_ = 1, drawW_ = 1, drawH_ = 1;
-  struct Finger {
-    int id;
-    Vec2 position;
-  };
-  std::map<SDL_FingerID, Finger> fingers_;
+  FingerNumbers fingers_;
 };
 
 }  // namespace bistrova::window
