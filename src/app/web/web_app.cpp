@@ -5,6 +5,7 @@
 #include <emscripten/html5_webgl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,21 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 std::string Ms(double ms) { return std::to_string(static_cast<long>(std::lround(ms))) + " ms"; }
+
+// JavaScript inside: not for clang-format.
+// clang-format off
+// The page's start-up marks (index.html) up to this first frame, on one line.
+EM_JS(char*, bistrova_timeline, (double firstFrame), {
+  const t = Module.bistrovaTimes || {};
+  const at = function(v) { return v === undefined ? '?' : Math.round(v); };
+  return allocateUTF8('web: timeline (ms from navigation start): page script ' + at(t.page) + ', wasm compiled ' +
+                      at(t.compiled) + ', bistrova.js run ' + at(t.script) + ', instantiated ' + at(t.instantiated) +
+                      ', main() ' + at(t.main) + ', first frame ' + at(firstFrame));
+});
+EM_JS(double, bistrova_worker_up_at, (), {
+  return (Module.bistrovaTimes && Module.bistrovaTimes.worker) || 0;
+});
+// clang-format on
 
 // The page's WebGL2 context and the renderer on it. Made while IndexedDB is still being
 // read, so the two waits overlap.
@@ -78,6 +94,7 @@ class WebGame {
   bool paused_ = false;
   bool finished_ = false;
   bool firstFrame_ = true;
+  double workerUp_ = 0;
   float barValue_ = 0;
   double barAt_ = 0;
   std::string sceneName_;
@@ -161,8 +178,13 @@ void WebGame::Frame() {
                    drawH_);
   if (firstFrame_) {
     firstFrame_ = false;
-    Log::Info("web: first frame at " + Ms(end));
+    Log::Info("web: first frame at " + Ms(end) + " (step " + Ms(stepped - stepStart) + ", draw " +
+              Ms(submitted - stepped) + ")");
+    char* timeline = bistrova_timeline(end);
+    Log::Info(timeline);
+    std::free(timeline);
   }
+  if (!workerUp_ && (workerUp_ = bistrova_worker_up_at()) > 0) Log::Info("web: thread worker up at " + Ms(workerUp_));
   if (Scene* scene = engine().scenes().activeScene(); scene && scene->name() != sceneName_) {
     if (sceneName_ == "Loading" && barAt_ > 0)
       Log::Info("web: loading bar at " + std::to_string(static_cast<int>(barValue_ * 100)) + "% at " + Ms(barAt_));

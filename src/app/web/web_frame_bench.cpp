@@ -63,8 +63,9 @@ void FrameBench::Record(const std::string& scene, float dt, double start, double
       if (lastStart_ > 0) interval_.push_back(start - lastStart_);
       lastStart_ = start;
       if (static_cast<int>(whole_.size()) < kTimed) break;
-      std::printf("frame: median %.2f ms over %d frames (step %.2f, draw submission %.2f, finish %.2f ms; %dx%d pixels)\n",
-                  Median(whole_), kTimed, Median(step_), Median(submit_), Median(finish_), width, height);
+      std::printf(
+          "frame: median %.2f ms over %d frames (step %.2f, draw submission %.2f, finish %.2f ms; %dx%d pixels)\n",
+          Median(whole_), kTimed, Median(step_), Median(submit_), Median(finish_), width, height);
       // What the page shows is paced by the browser's compositor, not by this work.
       std::printf("frame: presented every %.1f ms (median from one frame's start to the next's)\n", Median(interval_));
       std::fflush(stdout);

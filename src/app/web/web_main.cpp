@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Log::Info("web: started at " + std::to_string(static_cast<long>(emscripten_get_now())) + " ms");
-  if (!web::PrepareScreen()) return 1;
-  // Every file the game keeps lives under the data folder, which IndexedDB mirrors.
+  EM_ASM(if (Module.bistrovaTimes) Module.bistrovaTimes.main = performance.now(););
+  // Every file the game keeps lives under the data folder, which IndexedDB mirrors. Its read
+  // runs in the browser while the screen and renderer are made here.
   web::MountPersistent(files::ResolveDataDir(options.dataDir), [isBench] { web::StartWebGame(options, isBench); });
-  return 0;
+  return web::PrepareScreen() ? 0 : 1;
 }
