@@ -261,7 +261,12 @@ bool OpenScreen() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
+  // No multisampling: the desktop window has none, so both draw the same picture, and in a
+  // software-rendered browser it more than doubled the frame.
   attrs.antialias = EM_FALSE;
+  // The renderer keeps to WebGL2's core; turning every extension on costs the first frame
+  // tens of milliseconds.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   screen->context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (screen->context <= 0) {
     Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
