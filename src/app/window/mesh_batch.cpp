@@ -76,15 +76,11 @@ void MeshBatches::Submit(Batch& b) {
     gl_.BindVertexArray(b.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.id);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+    gl::SetVertexLayout(gl_,
+                        {{3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position)},
+                         {3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal)},
+                         {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, rgba)}},
+                        sizeof(Vertex));
   } else {
     gl_.BindVertexArray(b.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);

@@ -172,15 +172,11 @@ bool Renderer::Init(std::string* error) {
     gl_.BindVertexArray(u.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, u.vbo.id);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.ibo.id);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    gl::SetVertexLayout(gl_,
+                        {{3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
+                         {2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
+                         {4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)}},
+                        sizeof(UiVertex));
   }
   gl_.BindVertexArray(0);
   if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
