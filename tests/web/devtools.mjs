@@ -94,9 +94,9 @@ export async function visit(cdp, pageUrl, width, height, shot) {
   await cdp.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false}, sessionId);
   await cdp.send('Page.navigate', {url: pageUrl}, sessionId);
   const deadline = Date.now() + 400000;
-  // Until the game quits, or a start-up failure (those never quit).
+  // Until the game quits, or a start-up failure or an uncaught exception (those never quit).
   while (Date.now() < deadline && !lines.some((l) => l.includes('web: the game has quit')) &&
-         !errors.some((l) => /^(bistrova|web): /.test(l))) await sleep(100);
+         !errors.some((l) => /^(bistrova|web): |^exception: /.test(l))) await sleep(100);
   const result = {lines, errors, seconds: (Date.now() - start) / 1000, sessionId, targetId};
   if (shot) {
     const {data} = await cdp.send('Page.captureScreenshot', {format: 'png'}, sessionId);

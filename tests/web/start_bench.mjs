@@ -22,6 +22,7 @@ for (let i = 0; i < +runs; ++i) {
     rows.push(row);
     console.log(r.lines.find((l) => l.startsWith('web: timeline')) || 'no timeline');
     console.log('run ' + (i + 1) + ': ' + JSON.stringify(row));
+    for (const l of r.lines) if (l.includes('WebGL context')) console.log('  ' + l);
     for (const e of r.errors) console.log('ERROR ' + e);
   } finally {
     await cdp.close();

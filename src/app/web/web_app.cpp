@@ -46,6 +46,13 @@ EM_JS(char*, bistrova_timeline, (double firstFrame), {
                       at(t.compiled) + ', bistrova.js run ' + at(t.script) + ', instantiated ' + at(t.instantiated) +
                       ', main() ' + at(t.main) + ', first frame ' + at(firstFrame));
 });
+// Emscripten's own setter reads the GL viewport first, which throws while the context is lost;
+// the renderer sets its viewport every frame anyway.
+EM_JS(void, bistrova_set_canvas_size, (int width, int height), {
+  const canvas = Module.canvas;
+  if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== height) canvas.height = height;
+});
 EM_JS(double, bistrova_worker_up_at, (), {
   return (Module.bistrovaTimes && Module.bistrovaTimes.worker) || 0;
 });
@@ -92,6 +99,8 @@ class WebGame {
   int drawW_ = 0, drawH_ = 0;
   double cssW_ = 0, cssH_ = 0;
   bool paused_ = false;
+  bool contextLost_ = false;
+  bool rendererBroken_ = false;
   bool finished_ = false;
   bool firstFrame_ = true;
   double workerUp_ = 0;
@@ -133,7 +142,7 @@ void WebGame::UpdateSizes() {
   cssH_ = h;
   drawW_ = dw;
   drawH_ = dh;
-  emscripten_set_canvas_element_size(kCanvas, dw, dh);
+  bistrova_set_canvas_size(dw, dh);
   input_.SetSizes(w, h, dw, dh);
   // The same path as a resized desktop window: the layout follows the real viewport.
   engine().SetScreenSize(dw, dh);
@@ -163,7 +172,21 @@ void WebGame::Frame() {
     }
   }
   const double stepped = emscripten_get_now();
-  renderer_->Render(engine(), drawW_, drawH_);
+  // A lost context (the browser's GPU process reset, memory pressure) draws nothing; once it
+  // is back, every GPU object is made again. The game itself runs on meanwhile.
+  const bool lost = emscripten_is_webgl_context_lost(screen_->context);
+  if (lost != contextLost_) {
+    contextLost_ = lost;
+    if (lost) {
+      Log::Warning("web: the WebGL context was lost; drawing resumes when the browser gives it back");
+    } else if (std::string error; !renderer_->ContextLost(&error)) {
+      Log::Error("web: the WebGL context came back but the renderer could not be made again: " + error);
+      rendererBroken_ = true;
+    } else {
+      Log::Info("web: the WebGL context is back");
+    }
+  }
+  if (!contextLost_ && !rendererBroken_) renderer_->Render(engine(), drawW_, drawH_);
   const double submitted = emscripten_get_now();
   // Only the benchmark waits for the picture; a played frame hands it to the browser.
   // Chromium's finish() does not wait for the GPU process; reading back one pixel does.
@@ -264,9 +287,8 @@ bool OpenScreen() {
   // No multisampling: the desktop window has none, so both draw the same picture, and in a
   // software-rendered browser it more than doubled the frame.
   attrs.antialias = EM_FALSE;
-  // The renderer keeps to WebGL2's core; turning every extension on costs the first frame
-  // tens of milliseconds.
-  attrs.enableExtensionsByDefault = EM_FALSE;
+  // Emscripten turns every extension on (tens of ms of the first frame), but with them off
+  // headless Chromium lost the context at start in about one load of ten: they stay on.
   screen->context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (screen->context <= 0) {
     Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
@@ -319,6 +341,9 @@ bool StartWebGame(const Options& options, bool frameBench) {
     return false;
   }
   bistrova_page_events();
+  // Answering the loss is what lets the browser give the context back.
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE,
+                                           [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
   // The loading scene's first frame now, not one animation callback later.
   Frame(nullptr);
