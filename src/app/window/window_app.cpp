@@ -287,7 +287,13 @@ WindowResult Window::Run() {
       // few frames rather than show one with holes.
       const bool partial = renderer_->stats().waiting > 0;
       held = partial && !last && held < kMaxHeldFrames ? held + 1 : 0;
-      if (held == 0) SDL_GL_SwapWindow(window_->window());
+      if (held == 0)
+        SDL_GL_SwapWindow(window_->window());
+      else
+        // A software driver would otherwise fill the held picture's pixels at the next swap,
+        // in the very frame that shows the finished one; flushed, they are filled now, while
+        // this frame waits for its time.
+        window_->api().Flush();
     }
     ++frame;
     if (framesInNextScene < 60) {
