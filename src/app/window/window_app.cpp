@@ -230,6 +230,10 @@ WindowResult Window::Run() {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
+  // Every shader is linked: the driver may let go of its compiler (Mesa keeps ~6 MB of
+  // built-in functions for it otherwise). Optional: not every context has the entry point.
+  if (auto release = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler")))
+    release();
   if (preparer_) renderer_->SetWorker([this](std::function<void()> job) { preparer_->Run(std::move(job)); });
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_VERSION)) + ", " +
