@@ -18,7 +18,7 @@ namespace bistrova::text {
 struct FontSet::Face {
   FaceInfo info;
   FT_Face shape = nullptr;   // fixed at one pixel per font unit, never resized
-  FT_Face raster = nullptr;  // resized to whatever size is being rasterised
+  FT_Face raster = nullptr;  // resized to whatever size is being rasterised; opened at the first glyph
   hb_font_t* hb = nullptr;
   float emPerUnit = 0;
   int rasterSize = 0;
@@ -100,8 +100,9 @@ int FontSet::Load(const std::string& file, int index) {
   auto face = std::make_unique<Face>();
   face->info.file = file;
   face->info.index = index;
+  // The second face only when a glyph is first drawn: a fallback face is often never drawn
+  // from, and a CJK face's tables take a megabyte.
   FT_Error err = FT_New_Face(library_, file.c_str(), index, &face->shape);
-  if (err == 0) err = FT_New_Face(library_, file.c_str(), index, &face->raster);
   if (err != 0 || !FT_IS_SCALABLE(face->shape)) {
     Log::Error("text: cannot open font " + file + " (face " + std::to_string(index) + ", FreeType error " +
                std::to_string(err) + ")");
@@ -182,16 +183,16 @@ bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& ou
   out.width = out.height = out.left = out.top = 0;
   out.pixels.clear();
   Face& f = *faces_[face];
-  FT_Error err = 0;
-  if (f.rasterSize != pixelSize) {
+  FT_Error err = f.raster ? 0 : FT_New_Face(library_, f.info.file.c_str(), f.info.index, &f.raster);
+  if (err == 0 && f.rasterSize != pixelSize) {
     err = FT_Set_Pixel_Sizes(f.raster, 0, static_cast<FT_UInt>(pixelSize));
     f.rasterSize = err == 0 ? pixelSize : 0;
   }
   // Light hinting snaps only vertically, so the unhinted advances used for layout still hold.
   if (err == 0) err = FT_Load_Glyph(f.raster, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
   if (err == 0) err = FT_Render_Glyph(f.raster->glyph, FT_RENDER_MODE_NORMAL);
-  const FT_Bitmap& bm = f.raster->glyph->bitmap;
-  if (err == 0 && bm.rows > 0 && bm.pixel_mode != FT_PIXEL_MODE_GRAY) err = FT_Err_Invalid_Argument;
+  if (err == 0 && f.raster->glyph->bitmap.rows > 0 && f.raster->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    err = FT_Err_Invalid_Argument;
   if (err != 0) {
     if (!f.loggedRenderError) {
       Log::Error("text: FreeType cannot render glyph " + std::to_string(glyph) + " of '" + f.info.family + "' at " +
@@ -200,6 +201,7 @@ bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& ou
     }
     return false;
   }
+  const FT_Bitmap& bm = f.raster->glyph->bitmap;
   out.width = static_cast<int>(bm.width);
   out.height = static_cast<int>(bm.rows);
   out.left = f.raster->glyph->bitmap_left;

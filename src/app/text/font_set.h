@@ -1,6 +1,7 @@
 #pragma once
 // The faces text is drawn with: one per script slot, found by family name through fontconfig,
-// each opened twice in FreeType (a fixed-size face for HarfBuzz, a resizable one for bitmaps).
+// each opened twice in FreeType (a fixed-size face for HarfBuzz, a resizable one for bitmaps,
+// opened when the face's first glyph is drawn).
 #include <array>
 #include <cstdint>
 #include <memory>
