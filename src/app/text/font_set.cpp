@@ -23,11 +23,17 @@ struct FontSet::Face {
   float emPerUnit = 0;
   int rasterSize = 0;
   bool loggedRenderError = false;
+  bool reopenFailed = false;
 
-  ~Face() {
+  ~Face() { Close(); }
+  // Lets go of the FreeType and HarfBuzz faces; what was learnt of them (info) stays.
+  void Close() {
     if (hb) hb_font_destroy(hb);
     if (shape) FT_Done_Face(shape);
     if (raster) FT_Done_Face(raster);
+    hb = nullptr;
+    shape = raster = nullptr;
+    rasterSize = 0;
   }
 };
 
@@ -80,6 +86,10 @@ FontSet::FontSet(const FontFamilies& families) {
     return;
   }
   MatchArabicToLatin();
+  // Only the Latin face is sure to be needed; the others open again at their first use (a
+  // CJK collection's tables take megabytes, and a Latin game may never need them).
+  for (size_t i = 0; i < faces_.size(); ++i)
+    if (static_cast<int>(i) != SlotFace(FontSlot::Latin)) faces_[i]->Close();
   std::string chosen;
   for (const auto& face : faces_) {
     chosen += (chosen.empty() ? "" : ", ") + face->info.family;
@@ -100,24 +110,10 @@ int FontSet::Load(const std::string& file, int index) {
   auto face = std::make_unique<Face>();
   face->info.file = file;
   face->info.index = index;
-  // The second face only when a glyph is first drawn: a fallback face is often never drawn
-  // from, and a CJK face's tables take a megabyte.
-  FT_Error err = FT_New_Face(library_, file.c_str(), index, &face->shape);
-  if (err != 0 || !FT_IS_SCALABLE(face->shape)) {
-    Log::Error("text: cannot open font " + file + " (face " + std::to_string(index) + ", FreeType error " +
-               std::to_string(err) + ")");
-    return -1;
-  }
+  if (!OpenShape(*face)) return -1;
   // The name inside the file, which tells which face of a collection was really opened.
   if (face->shape->family_name) face->info.family = face->shape->family_name;
-  // One pixel per font unit keeps HarfBuzz's positions exact; layout scales them to any size.
   const FT_UShort upem = face->shape->units_per_EM;
-  if (FT_Set_Pixel_Sizes(face->shape, 0, upem) != 0) {
-    Log::Error("text: cannot size font " + file);
-    return -1;
-  }
-  face->hb = hb_ft_font_create_referenced(face->shape);
-  hb_ft_font_set_load_flags(face->hb, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
   int xScale = 0, yScale = 0;
   hb_font_get_scale(face->hb, &xScale, &yScale);
   face->emPerUnit = xScale > 0 ? 1.0f / static_cast<float>(xScale) : 0.0f;
@@ -127,8 +123,39 @@ int FontSet::Load(const std::string& file, int index) {
   return static_cast<int>(faces_.size()) - 1;
 }
 
+bool FontSet::OpenShape(Face& face) const {
+  // The bitmap face only when a glyph is first drawn: a fallback face is often never drawn from.
+  FT_Error err = FT_New_Face(library_, face.info.file.c_str(), face.info.index, &face.shape);
+  if (err != 0 || !FT_IS_SCALABLE(face.shape)) {
+    Log::Error("text: cannot open font " + face.info.file + " (face " + std::to_string(face.info.index) +
+               ", FreeType error " + std::to_string(err) + ")");
+    face.Close();
+    return false;
+  }
+  // One pixel per font unit keeps HarfBuzz's positions exact; layout scales them to any size.
+  if (FT_Set_Pixel_Sizes(face.shape, 0, face.shape->units_per_EM) != 0) {
+    Log::Error("text: cannot size font " + face.info.file);
+    face.Close();
+    return false;
+  }
+  face.hb = hb_ft_font_create_referenced(face.shape);
+  hb_ft_font_set_load_flags(face.hb, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+  return true;
+}
+
+FontSet::Face* FontSet::Opened(int face) const {
+  Face& f = *faces_[face];
+  if (!f.shape && !f.reopenFailed && !OpenShape(f)) {
+    // The file went away or changed since the start: this face draws nothing from now on.
+    f.reopenFailed = true;
+  }
+  return f.shape ? &f : nullptr;
+}
+
 float FontSet::TopOf(int face, uint32_t cp) const {
-  FT_Face f = faces_[face]->shape;
+  const Face* opened = Opened(face);
+  if (!opened) return 0;
+  FT_Face f = opened->shape;
   if (FT_Get_Char_Index(f, cp) == 0 || FT_Load_Char(f, cp, FT_LOAD_NO_SCALE) != 0) return 0;
   return static_cast<float>(f->glyph->metrics.horiBearingY) / static_cast<float>(f->units_per_EM);
 }
@@ -156,7 +183,8 @@ void FontSet::MatchArabicToLatin() {
   info.scale = scale;
   // The line box: the Latin one, or taller where the letters reach beyond it.
   float top = 0, bottom = 0;
-  FT_Face f = faces_[arabic]->shape;
+  FT_Face f = Opened(arabic) ? faces_[arabic]->shape : nullptr;
+  if (!f) return;
   for (uint32_t cp = 0x0621; cp <= 0x064A; ++cp) {
     if (FT_Get_Char_Index(f, cp) == 0 || FT_Load_Char(f, cp, FT_LOAD_NO_SCALE) != 0) continue;
     const auto& m = f->glyph->metrics;
@@ -172,10 +200,15 @@ void FontSet::MatchArabicToLatin() {
 const FaceInfo& FontSet::Info(int face) const { return faces_[face]->info; }
 
 bool FontSet::Covers(int face, uint32_t cp) const {
-  return face >= 0 && face < FaceCount() && FT_Get_Char_Index(faces_[face]->shape, cp) != 0;
+  if (face < 0 || face >= FaceCount()) return false;
+  const Face* f = Opened(face);
+  return f && FT_Get_Char_Index(f->shape, cp) != 0;
 }
 
-hb_font_t* FontSet::ShapingFont(int face) const { return faces_[face]->hb; }
+hb_font_t* FontSet::ShapingFont(int face) const {
+  const Face* f = Opened(face);
+  return f ? f->hb : hb_font_get_empty();
+}
 
 float FontSet::EmPerUnit(int face) const { return faces_[face]->emPerUnit; }
 
@@ -183,6 +216,7 @@ bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& ou
   out.width = out.height = out.left = out.top = 0;
   out.pixels.clear();
   Face& f = *faces_[face];
+  if (f.reopenFailed) return false;
   FT_Error err = f.raster ? 0 : FT_New_Face(library_, f.info.file.c_str(), f.info.index, &f.raster);
   if (err == 0 && f.rasterSize != pixelSize) {
     err = FT_Set_Pixel_Sizes(f.raster, 0, static_cast<FT_UInt>(pixelSize));
