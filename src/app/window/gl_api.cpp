@@ -14,4 +14,12 @@ bool LoadApi(Api& api, ProcAddress lookup, const char** missing) {
   return true;
 }
 
+void SetVertexLayout(const Api& api, std::initializer_list<VertexAttribute> attributes, GLsizei stride) {
+  GLuint location = 0;
+  for (const VertexAttribute& a : attributes) {
+    api.EnableVertexAttribArray(location);
+    api.VertexAttribPointer(location++, a.size, a.type, a.normalized, stride, reinterpret_cast<const void*>(a.offset));
+  }
+}
+
 }  // namespace bistrova::gl

@@ -3,6 +3,9 @@
 // same code runs on desktop GL 3.3 core and on GL ES 3.0 without a loader library.
 #include <GL/glcorearb.h>
 
+#include <cstddef>
+#include <initializer_list>
+
 namespace bistrova::gl {
 
 #define BISTROVA_GL_FUNCTIONS(X)                               \
@@ -81,5 +84,16 @@ using ProcAddress = void* (*)(const char* name);
 
 // Fills api from the current context; on failure names the first missing entry point.
 bool LoadApi(Api& api, ProcAddress lookup, const char** missing);
+
+// One attribute of an interleaved vertex; its location is its place in the list.
+struct VertexAttribute {
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+  size_t offset;
+};
+// Enables attributes 0..n-1 of the vertex array bound now and points them into the array
+// buffer bound now, stride bytes a vertex.
+void SetVertexLayout(const Api& api, std::initializer_list<VertexAttribute> attributes, GLsizei stride);
 
 }  // namespace bistrova::gl

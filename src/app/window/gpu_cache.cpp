@@ -29,20 +29,13 @@ GLuint MakeTexture(const gl::Api& gl, int w, int h, const uint8_t* rgba) {
 }
 
 void SetMeshVertexLayout(const gl::Api& gl) {
-  struct Attr {
-    GLint size;
-    size_t offset;
-  };
-  const Attr attrs[] = {{3, offsetof(MeshVertex, position)},
-                        {3, offsetof(MeshVertex, normal)},
-                        {2, offsetof(MeshVertex, uv)},
-                        {4, offsetof(MeshVertex, color)},
-                        {1, offsetof(MeshVertex, decal)}};
-  for (GLuint i = 0; i < 5; ++i) {
-    gl.EnableVertexAttribArray(i);
-    gl.VertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                           reinterpret_cast<const void*>(attrs[i].offset));
-  }
+  gl::SetVertexLayout(gl,
+                      {{3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position)},
+                       {3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal)},
+                       {2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv)},
+                       {4, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, color)},
+                       {1, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, decal)}},
+                      sizeof(MeshVertex));
 }
 
 float Determinant3(const Mat4& m) {

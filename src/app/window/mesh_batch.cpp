@@ -3,6 +3,7 @@
 #include "app/window/gpu_cache.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace bistrova::window {
 
@@ -21,7 +22,8 @@ void MeshBatches::Forget() {
   }
 }
 
-void MeshBatches::Clear() {
+void MeshBatches::Clear(Vec3 eye) {
+  eye_ = eye;
   for (Batch& b : batches_) {
     b.vertices.clear();
     b.indices.clear();
@@ -46,22 +48,23 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
                 inv.at(0, 2) * n.x + inv.at(1, 2) * n.y + inv.at(2, 2) * n.z}
         .Normalized();
   };
+  auto channel = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
   const auto first = static_cast<uint32_t>(batch->vertices.size());
   for (const MeshVertex& v : data.vertices) {
-    MeshVertex w = v;
-    w.position = model.MultiplyPoint3x4(v.position);
-    w.normal = normal(v.normal);
-    w.color = Color(v.color.r * color.r, v.color.g * color.g, v.color.b * color.b, v.color.a * color.a);
-    batch->vertices.push_back(w);
+    const uint32_t r = channel(v.color.r * color.r), g = channel(v.color.g * color.g), b = channel(v.color.b * color.b),
+                   a = channel(v.color.a * color.a);
+    batch->vertices.push_back({model.MultiplyPoint3x4(v.position), normal(v.normal), r | g << 8 | b << 16 | a << 24});
   }
-  // A mirroring transform turns the winding inside out; the batch is drawn with one winding.
+  // Only faces turned towards the eye are kept: the ones the GPU would keep. A mirroring
+  // transform turns the winding inside out; the batch is drawn with one winding.
   const bool flip = Determinant3(model) < 0;
+  const Vertex* w = batch->vertices.data() + first;
   for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-    const uint32_t a = first + data.indices[i], b = first + data.indices[i + 1], c = first + data.indices[i + 2];
-    if (flip)
-      batch->indices.insert(batch->indices.end(), {a, c, b});
-    else
-      batch->indices.insert(batch->indices.end(), {a, b, c});
+    uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+    if (flip) std::swap(b, c);
+    const Vec3 turn = Cross(w[b].position - w[a].position, w[c].position - w[a].position);
+    if (Dot(turn, eye_ - w[a].position) < 0) continue;
+    batch->indices.insert(batch->indices.end(), {first + a, first + b, first + c});
   }
 }
 
@@ -73,12 +76,16 @@ void MeshBatches::Submit(Batch& b) {
     gl_.BindVertexArray(b.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.id);
-    SetMeshVertexLayout(gl_);
+    gl::SetVertexLayout(gl_,
+                        {{3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position)},
+                         {3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal)},
+                         {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, rgba)}},
+                        sizeof(Vertex));
   } else {
     gl_.BindVertexArray(b.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, b.vbo.id);
   }
-  b.vbo.Fill(gl_, GL_ARRAY_BUFFER, b.vertices.data(), b.vertices.size() * sizeof(MeshVertex));
+  b.vbo.Fill(gl_, GL_ARRAY_BUFFER, b.vertices.data(), b.vertices.size() * sizeof(Vertex));
   b.ibo.Fill(gl_, GL_ELEMENT_ARRAY_BUFFER, b.indices.data(), b.indices.size() * sizeof(uint32_t));
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
 }

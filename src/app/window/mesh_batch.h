@@ -1,7 +1,10 @@
 #pragma once
 // Opaque meshes that share a material, gathered into one draw: their vertices are moved into
 // world space on the CPU every frame, which costs far less than a draw call (and its state
-// changes) for each of the scene's many small parts. Needs the current GL context.
+// changes) for each of the scene's many small parts. Triangles facing away from the eye are
+// left out here, and the vertices carry only what an untextured lit mesh needs: a software
+// rasteriser pays for every triangle and every interpolated value it is handed. Needs the
+// current GL context.
 #include <vector>
 
 #include "app/window/gl_api.h"
@@ -18,8 +21,14 @@ class MeshBatches {
   MeshBatches(const MeshBatches&) = delete;
   MeshBatches& operator=(const MeshBatches&) = delete;
 
-  // Starts a frame's gathering (the GPU buffers are kept for reuse).
-  void Clear();
+  // Position, normal and tint of a vertex already in world space.
+  struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    uint32_t rgba = 0;  // 8 bits a channel, red first in memory
+  };
+  // Starts a frame's gathering seen from eye (the GPU buffers are kept for reuse).
+  void Clear(Vec3 eye);
   // One mesh under model, tinted with color, in the batch of its material.
   void Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission);
   // Draws each batch; material sets the mesh program's gloss and emission first. Returns the
@@ -42,7 +51,7 @@ class MeshBatches {
  private:
   struct Batch {
     float gloss = 0, emission = 0;
-    std::vector<MeshVertex> vertices;
+    std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     GLuint vao = 0;
     StreamBuffer vbo, ibo;
@@ -51,6 +60,7 @@ class MeshBatches {
 
   const gl::Api& gl_;
   std::vector<Batch> batches_;
+  Vec3 eye_;
 };
 
 }  // namespace bistrova::window

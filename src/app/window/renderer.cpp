@@ -50,6 +50,7 @@ Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine
     : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), still_(gl_) {
   if (!text_) text_ = std::make_unique<text::TextEngine>();
   meshProgram_.api = &gl_;
+  batchProgram_.api = &gl_;
   uiProgram_.api = &gl_;
   layerProgram_.api = &gl_;
 }
@@ -65,6 +66,7 @@ Renderer::~Renderer() {
     if (u.ibo.id) gl_.DeleteBuffers(1, &u.ibo.id);
   }
   if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
+  if (batchProgram_.id) gl_.DeleteProgram(batchProgram_.id);
   if (uiProgram_.id) gl_.DeleteProgram(uiProgram_.id);
   if (layerProgram_.id) gl_.DeleteProgram(layerProgram_.id);
 }
@@ -118,9 +120,10 @@ bool Renderer::ContextLost(std::string* error) {
   batches_.Forget();
   still_.Forget();
   meshProgram_ = {};
+  batchProgram_ = {};
   uiProgram_ = {};
   layerProgram_ = {};
-  meshProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
+  meshProgram_.api = batchProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
   for (UiBuffers& u : ui_) u = {};
   layerVao_ = 0;
@@ -128,7 +131,8 @@ bool Renderer::ContextLost(std::string* error) {
 }
 
 bool Renderer::Init(std::string* error) {
-  if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader, error)) return false;
+  if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader.c_str(), error)) return false;
+  if (!Link(batchProgram_, kBatchVertexShader, kBatchFragmentShader.c_str(), error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
   if (!Link(layerProgram_, kLayerVertexShader, kLayerFragmentShader, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -168,15 +172,11 @@ bool Renderer::Init(std::string* error) {
     gl_.BindVertexArray(u.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, u.vbo.id);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, u.ibo.id);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    gl::SetVertexLayout(gl_,
+                        {{3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
+                         {2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
+                         {4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, color)}},
+                        sizeof(UiVertex));
   }
   gl_.BindVertexArray(0);
   if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
@@ -210,26 +210,37 @@ void Renderer::SyncAtlas() {
 
 // ---------------------------------------------------------------- frame
 
+void Renderer::ClearWindow(Color background) {
+  gl_.ClearColor(background.r, background.g, background.b, 1);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward, float pixelsPerUnit,
                           int width, int height, Color background) {
+  // Both mesh programs light alike.
+  auto setView = [&](Program& p) {
+    gl_.UseProgram(p.id);
+    gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
+    gl_.Uniform3f(p["uCameraPos"], cameraPos.x, cameraPos.y, cameraPos.z);
+    const LightSetup& l = list.light;
+    gl_.Uniform3f(p["uAmbient"], l.ambient.r, l.ambient.g, l.ambient.b);
+    if (l.enabled) {
+      gl_.Uniform3f(p["uLightDir"], l.towardsLight.x, l.towardsLight.y, l.towardsLight.z);
+      gl_.Uniform3f(p["uLightColor"], l.color.r, l.color.g, l.color.b);
+      gl_.Uniform3f(p["uFillColor"], 0, 0, 0);
+    } else {
+      // Without the sun a soft light from the viewer keeps shapes readable.
+      gl_.Uniform3f(p["uLightColor"], 0, 0, 0);
+      gl_.Uniform3f(p["uLightDir"], 0, 1, 0);
+      gl_.Uniform3f(p["uFillColor"], 0.35f, 0.35f, 0.35f);
+    }
+    const Vec3 fill = (-cameraForward + Vec3{0, 0.5f, 0}).Normalized();
+    gl_.Uniform3f(p["uFillDir"], fill.x, fill.y, fill.z);
+  };
+  setView(batchProgram_);
   Program& p = meshProgram_;
-  gl_.UseProgram(p.id);
-  gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
-  gl_.Uniform3f(p["uCameraPos"], cameraPos.x, cameraPos.y, cameraPos.z);
-  const LightSetup& l = list.light;
-  gl_.Uniform3f(p["uAmbient"], l.ambient.r, l.ambient.g, l.ambient.b);
-  if (l.enabled) {
-    gl_.Uniform3f(p["uLightDir"], l.towardsLight.x, l.towardsLight.y, l.towardsLight.z);
-    gl_.Uniform3f(p["uLightColor"], l.color.r, l.color.g, l.color.b);
-    gl_.Uniform3f(p["uFillColor"], 0, 0, 0);
-  } else {
-    // Without the sun a soft light from the viewer keeps shapes readable.
-    gl_.Uniform3f(p["uLightColor"], 0, 0, 0);
-    gl_.Uniform3f(p["uLightDir"], 0, 1, 0);
-    gl_.Uniform3f(p["uFillColor"], 0.35f, 0.35f, 0.35f);
-  }
-  const Vec3 fill = (-cameraForward + Vec3{0, 0.5f, 0}).Normalized();
-  gl_.Uniform3f(p["uFillDir"], fill.x, fill.y, fill.z);
+  setView(p);
   gl_.Uniform1i(p["uTexture"], 0);
   gl_.ActiveTexture(GL_TEXTURE0);
 
@@ -253,7 +264,6 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     float gloss = -1, emission = -1;
     int hasTexture = -1;
   } state;
-  batches_.Clear();
   auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
@@ -303,30 +313,31 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Disable(GL_BLEND);
   // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
   auto drawOpaque = [&](int which) {
-    batches_.Clear();
+    batches_.Clear(cameraPos);
     for (size_t i = 0; i < opaque_.size(); ++i) {
       if (which != 0 && still_.still(i) != (which == 1)) continue;
       draw(opaque_[i].first, *opaque_[i].second, true);
     }
-    // The batches: vertices already in world space and tinted.
-    const Mat4 identity;
-    const float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, identity.m);
-    gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
-    gl_.Uniform4f(p["uColor"], 1, 1, 1, 1);
-    if (state.hasTexture != 0) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = 0);
+    // The batches, in their own program; the mesh program's material state is kept apart.
     if (state.frontFace != GL_CW) gl_.FrontFace(state.frontFace = GL_CW);
+    Program& b = batchProgram_;
+    gl_.UseProgram(b.id);
+    float gloss = -1, emission = -1;
     stats_.meshDraws += batches_.Draw(
-        [&](float gloss, float emission) {
-          if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
-          if (emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = emission);
+        [&](float g, float e) {
+          if (g != gloss) gl_.Uniform1f(b["uGloss"], gloss = g);
+          if (e != emission) gl_.Uniform1f(b["uEmission"], emission = e);
         },
         &stats_.meshTriangles);
+    gl_.UseProgram(p.id);
     state.vao = ~0u;
   };
   opaqueItems_.clear();
   for (const auto& [depth, item] : opaque_) opaqueItems_.push_back(item);
   bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
+  // The layer is drawn before anything of the window's frame: a software rasteriser keeps the
+  // framebuffer of a frame's first batch of work on record, and sampling a texture that is on
+  // record as drawn into makes it stop and finish all its work, every frame from then on.
   if (layered && still_.stale()) {
     layered = still_.Begin(background);
     state.texture = ~0u;
@@ -338,6 +349,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       ++stats_.stillLayerDraws;
     }
   }
+  ClearWindow(background);
   if (layered) {
     for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
     still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], layerVao_);
@@ -539,10 +551,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
 
   gl_.Viewport(0, 0, width, height);
   const Color bg = camera ? camera->backgroundColor : Color::Black();
-  gl_.ClearColor(bg.r, bg.g, bg.b, 1);
-  gl_.DepthMask(GL_TRUE);
-  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+  if (!camera) ClearWindow(bg);  // else after the meshes' offscreen layer
   if (camera) {
     const Mat4 vp = camera->projectionMatrix() * camera->viewMatrix();
     // Pixels one world unit spans at unit distance from the eye.

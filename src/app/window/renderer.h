@@ -78,6 +78,8 @@ class Renderer {
   GLuint Compile(GLenum type, const char* source, std::string* error);
   void SyncAtlas();
 
+  void ClearWindow(Color background);
+  // Also clears the window, once its offscreen work is done.
   void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward,
                   float pixelsPerUnit, int width, int height, Color background);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
@@ -87,7 +89,7 @@ class Renderer {
   gl::Api gl_;
   bool es_;
   std::unique_ptr<text::TextEngine> text_;
-  Program meshProgram_, uiProgram_, layerProgram_;
+  Program meshProgram_, batchProgram_, uiProgram_, layerProgram_;
   GLuint whiteTexture_ = 0, dotTexture_ = 0, atlasTexture_ = 0;
   int atlasSize_ = 0;
   uint64_t atlasVersion_ = 0;

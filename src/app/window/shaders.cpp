@@ -36,13 +36,9 @@ void main() {
 }
 )";
 
-const char* const kMeshFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in float vDecal;
-uniform vec4 uColor;
+namespace {
+// The lighting of every lit mesh: sun, a fill from the viewer's side, a highlight.
+constexpr const char* kLighting = R"(
 uniform vec3 uAmbient;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -51,6 +47,29 @@ uniform vec3 uFillColor;
 uniform vec3 uCameraPos;
 uniform float uGloss;
 uniform float uEmission;
+vec4 Lit(vec4 base, vec3 normal, vec3 world) {
+  vec3 n = normalize(normal);
+  vec3 v = normalize(uCameraPos - world);
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float fill = max(dot(n, uFillDir), 0.0);
+  vec3 h = normalize(uLightDir + v);
+  float shininess = mix(8.0, 96.0, uGloss);
+  float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * 0.5 * uGloss : 0.0;
+  vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor + fill * uFillColor) + specular * uLightColor;
+  return vec4(mix(lit, base.rgb, clamp(uEmission, 0.0, 1.0)), base.a);
+}
+)";
+
+std::string Lit(const char* body) { return std::string("#version 330 core\n") + kLighting + body; }
+}  // namespace
+
+const std::string kMeshFragmentShader = Lit(R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vDecal;
+uniform vec4 uColor;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -60,17 +79,35 @@ void main() {
     vec4 t = texture(uTexture, vUv);
     base.rgb = mix(base.rgb, t.rgb, t.a * vDecal);
   }
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCameraPos - vWorld);
-  float diffuse = max(dot(n, uLightDir), 0.0);
-  float fill = max(dot(n, uFillDir), 0.0);
-  vec3 h = normalize(uLightDir + v);
-  float shininess = mix(8.0, 96.0, uGloss);
-  float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * 0.5 * uGloss : 0.0;
-  vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor + fill * uFillColor) + specular * uLightColor;
-  fragColor = vec4(mix(lit, base.rgb, clamp(uEmission, 0.0, 1.0)), base.a);
+  fragColor = Lit(base, vNormal, vWorld);
+}
+)");
+
+// Batched meshes: vertices already in world space and tinted, no picture: fewer values to
+// interpolate for the same lighting.
+const char* const kBatchVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vWorld = aPosition;
+  vNormal = aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
+
+const std::string kBatchFragmentShader = Lit(R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = Lit(vColor, vNormal, vWorld); }
+)");
 
 const char* const kUiVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

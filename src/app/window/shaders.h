@@ -9,7 +9,9 @@ namespace bistrova::window {
 std::string ForDialect(std::string_view source, bool es);
 
 extern const char* const kMeshVertexShader;
-extern const char* const kMeshFragmentShader;
+extern const std::string kMeshFragmentShader;
+extern const char* const kBatchVertexShader;
+extern const std::string kBatchFragmentShader;
 extern const char* const kUiVertexShader;
 extern const char* const kUiFragmentShader;
 extern const char* const kLayerVertexShader;
