@@ -32,6 +32,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 constexpr int kMaxHeldFrames = 12;
+// Spent on the driver's warm-up draws in a frame (at least one goes out).
+constexpr double kWarmUpBudgetMs = 3.0;
 // Set while the program loads, before main(): the first frame's time counts from here.
 const Clock::time_point kProgramStart = Clock::now();
 
@@ -72,6 +74,7 @@ class Window {
   bool focusLost_ = false;
   bool loggedNoInput_ = false;
   bool fullScreen_ = false;
+  bool warmedUp_ = false;
   window::Placement windowed_;
 };
 
@@ -285,6 +288,8 @@ WindowResult Window::Run() {
     }
     const bool last = engine_.quitRequested();
     if (!minimized_ || last) {
+      // From the second frame, while the loading screen asks little of a frame.
+      if (!warmedUp_ && frame > 0) warmedUp_ = renderer_->WarmUp(kWarmUpBudgetMs);
       renderer_->Render(engine_, drawW_, drawH_);
       if (last && options_.screenshot) screenshotOk = Capture();
       // While the worker still makes some of it, the screen keeps the last whole picture a
