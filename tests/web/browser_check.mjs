@@ -23,6 +23,9 @@ try {
   const played = orders(first.lines);
   if (played.length !== 2) fail(`first visit: ${played.length} order lines, want 2`);
   for (const e of first.errors) fail('first visit console error: ' + e);
+  // The wasm must compile while it downloads, served or from the offline copy.
+  const slowStart = (lines) => lines.filter((l) => l.includes('no streaming compilation'));
+  for (const l of slowStart(first.lines)) fail('first visit: ' + l);
   const colours = first.png ? pngColours(first.png) : 0;
   if (colours < 16) fail(`the screenshot is blank (${colours} colours)`);
   const figures = {
@@ -53,6 +56,7 @@ try {
   if (serverPid) console.log('second visit played offline, from the service worker\'s copy');
   for (const l of second.lines) if (/^order /.test(l)) console.log('  second visit: ' + l);
   for (const e of second.errors) fail('second visit console error: ' + e);
+  for (const l of slowStart(second.lines)) fail('second visit: ' + l);
   const again = orders(second.lines);
   const kept = played.length ? played[played.length - 1].coins : NaN;
   if (again.length !== 1) fail(`second visit: ${again.length} order lines, want 1`);

@@ -5,6 +5,7 @@
 #include <emscripten/html5_webgl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/runner/game_session.h"
 #include "app/runner/headless.h"
 #include "app/web/web_audio.h"
+#include "app/web/web_frame_bench.h"
 #include "app/web/web_input.h"
 #include "app/web/web_storage.h"
 #include "app/window/frame_pacer.h"
@@ -34,6 +36,21 @@ constexpr const char* kCanvas = "#canvas";
 
 std::string Ms(double ms) { return std::to_string(static_cast<long>(std::lround(ms))) + " ms"; }
 
+// JavaScript inside: not for clang-format.
+// clang-format off
+// The page's start-up marks (index.html) up to this first frame, on one line.
+EM_JS(char*, bistrova_timeline, (double firstFrame), {
+  const t = Module.bistrovaTimes || {};
+  const at = function(v) { return v === undefined ? '?' : Math.round(v); };
+  return allocateUTF8('web: timeline (ms from navigation start): page script ' + at(t.page) + ', wasm compiled ' +
+                      at(t.compiled) + ', bistrova.js run ' + at(t.script) + ', instantiated ' + at(t.instantiated) +
+                      ', main() ' + at(t.main) + ', first frame ' + at(firstFrame));
+});
+EM_JS(double, bistrova_worker_up_at, (), {
+  return (Module.bistrovaTimes && Module.bistrovaTimes.worker) || 0;
+});
+// clang-format on
+
 // The page's WebGL2 context and the renderer on it. Made while IndexedDB is still being
 // read, so the two waits overlap.
 struct Screen {
@@ -45,11 +62,13 @@ std::unique_ptr<Screen> g_screen;
 
 class WebGame {
  public:
-  explicit WebGame(const Options& options)
+  WebGame(const Options& options, bool frameBench)
       : options_(options),
         session_(SessionOptionsFrom(options)),
         bot_(MakeAutoplay(options, session_.options().seed)),
-        pacer_(Application::targetFrameRate()) {}
+        pacer_(Application::targetFrameRate()) {
+    if (frameBench) bench_ = std::make_unique<FrameBench>();
+  }
 
   bool Open();
   void Frame();
@@ -75,6 +94,7 @@ class WebGame {
   bool paused_ = false;
   bool finished_ = false;
   bool firstFrame_ = true;
+  double workerUp_ = 0;
   float barValue_ = 0;
   double barAt_ = 0;
   std::string sceneName_;
@@ -83,6 +103,7 @@ class WebGame {
   double frameMsSum_ = 0;
   double reportedAt_ = 0;
   int framesCounted_ = 0;
+  std::unique_ptr<FrameBench> bench_;
 };
 
 std::unique_ptr<WebGame> g_game;
@@ -123,12 +144,17 @@ void WebGame::Frame() {
   if (finished_) return;
   const double start = emscripten_get_now();
   UpdateSizes();
+  const double stepStart = emscripten_get_now();
+  const bool measuring = bench_ && bench_->measuring();
+  float dt = 0;
   if (!paused_ && !engine().quitRequested()) {
-    if (bot_ && (bot_->done() || bot_->stuck())) {
+    if ((bot_ && (bot_->done() || bot_->stuck())) || (bench_ && bench_->done())) {
       session_.Quit();
     } else {
       pacer_.SetTarget(Application::targetFrameRate());
-      const float dt = pacer_.Tick(window::FramePacer::Clock::now());
+      dt = pacer_.Tick(window::FramePacer::Clock::now());
+      // Measured frames step as the desktop benchmark's do, whatever the browser's pace.
+      if (measuring) dt = 1.0f / 60;
       if (bot_) bot_->Tick(engine());
       session_.Step(dt);
       if (audio_) audio_->Idle(dt);
@@ -136,12 +162,29 @@ void WebGame::Frame() {
       if (options_.seconds && gameTime_ >= *options_.seconds - 1e-6) session_.Quit();
     }
   }
+  const double stepped = emscripten_get_now();
   renderer_->Render(engine(), drawW_, drawH_);
+  const double submitted = emscripten_get_now();
+  // Only the benchmark waits for the picture; a played frame hands it to the browser.
+  // Chromium's finish() does not wait for the GPU process; reading back one pixel does.
+  if (measuring) {
+    screen_->api.Finish();
+    uint8_t pixel[4];
+    screen_->api.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
   const double end = emscripten_get_now();
+  if (bench_)
+    bench_->Record(sceneName_, dt, stepStart, stepped - stepStart, submitted - stepped, end - submitted, drawW_,
+                   drawH_);
   if (firstFrame_) {
     firstFrame_ = false;
-    Log::Info("web: first frame at " + Ms(end));
+    Log::Info("web: first frame at " + Ms(end) + " (step " + Ms(stepped - stepStart) + ", draw " +
+              Ms(submitted - stepped) + ")");
+    char* timeline = bistrova_timeline(end);
+    Log::Info(timeline);
+    std::free(timeline);
   }
+  if (!workerUp_ && (workerUp_ = bistrova_worker_up_at()) > 0) Log::Info("web: thread worker up at " + Ms(workerUp_));
   if (Scene* scene = engine().scenes().activeScene(); scene && scene->name() != sceneName_) {
     if (sceneName_ == "Loading" && barAt_ > 0)
       Log::Info("web: loading bar at " + std::to_string(static_cast<int>(barValue_ * 100)) + "% at " + Ms(barAt_));
@@ -218,7 +261,12 @@ bool OpenScreen() {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  // No multisampling: the desktop window has none, so both draw the same picture, and in a
+  // software-rendered browser it more than doubled the frame.
+  attrs.antialias = EM_FALSE;
+  // The renderer keeps to WebGL2's core; turning every extension on costs the first frame
+  // tens of milliseconds.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   screen->context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (screen->context <= 0) {
     Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
@@ -262,9 +310,9 @@ EM_JS(void, bistrova_page_events, (), {
 
 bool PrepareScreen() { return OpenScreen(); }
 
-bool StartWebGame(const Options& options) {
+bool StartWebGame(const Options& options, bool frameBench) {
   Log::Info("web: storage ready at " + Ms(emscripten_get_now()));
-  g_game = std::make_unique<WebGame>(options);
+  g_game = std::make_unique<WebGame>(options, frameBench);
   Log::Info("web: game built at " + Ms(emscripten_get_now()));
   if (!g_game->Open()) {
     g_game.reset();

@@ -12,6 +12,8 @@ bool PrepareScreen();
 
 // Starts the game on the page and returns; the browser runs the frames from here on.
 // Returns false when PrepareScreen did not succeed.
-bool StartWebGame(const Options& options);
+// With frameBench the page measures the main screen's frame once it has settled (see
+// web_frame_bench.h), logs the figures and quits.
+bool StartWebGame(const Options& options, bool frameBench = false);
 
 }  // namespace bistrova::web

@@ -13,39 +13,42 @@ WebAudioOutput* g_output = nullptr;
 
 // JavaScript inside: not for clang-format.
 // clang-format off
+// The context is made on the player's first gesture, not at start-up: browsers keep it
+// silent until then anyway, and making one (with its audio thread) costs the first frame.
 EM_JS(int, bistrova_audio_open, (int sampleRate, int frames), {
   const AC = window.AudioContext || window.webkitAudioContext;
   if (!AC) return 0;
-  let ctx;
-  try {
-    ctx = new AC({sampleRate : sampleRate});
-  } catch (e) {
-    ctx = new AC();
-  }
-  const node = ctx.createScriptProcessor(frames, 0, 2);
-  node.onaudioprocess = function(ev) {
-    const out = ev.outputBuffer;
-    const n = out.length;
-    const ptr = Module['_bistrova_audio_pull'](n, ctx.sampleRate | 0);
-    const left = out.getChannelData(0), right = out.getChannelData(1);
-    if (!ptr) {
-      left.fill(0);
-      right.fill(0);
-      return;
+  const start = function() {
+    let ctx = Module.bistrovaAudio;
+    if (!ctx) {
+      try {
+        ctx = new AC({sampleRate : sampleRate});
+      } catch (e) {
+        ctx = new AC();
+      }
+      const node = ctx.createScriptProcessor(frames, 0, 2);
+      node.onaudioprocess = function(ev) {
+        const out = ev.outputBuffer;
+        const n = out.length;
+        const ptr = Module['_bistrova_audio_pull'](n, ctx.sampleRate | 0);
+        const left = out.getChannelData(0), right = out.getChannelData(1);
+        if (!ptr) {
+          left.fill(0);
+          right.fill(0);
+          return;
+        }
+        const data = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 2 * n);
+        for (let i = 0; i < n; ++i) {
+          left[i] = data[2 * i];
+          right[i] = data[2 * i + 1];
+        }
+      };
+      node.connect(ctx.destination);
+      Module.bistrovaAudio = ctx;
     }
-    const data = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 2 * n);
-    for (let i = 0; i < n; ++i) {
-      left[i] = data[2 * i];
-      right[i] = data[2 * i + 1];
-    }
-  };
-  node.connect(ctx.destination);
-  Module.bistrovaAudio = ctx;
-  // Browsers start audio only from a player's gesture.
-  const unlock = function() {
     if (ctx.state !== 'running') ctx.resume();
   };
-  for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlock, true);
+  for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, start, true);
   return 1;
 });
 // clang-format on

@@ -11,7 +11,7 @@ namespace bistrova::web {
 // Is the mixer: the game's audio commands go straight to it; only the pull is the page's.
 class WebAudioOutput final : public Mixer {
  public:
-  // Creates the audio context (suspended until the first tap) and its pulling node.
+  // Readies sound for the first tap, which creates the audio context and its pulling node.
   static std::unique_ptr<WebAudioOutput> Open();
   ~WebAudioOutput() override;
 

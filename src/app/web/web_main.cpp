@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t bistrova_float_digest() {
   return hash;
 }
 
+// The page's own option, not the game's: ?bench=frames measures the main screen's frame.
+// Taken out before the shared parser sees the rest; "" when absent.
+std::string TakeBenchOption(std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--bench") continue;
+    std::string value = i + 1 < args.size() ? args[i + 1] : "";
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(std::min(i + 2, args.size())));
+    return value;
+  }
+  return {};
+}
+
 int main(int argc, char** argv) {
   using namespace bistrova;
   Log::SetStderr(false);
   Log::AddSink(ToConsole);
   std::vector<std::string> args(argv + 1, argv + argc);
+  const std::string bench = TakeBenchOption(args);
+  const bool isBench = bench == "frames";
+  if (args.size() != static_cast<size_t>(argc - 1) && !isBench) {
+    Log::Error("bistrova: --bench takes \"frames\", not \"" + bench + "\"");
+    return 2;
+  }
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     Log::Error("bistrova: " + parsed.error);
@@ -66,8 +85,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   Log::Info("web: started at " + std::to_string(static_cast<long>(emscripten_get_now())) + " ms");
-  if (!web::PrepareScreen()) return 1;
-  // Every file the game keeps lives under the data folder, which IndexedDB mirrors.
-  web::MountPersistent(files::ResolveDataDir(options.dataDir), [] { web::StartWebGame(options); });
-  return 0;
+  EM_ASM(if (Module.bistrovaTimes) Module.bistrovaTimes.main = performance.now(););
+  // Every file the game keeps lives under the data folder, which IndexedDB mirrors. Its read
+  // runs in the browser while the screen and renderer are made here.
+  web::MountPersistent(files::ResolveDataDir(options.dataDir), [isBench] { web::StartWebGame(options, isBench); });
+  return web::PrepareScreen() ? 0 : 1;
 }

@@ -1,4 +1,6 @@
-# Set-up for the browser build (under emcmake): threads on, exceptions caught, the coroutine
+# Set-up for the browser build (under emcmake): threads on, exceptions caught (wasm's own:
+# smaller and faster than emulating them through JavaScript; Debian's libc++ comes built for
+# them as its "-except" variants), the coroutine
 # shim, and the header-only libraries (nlohmann-json, {fmt}) and GL header taken from the
 # system's Debian packages through a folder of links, so no other system header is seen.
 set(BISTROVA_WEB_DEPS "" CACHE PATH "Install prefix of scripts/web-deps (FreeType, HarfBuzz, FriBidi)")
@@ -7,8 +9,8 @@ if(NOT BISTROVA_WEB_DEPS)
 endif()
 
 # Tail calls: the routines hand over to one another by symmetric transfer.
-add_compile_options(-pthread -fexceptions -mtail-call -Wno-unknown-warning-option -Wno-deprecated-experimental-coroutine)
-add_link_options(-pthread -fexceptions -mtail-call)
+add_compile_options(-pthread -fwasm-exceptions -mtail-call -Wno-unknown-warning-option -Wno-deprecated-experimental-coroutine)
+add_link_options(-pthread -fwasm-exceptions -mtail-call)
 
 set(web_compat ${CMAKE_BINARY_DIR}/compat)
 file(MAKE_DIRECTORY ${web_compat}/GL)
