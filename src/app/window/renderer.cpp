@@ -287,6 +287,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
       return;
     }
+    cache_.Upload(*mesh);
     float nm[9];
     NormalMatrix(item.model, nm);
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
