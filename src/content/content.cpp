@@ -78,7 +78,7 @@ std::vector<std::function<void()>> PreparationJobs() {
   std::stable_partition(sounds.begin(), sounds.end(), [](const std::string& n) { return n == "bgm"; });
   for (const std::string& name : sounds)
     jobs.push_back([name] {
-      if (AudioClipPtr clip = SynthesizeClip(name)) clip->Samples();
+      if (AudioClipPtr clip = SynthesizeClip(name)) clip->Synthesise();
     });
   // Only the pictures of the loading and main screens: a picture painted and never shown
   // keeps its pixels, and the rest are painted on the worker when first drawn. Every

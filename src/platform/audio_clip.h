@@ -1,7 +1,10 @@
 #pragma once
-// A named buffer of samples, mono or interleaved stereo, 32-bit float in [-1, 1]. Sounds made
-// in code are synthesised on first use of Samples(); their length is known before.
+// A named buffer of samples, mono or interleaved stereo, in [-1, 1]: 32-bit floats when given,
+// 16-bit when made in code. Those are synthesised on first use; their length is known before.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,15 +13,37 @@
 
 namespace bistrova {
 
+// 16 bits a sample are all a listener can hear of a game's sounds, at half the memory.
+inline int16_t ToPcm16(float v) {
+  return static_cast<int16_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, -1.0f, 1.0f) * 32767.0f));
+}
+inline float FromPcm16(int16_t v) { return static_cast<float>(v) * (1.0f / 32767.0f); }
+inline std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
+  std::vector<int16_t> out(samples.size());
+  std::transform(samples.begin(), samples.end(), out.begin(), [](float v) { return ToPcm16(v); });
+  return out;
+}
+
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   int channels = 1;
   std::vector<float> samples;        // samples at hand
-  LazyBuffer<float> synthesised;     // or these, made on first use
+  LazyBuffer<int16_t> synthesised;   // or these, made on first use
   std::size_t synthesisedCount = 0;  // ... and how many they will be
 
-  const std::vector<float>& Samples() const { return synthesised ? synthesised.Get() : samples; }
+  // Makes the samples now if they are made in code and not made yet.
+  void Synthesise() const {
+    if (synthesised) synthesised.Get();
+  }
+  // A copy of the samples as floats, made now if need be (tests and tools).
+  std::vector<float> SamplesAsFloat() const {
+    if (!synthesised) return samples;
+    const std::vector<int16_t>& pcm = synthesised.Get();
+    std::vector<float> out(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), out.begin(), [](int16_t v) { return FromPcm16(v); });
+    return out;
+  }
   bool SamplesReady() const { return !synthesised || synthesised.Ready(); }
   std::size_t SampleCount() const { return synthesised ? synthesisedCount : samples.size(); }
   float Length() const {

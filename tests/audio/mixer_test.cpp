@@ -224,6 +224,26 @@ TEST(Mixer, Resampling44100To48000KeepsDurationAndPitch) {
   EXPECT_FALSE(mixer.IsPlaying(1));
 }
 
+TEST(Mixer, AClipMadeInCodePlaysAsItsSamplesGivenAsFloats) {
+  // Kept as 16 bits and made at the first play: the same sound as the floats it stands for.
+  auto made = std::make_shared<AudioClip>();
+  made->name = "made";
+  made->sampleRate = 44100;
+  made->synthesisedCount = 4410;
+  made->synthesised = LazyBuffer<int16_t>([] {
+    std::vector<float> s(4410);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.6f * static_cast<float>(std::sin(0.05 * i));
+    return ToPcm16(s);
+  });
+  Mixer fromPcm, fromFloats;
+  fromPcm.Play(1, made, true, 0.8f);
+  EXPECT_TRUE(made->SamplesReady()) << "made on the game's thread, never the device's";
+  fromFloats.Play(1, Clip(made->SamplesAsFloat(), 44100), true, 0.8f);
+  const std::vector<float> a = Left(fromPcm, 9000), b = Left(fromFloats, 9000);
+  for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+  EXPECT_NEAR(made->SamplesAsFloat()[40], 0.6f * std::sin(2.0f), 1.0f / 32767);
+}
+
 TEST(Mixer, EmptyOrBrokenClipsPlayNothingAndBrokenOnesAreLogged) {
   LogCapture log;
   Mixer mixer;

@@ -43,7 +43,7 @@ TEST(SoundSynth, EveryClipIsAudibleCleanAndOfASensibleLength) {
     const bool music = name == "bgm";
     EXPECT_GE(clip->Length(), music ? 12.0f : 0.05f);
     EXPECT_LE(clip->Length(), music ? 30.0f : 2.0f);
-    const std::vector<float>& s = clip->Samples();
+    const std::vector<float> s = clip->SamplesAsFloat();
     EXPECT_EQ(s.size(), clip->SampleCount()) << "the length known before synthesis";
     EXPECT_GT(Rms(s), 0.03f);
     EXPECT_LE(Peak(s), 0.9f);
@@ -58,7 +58,7 @@ TEST(SoundSynth, EveryClipIsAudibleCleanAndOfASensibleLength) {
 }
 
 TEST(SoundSynth, TheMusicLoopsWithoutASeam) {
-  const std::vector<float>& s = SynthesizeClip("bgm")->Samples();
+  const std::vector<float> s = SynthesizeClip("bgm")->SamplesAsFloat();
   std::vector<float> steps;
   for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
   std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
@@ -75,7 +75,7 @@ TEST(SoundSynth, ClipsAreMadeOnceAndAlwaysTheSame) {
   for (const std::string& name : {std::string("pointClip"), std::string("bgm")}) {
     const AudioClipPtr first = SynthesizeClip(name);
     EXPECT_EQ(SynthesizeClip(name), first) << name;
-    EXPECT_EQ(RenderSoundClip(name)->samples, first->Samples()) << name;
+    EXPECT_EQ(RenderSoundClip(name)->samples, first->SamplesAsFloat()) << name;
   }
 }
 
@@ -118,7 +118,7 @@ void Fft(std::vector<std::complex<double>>& a) {
 Fingerprint Print(const AudioClip& clip) {
   constexpr std::size_t kFrame = 1024;
   constexpr int kBands = 20, kSlices = 16;
-  const std::vector<float>& s = clip.Samples();
+  const std::vector<float> s = clip.SamplesAsFloat();
   Fingerprint f{std::vector<double>(kBands), std::vector<double>(kSlices), clip.Length()};
   // Every frame of a short clip; for the music, enough frames spread over it.
   const std::size_t frames = std::max<std::size_t>(1, s.size() / kFrame);

@@ -1,5 +1,8 @@
 // Font discovery: the Noto families by name, and what happens when one is missing.
 #include <gtest/gtest.h>
+#include <hb.h>
+
+#include <utility>
 
 #include "app/text/text_engine.h"
 #include "platform/log.h"
@@ -34,6 +37,21 @@ TEST(Fonts, EachSlotOpensItsFamilyAndCoversItsScript) {
     EXPECT_GT(fonts.Info(face).ascender, 0.5f) << c.family;
   }
   EXPECT_FALSE(fonts.Covers(fonts.SlotFace(FontSlot::Latin), 0x91D1));
+}
+
+TEST(Fonts, FacesLetGoAfterTheStartShapeAndDrawAtTheirFirstUse) {
+  SKIP_WITHOUT_NOTO(SharedEngine());
+  FontSet fonts;  // fresh: only its Latin face is still open
+  const std::pair<FontSlot, uint32_t> samples[] = {{FontSlot::Han, 0x91D1}, {FontSlot::Arabic, 0x0628}};
+  for (const auto& [slot, cp] : samples) {
+    const int face = fonts.SlotFace(slot);
+    ASSERT_GE(face, 0);
+    hb_codepoint_t glyph = 0;
+    ASSERT_TRUE(hb_font_get_nominal_glyph(fonts.ShapingFont(face), cp, &glyph)) << cp;
+    GlyphBitmap bitmap;
+    ASSERT_TRUE(fonts.Rasterise(face, glyph, 32, bitmap)) << cp;
+    EXPECT_GT(bitmap.width * bitmap.height, 100) << cp;
+  }
 }
 
 TEST(Fonts, MissingFamilyLogsOnceAndFallsBackToTheLanguage) {

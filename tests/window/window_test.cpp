@@ -246,6 +246,43 @@ TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
   QuitVideo();
 }
 
+// The driver's warm-up draws leave no pixel and no state behind: the next frame is the very
+// picture a renderer that never warmed up draws.
+TEST(Window, WarmingUpTheDriverChangesNoFrame) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    constexpr int kW = 270, kH = 480;
+    auto window = GlWindow::Open("warm-up", kW, kH, SDL_WINDOW_HIDDEN, &error);
+    ASSERT_TRUE(window) << error;
+    Engine engine;
+    engine.SetScreenSize(kW, kH);
+    demo::Scene scene = demo::Build(engine);
+    scene.burst->gameObject()->SetActive(false);  // particles differ frame to frame
+    engine.Step(1.0f / 60);
+    auto grab = [&](Renderer& r) {
+      r.Render(engine, kW, kH);
+      std::vector<uint8_t> px(kW * kH * 4);
+      window->api().ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+      return px;
+    };
+    Renderer plain(window->api(), window->es());
+    ASSERT_TRUE(plain.Init(&error)) << error;
+    const std::vector<uint8_t> expected = grab(plain);
+    Renderer warmed(window->api(), window->es());
+    ASSERT_TRUE(warmed.Init(&error)) << error;
+    int calls = 1;
+    while (!warmed.WarmUp(0.0)) ++calls;
+    EXPECT_GT(calls, 1) << "a budget spent stops it after one draw";
+    EXPECT_TRUE(warmed.WarmUp(0.0)) << "and once done it stays done";
+    EXPECT_EQ(grab(warmed), expected);
+    EXPECT_EQ(window->api().GetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  QuitVideo();
+}
+
 TEST(Window, PausesWhileAwayAndQuitsOnceWhenClosed) {
   BISTROVA_NEED_DISPLAY();
   Log::SetStderr(false);

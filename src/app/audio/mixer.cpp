@@ -36,7 +36,7 @@ void Mixer::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
   }
   // A sound made in code is made here, on the game's thread, if nothing made it earlier: the
   // device thread must never wait for it.
-  if (clip) clip->Samples();
+  if (clip) clip->Synthesise();
   std::lock_guard lock(mutex_);
   DropIdleVoices();
   if (!clip && voices_.find(voice) == voices_.end()) return;
@@ -147,21 +147,18 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
   for (std::size_t i = 0; i < count; ++i) out[i] = SoftClip(out[i]);
 }
 
-bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sampleRate, float fade, float fadeStep) {
-  const AudioClip& clip = *p.clip;
-  const float* data = clip.Samples().data();
-  const int ch = clip.channels;
-  const int64_t length = static_cast<int64_t>(clip.Samples().size()) / ch;
-  const double end = static_cast<double>(length);
-  const double step = static_cast<double>(clip.sampleRate) / sampleRate;
-  const bool loop = p.loop;
-  const float volume = p.volume;
-  constexpr float kSlide = 1.0f / kFadeFrames;
-  // Locals, not p's fields: out could alias them as far as the compiler knows.
-  double frame = p.frame;
-  float gain = p.gain;
-  bool more = true;
+namespace {
 
+float SampleValue(float v) { return v; }
+float SampleValue(int16_t v) { return FromPcm16(v); }
+
+// The mixing loop of Mixer::Render over one kind of stored sample.
+template <typename S>
+bool RenderFrom(const S* data, int64_t length, int ch, double step, bool loop, float volume, double& frame, float& gain,
+                float* out, int frames, int channels, float fade, float fadeStep) {
+  const double end = static_cast<double>(length);
+  constexpr float kSlide = 1.0f / Mixer::kFadeFrames;
+  bool more = true;
   for (int f = 0; f < frames; ++f) {
     const int64_t i0 = static_cast<int64_t>(frame);  // signed: one instruction, unsigned is not
     const float t = static_cast<float>(frame - static_cast<double>(i0));
@@ -171,8 +168,8 @@ bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sample
     // Past the last frame a one-shot clip runs into silence, a looping one into its start.
     const bool next = !wraps || loop;
     auto at = [&](int c) {
-      const float a = data[i0 * ch + c];
-      const float b = next ? data[i1 * ch + c] : 0.0f;
+      const float a = SampleValue(data[i0 * ch + c]);
+      const float b = next ? SampleValue(data[i1 * ch + c]) : 0.0f;
       return a + (b - a) * t;
     };
 
@@ -198,6 +195,27 @@ bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sample
       }
       frame = std::fmod(frame, end);
     }
+  }
+  return more;
+}
+
+}  // namespace
+
+bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sampleRate, float fade, float fadeStep) {
+  const AudioClip& clip = *p.clip;
+  const int ch = clip.channels;
+  const double step = static_cast<double>(clip.sampleRate) / sampleRate;
+  // Locals, not p's fields: out could alias them as far as the compiler knows.
+  double frame = p.frame;
+  float gain = p.gain;
+  bool more;
+  if (clip.synthesised) {
+    const std::vector<int16_t>& data = clip.synthesised.Get();
+    more = RenderFrom(data.data(), static_cast<int64_t>(data.size()) / ch, ch, step, p.loop, p.volume, frame, gain, out,
+                      frames, channels, fade, fadeStep);
+  } else {
+    more = RenderFrom(clip.samples.data(), static_cast<int64_t>(clip.samples.size()) / ch, ch, step, p.loop, p.volume,
+                      frame, gain, out, frames, channels, fade, fadeStep);
   }
   p.frame = frame;
   p.gain = gain;

@@ -18,16 +18,22 @@ namespace bistrova::text {
 struct FontSet::Face {
   FaceInfo info;
   FT_Face shape = nullptr;   // fixed at one pixel per font unit, never resized
-  FT_Face raster = nullptr;  // resized to whatever size is being rasterised
+  FT_Face raster = nullptr;  // resized to whatever size is being rasterised; opened at the first glyph
   hb_font_t* hb = nullptr;
   float emPerUnit = 0;
   int rasterSize = 0;
   bool loggedRenderError = false;
+  bool reopenFailed = false;
 
-  ~Face() {
+  ~Face() { Close(); }
+  // Lets go of the FreeType and HarfBuzz faces; what was learnt of them (info) stays.
+  void Close() {
     if (hb) hb_font_destroy(hb);
     if (shape) FT_Done_Face(shape);
     if (raster) FT_Done_Face(raster);
+    hb = nullptr;
+    shape = raster = nullptr;
+    rasterSize = 0;
   }
 };
 
@@ -80,6 +86,10 @@ FontSet::FontSet(const FontFamilies& families) {
     return;
   }
   MatchArabicToLatin();
+  // Only the Latin face is sure to be needed; the others open again at their first use (a
+  // CJK collection's tables take megabytes, and a Latin game may never need them).
+  for (size_t i = 0; i < faces_.size(); ++i)
+    if (static_cast<int>(i) != SlotFace(FontSlot::Latin)) faces_[i]->Close();
   std::string chosen;
   for (const auto& face : faces_) {
     chosen += (chosen.empty() ? "" : ", ") + face->info.family;
@@ -100,23 +110,10 @@ int FontSet::Load(const std::string& file, int index) {
   auto face = std::make_unique<Face>();
   face->info.file = file;
   face->info.index = index;
-  FT_Error err = FT_New_Face(library_, file.c_str(), index, &face->shape);
-  if (err == 0) err = FT_New_Face(library_, file.c_str(), index, &face->raster);
-  if (err != 0 || !FT_IS_SCALABLE(face->shape)) {
-    Log::Error("text: cannot open font " + file + " (face " + std::to_string(index) + ", FreeType error " +
-               std::to_string(err) + ")");
-    return -1;
-  }
+  if (!OpenShape(*face)) return -1;
   // The name inside the file, which tells which face of a collection was really opened.
   if (face->shape->family_name) face->info.family = face->shape->family_name;
-  // One pixel per font unit keeps HarfBuzz's positions exact; layout scales them to any size.
   const FT_UShort upem = face->shape->units_per_EM;
-  if (FT_Set_Pixel_Sizes(face->shape, 0, upem) != 0) {
-    Log::Error("text: cannot size font " + file);
-    return -1;
-  }
-  face->hb = hb_ft_font_create_referenced(face->shape);
-  hb_ft_font_set_load_flags(face->hb, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
   int xScale = 0, yScale = 0;
   hb_font_get_scale(face->hb, &xScale, &yScale);
   face->emPerUnit = xScale > 0 ? 1.0f / static_cast<float>(xScale) : 0.0f;
@@ -126,8 +123,39 @@ int FontSet::Load(const std::string& file, int index) {
   return static_cast<int>(faces_.size()) - 1;
 }
 
+bool FontSet::OpenShape(Face& face) const {
+  // The bitmap face only when a glyph is first drawn: a fallback face is often never drawn from.
+  FT_Error err = FT_New_Face(library_, face.info.file.c_str(), face.info.index, &face.shape);
+  if (err != 0 || !FT_IS_SCALABLE(face.shape)) {
+    Log::Error("text: cannot open font " + face.info.file + " (face " + std::to_string(face.info.index) +
+               ", FreeType error " + std::to_string(err) + ")");
+    face.Close();
+    return false;
+  }
+  // One pixel per font unit keeps HarfBuzz's positions exact; layout scales them to any size.
+  if (FT_Set_Pixel_Sizes(face.shape, 0, face.shape->units_per_EM) != 0) {
+    Log::Error("text: cannot size font " + face.info.file);
+    face.Close();
+    return false;
+  }
+  face.hb = hb_ft_font_create_referenced(face.shape);
+  hb_ft_font_set_load_flags(face.hb, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+  return true;
+}
+
+FontSet::Face* FontSet::Opened(int face) const {
+  Face& f = *faces_[face];
+  if (!f.shape && !f.reopenFailed && !OpenShape(f)) {
+    // The file went away or changed since the start: this face draws nothing from now on.
+    f.reopenFailed = true;
+  }
+  return f.shape ? &f : nullptr;
+}
+
 float FontSet::TopOf(int face, uint32_t cp) const {
-  FT_Face f = faces_[face]->shape;
+  const Face* opened = Opened(face);
+  if (!opened) return 0;
+  FT_Face f = opened->shape;
   if (FT_Get_Char_Index(f, cp) == 0 || FT_Load_Char(f, cp, FT_LOAD_NO_SCALE) != 0) return 0;
   return static_cast<float>(f->glyph->metrics.horiBearingY) / static_cast<float>(f->units_per_EM);
 }
@@ -155,7 +183,8 @@ void FontSet::MatchArabicToLatin() {
   info.scale = scale;
   // The line box: the Latin one, or taller where the letters reach beyond it.
   float top = 0, bottom = 0;
-  FT_Face f = faces_[arabic]->shape;
+  FT_Face f = Opened(arabic) ? faces_[arabic]->shape : nullptr;
+  if (!f) return;
   for (uint32_t cp = 0x0621; cp <= 0x064A; ++cp) {
     if (FT_Get_Char_Index(f, cp) == 0 || FT_Load_Char(f, cp, FT_LOAD_NO_SCALE) != 0) continue;
     const auto& m = f->glyph->metrics;
@@ -171,10 +200,15 @@ void FontSet::MatchArabicToLatin() {
 const FaceInfo& FontSet::Info(int face) const { return faces_[face]->info; }
 
 bool FontSet::Covers(int face, uint32_t cp) const {
-  return face >= 0 && face < FaceCount() && FT_Get_Char_Index(faces_[face]->shape, cp) != 0;
+  if (face < 0 || face >= FaceCount()) return false;
+  const Face* f = Opened(face);
+  return f && FT_Get_Char_Index(f->shape, cp) != 0;
 }
 
-hb_font_t* FontSet::ShapingFont(int face) const { return faces_[face]->hb; }
+hb_font_t* FontSet::ShapingFont(int face) const {
+  const Face* f = Opened(face);
+  return f ? f->hb : hb_font_get_empty();
+}
 
 float FontSet::EmPerUnit(int face) const { return faces_[face]->emPerUnit; }
 
@@ -182,16 +216,17 @@ bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& ou
   out.width = out.height = out.left = out.top = 0;
   out.pixels.clear();
   Face& f = *faces_[face];
-  FT_Error err = 0;
-  if (f.rasterSize != pixelSize) {
+  if (f.reopenFailed) return false;
+  FT_Error err = f.raster ? 0 : FT_New_Face(library_, f.info.file.c_str(), f.info.index, &f.raster);
+  if (err == 0 && f.rasterSize != pixelSize) {
     err = FT_Set_Pixel_Sizes(f.raster, 0, static_cast<FT_UInt>(pixelSize));
     f.rasterSize = err == 0 ? pixelSize : 0;
   }
   // Light hinting snaps only vertically, so the unhinted advances used for layout still hold.
   if (err == 0) err = FT_Load_Glyph(f.raster, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
   if (err == 0) err = FT_Render_Glyph(f.raster->glyph, FT_RENDER_MODE_NORMAL);
-  const FT_Bitmap& bm = f.raster->glyph->bitmap;
-  if (err == 0 && bm.rows > 0 && bm.pixel_mode != FT_PIXEL_MODE_GRAY) err = FT_Err_Invalid_Argument;
+  if (err == 0 && f.raster->glyph->bitmap.rows > 0 && f.raster->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    err = FT_Err_Invalid_Argument;
   if (err != 0) {
     if (!f.loggedRenderError) {
       Log::Error("text: FreeType cannot render glyph " + std::to_string(glyph) + " of '" + f.info.family + "' at " +
@@ -200,6 +235,7 @@ bool FontSet::Rasterise(int face, uint32_t glyph, int pixelSize, GlyphBitmap& ou
     }
     return false;
   }
+  const FT_Bitmap& bm = f.raster->glyph->bitmap;
   out.width = static_cast<int>(bm.width);
   out.height = static_cast<int>(bm.rows);
   out.left = f.raster->glyph->bitmap_left;

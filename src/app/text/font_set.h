@@ -1,6 +1,8 @@
 #pragma once
 // The faces text is drawn with: one per script slot, found by family name through fontconfig,
-// each opened twice in FreeType (a fixed-size face for HarfBuzz, a resizable one for bitmaps).
+// each opened twice in FreeType (a fixed-size face for HarfBuzz, a resizable one for bitmaps,
+// opened when the face's first glyph is drawn). Faces other than the Latin one are let go after
+// the start and opened again when first needed.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -60,6 +62,10 @@ class FontSet {
  private:
   struct Face;
   int Load(const std::string& file, int index);
+  // Opens a face's shaping face and its HarfBuzz font; false (logged) when it cannot.
+  bool OpenShape(Face& face) const;
+  // The face, opened again if it was let go; null when it can no longer be opened.
+  Face* Opened(int face) const;
   // Sizes the Arabic face to the Latin one by their metrics.
   void MatchArabicToLatin();
   // Height in em of a character's outline above the baseline; 0 when the face lacks it.

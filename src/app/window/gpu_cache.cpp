@@ -57,7 +57,9 @@ void GpuCache::Delete(GpuMesh& m) {
   gl_.DeleteBuffers(1, &m.ibo);
 }
 
-void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
+void GpuCache::Upload(GpuMesh& m) {
+  if (m.vao || !m.data) return;
+  const MeshData& data = *m.data;
   UploadTimer timer{*this};
   ++uploads_;
   gl_.GenVertexArrays(1, &m.vao);
@@ -72,6 +74,10 @@ void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
                  data.indices.data(), GL_STATIC_DRAW);
   SetMeshVertexLayout(gl_);
   gl_.BindVertexArray(0);
+}
+
+namespace {
+void Describe(const MeshData& data, GpuMesh& m) {
   m.indexCount = static_cast<GLsizei>(data.indices.size());
   if (!data.vertices.empty()) {
     Vec3 lo = data.vertices[0].position, hi = lo;
@@ -83,6 +89,7 @@ void GpuCache::Upload(const MeshData& data, GpuMesh& m) {
     for (const MeshVertex& v : data.vertices) m.radius = std::max(m.radius, (v.position - m.centre).Length());
   }
 }
+}  // namespace
 
 GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
   MeshKey key;
@@ -144,7 +151,7 @@ GpuMesh* GpuCache::MeshFor(const MeshRenderer& r, int segments, long frame) {
       loggedBadMesh_ = true;
     }
     GpuMesh m;
-    Upload(data, m);
+    Describe(data, m);
     m.data = std::make_shared<const MeshData>(std::move(data));
     if (r.shape == MeshShape::Custom) m.custom = r.mesh;
     it = meshes_.emplace(key, m).first;

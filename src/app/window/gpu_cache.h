@@ -21,7 +21,7 @@
 namespace bistrova::window {
 
 struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;  // 0 until it is first drawn on its own (batches use data)
   GLsizei indexCount = 0;
   Vec3 centre;  // bounding sphere in the mesh's local space
   float radius = 0;
@@ -43,6 +43,8 @@ class GpuCache {
   // The renderer's mesh with that many segments (round shapes), built and uploaded on first
   // use; null when there is nothing to draw (or it is still being built).
   GpuMesh* MeshFor(const MeshRenderer& r, int segments, long frame);
+  // Gives the mesh its GPU buffers, for a draw of its own (a no-op once it has them).
+  void Upload(GpuMesh& m);
   // Runs jobs off the drawing thread: with one, pictures are painted and meshes built there,
   // and drawn from the frame they are ready; without one they are made when first drawn.
   using Worker = std::function<void(std::function<void()>)>;
@@ -81,7 +83,6 @@ class GpuCache {
     int dropped = 0;
     std::shared_ptr<const Mesh> custom;
   };
-  void Upload(const MeshData& data, GpuMesh& out);
   bool OverBudget() const { return worker_ && uploadsThisFrame_ > 0 && uploadMs_ > kUploadBudgetMs; }
   // Times one upload against the frame's budget.
   struct UploadTimer {

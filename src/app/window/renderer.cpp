@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstddef>
 
 #include "app/window/frustum.h"
@@ -56,6 +57,7 @@ Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine
 }
 
 Renderer::~Renderer() {
+  ReleaseWarmUpKit();
   const GLuint fixed[] = {whiteTexture_, dotTexture_, atlasTexture_};
   for (GLuint t : fixed)
     if (t) gl_.DeleteTextures(1, &t);
@@ -127,6 +129,7 @@ bool Renderer::ContextLost(std::string* error) {
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
   for (UiBuffers& u : ui_) u = {};
   layerVao_ = 0;
+  warm_ = {};  // the driver's code went with the context: made again
   return Init(error);
 }
 
@@ -284,6 +287,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
       return;
     }
+    cache_.Upload(*mesh);
     float nm[9];
     NormalMatrix(item.model, nm);
     gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
@@ -565,6 +569,81 @@ void Renderer::Render(Engine& engine, int width, int height) {
   cache_.Evict(frame_);
   stats_.cachedMeshes = cache_.meshCount();
   stats_.cachedTextures = cache_.textureCount();
+}
+
+}  // namespace bistrova::window
+
+// ---------------------------------------------------------------- warm-up
+
+namespace bistrova::window {
+
+bool Renderer::WarmUp(double budgetMs) {
+  if (warm_.next < 0) return true;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  // The driver's code depends on the blend and depth state and on the sampled picture's
+  // format and whether each of its sides is a power of two: opaque with each kind, and
+  // see-through with a plain one (the first transparent meshes are untextured).
+  constexpr int kOpaqueKinds = 4, kDraws = kOpaqueKinds + 1;
+  if (!warm_.vao) {
+    // Three vertices in one point: the driver makes its code for the draw, no pixel is drawn.
+    const MeshVertex point[3] = {};
+    gl_.GenVertexArrays(1, &warm_.vao);
+    gl_.GenBuffers(1, &warm_.vbo);
+    gl_.BindVertexArray(warm_.vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, warm_.vbo);
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof point, point, GL_STATIC_DRAW);
+    SetMeshVertexLayout(gl_);
+    gl_.BindVertexArray(0);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+    const uint8_t texels[4 * 4 * 4] = {};
+    warm_.textures[0] = whiteTexture_;
+    warm_.textures[1] = MakeTexture(gl_, 3, 3, texels);
+    warm_.textures[2] = MakeTexture(gl_, 4, 3, texels);
+    warm_.textures[3] = MakeTexture(gl_, 3, 4, texels);
+  }
+  gl_.UseProgram(meshProgram_.id);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.Enable(GL_CULL_FACE);
+  gl_.CullFace(GL_BACK);
+  gl_.BindVertexArray(warm_.vao);
+  do {
+    const int i = warm_.next++;
+    const bool seeThrough = i >= kOpaqueKinds;
+    if (seeThrough) {
+      gl_.Enable(GL_BLEND);
+      gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      gl_.Disable(GL_BLEND);
+    }
+    gl_.DepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+    gl_.BindTexture(GL_TEXTURE_2D, warm_.textures[seeThrough ? 0 : i]);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  } while (warm_.next < kDraws && std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
+  // The state a frame expects to find.
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.DepthMask(GL_TRUE);
+  gl_.BindVertexArray(0);
+  gl_.BindTexture(GL_TEXTURE_2D, 0);
+  gl_.UseProgram(0);
+  if (warm_.next < kDraws) return false;
+  ReleaseWarmUpKit();
+  warm_.next = -1;
+  return true;
+}
+
+void Renderer::ReleaseWarmUpKit() {
+  if (warm_.vao) gl_.DeleteVertexArrays(1, &warm_.vao);
+  if (warm_.vbo) gl_.DeleteBuffers(1, &warm_.vbo);
+  for (int i = 1; i < 4; ++i)
+    if (warm_.textures[i]) gl_.DeleteTextures(1, &warm_.textures[i]);
+  const int next = warm_.next;
+  warm_ = {};
+  warm_.next = next;
 }
 
 }  // namespace bistrova::window

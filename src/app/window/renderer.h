@@ -108,6 +108,22 @@ class Renderer {
   std::vector<Particle> particleScratch_;
   RenderStats stats_;
   bool loggedNoCamera_ = false, loggedMissing_ = false;
+
+ public:
+  // Draws the lit-mesh program once with each kind of picture, out of sight: a software
+  // driver makes its code for a state on first use, which would otherwise fall in the game
+  // scene's first frame (the loading screen draws no textured mesh to the window). Call
+  // before Render(); it stops once budgetMs is spent (after one draw at least) and goes on at
+  // the next call. True once all were drawn.
+  bool WarmUp(double budgetMs);
+
+ private:
+  struct WarmUpKit {
+    int next = 0;  // draw to make next; -1 when all were
+    GLuint vao = 0, vbo = 0;
+    GLuint textures[4] = {};  // white, and pictures whose sides are not both powers of two
+  } warm_;
+  void ReleaseWarmUpKit();
 };
 
 }  // namespace bistrova::window

@@ -32,6 +32,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 constexpr int kMaxHeldFrames = 12;
+// Spent on the driver's warm-up draws in a frame (at least one goes out).
+constexpr double kWarmUpBudgetMs = 3.0;
 // Set while the program loads, before main(): the first frame's time counts from here.
 const Clock::time_point kProgramStart = Clock::now();
 
@@ -72,6 +74,7 @@ class Window {
   bool focusLost_ = false;
   bool loggedNoInput_ = false;
   bool fullScreen_ = false;
+  bool warmedUp_ = false;
   window::Placement windowed_;
 };
 
@@ -230,6 +233,10 @@ WindowResult Window::Run() {
     Log::Error("window: " + error);
     return WindowResult::Error;
   }
+  // Every shader is linked: the driver may let go of its compiler (Mesa keeps ~6 MB of
+  // built-in functions for it otherwise). Optional: not every context has the entry point.
+  if (auto release = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler")))
+    release();
   if (preparer_) renderer_->SetWorker([this](std::function<void()> job) { preparer_->Run(std::move(job)); });
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
             reinterpret_cast<const char*>(window_->api().GetString(GL_VERSION)) + ", " +
@@ -281,13 +288,21 @@ WindowResult Window::Run() {
     }
     const bool last = engine_.quitRequested();
     if (!minimized_ || last) {
+      // From the second frame, while the loading screen asks little of a frame.
+      if (!warmedUp_ && frame > 0) warmedUp_ = renderer_->WarmUp(kWarmUpBudgetMs);
       renderer_->Render(engine_, drawW_, drawH_);
       if (last && options_.screenshot) screenshotOk = Capture();
       // While the worker still makes some of it, the screen keeps the last whole picture a
       // few frames rather than show one with holes.
       const bool partial = renderer_->stats().waiting > 0;
       held = partial && !last && held < kMaxHeldFrames ? held + 1 : 0;
-      if (held == 0) SDL_GL_SwapWindow(window_->window());
+      if (held == 0)
+        SDL_GL_SwapWindow(window_->window());
+      else
+        // A software driver would otherwise fill the held picture's pixels at the next swap,
+        // in the very frame that shows the finished one; flushed, they are filled now, while
+        // this frame waits for its time.
+        window_->api().Flush();
     }
     ++frame;
     if (framesInNextScene < 60) {

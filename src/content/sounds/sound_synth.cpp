@@ -57,7 +57,8 @@ AudioClipPtr RenderSoundClip(std::string_view name) {
   clip->name = std::string(name);
   clip->sampleRate = synth::kRate;
   clip->channels = 1;
-  clip->samples = recipe->render();
+  // Through 16 bits as the game's own clips, so both hold the very same samples.
+  for (int16_t v : ToPcm16(recipe->render())) clip->samples.push_back(FromPcm16(v));
   return clip;
 }
 
@@ -78,7 +79,7 @@ AudioClipPtr SynthesizeClip(std::string_view name) {
   clip->sampleRate = synth::kRate;
   clip->channels = 1;
   clip->synthesisedCount = static_cast<std::size_t>(std::lround(recipe->seconds * synth::kRate));
-  clip->synthesised = LazyBuffer<float>([render = recipe->render] { return render(); });
+  clip->synthesised = LazyBuffer<int16_t>([render = recipe->render] { return ToPcm16(render()); });
   cache.emplace(std::string(name), clip);
   return clip;
 }

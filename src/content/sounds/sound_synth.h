@@ -13,8 +13,8 @@ namespace bistrova {
 // Every name SynthesizeClip knows: the effects in the player's field order, then "bgm".
 std::vector<std::string> SoundClipNames();
 
-// The named clip, shared (thread-safe); its samples are synthesised on first use of
-// Samples(), its length known before. Unknown names give nullptr and an error line in the log.
+// The named clip, shared (thread-safe); its samples are synthesised on first use (16-bit),
+// its length known before. Unknown names give nullptr and an error line in the log.
 AudioClipPtr SynthesizeClip(std::string_view name);
 
 // Makes the clip afresh, bypassing the cache (benchmarks); nullptr for unknown names.
