@@ -197,8 +197,8 @@ void WebGame::Frame() {
   }
   const double end = emscripten_get_now();
   if (bench_)
-    bench_->Record(sceneName_, dt, stepStart, stepped - stepStart, submitted - stepped, end - submitted, drawW_,
-                   drawH_);
+    bench_->Record(sceneName_, dt, stepStart, stepped - stepStart, submitted - stepped, end - submitted, drawW_, drawH_,
+                   !contextLost_ && !rendererBroken_);
   if (firstFrame_) {
     firstFrame_ = false;
     Log::Info("web: first frame at " + Ms(end) + " (step " + Ms(stepped - stepStart) + ", draw " +

@@ -46,7 +46,7 @@ EM_JS(void, bistrova_gl_count_stop, (int frames), {
 }  // namespace
 
 void FrameBench::Record(const std::string& scene, float dt, double start, double stepMs, double submitMs,
-                        double finishMs, int width, int height) {
+                        double finishMs, int width, int height, bool drawn) {
   switch (phase_) {
     case Phase::Waiting:
       if (scene == "Game") phase_ = Phase::Settling;
@@ -62,7 +62,15 @@ void FrameBench::Record(const std::string& scene, float dt, double start, double
       whole_.push_back(stepMs + submitMs + finishMs);
       if (lastStart_ > 0) interval_.push_back(start - lastStart_);
       lastStart_ = start;
+      if (!drawn) ++undrawn_;
       if (static_cast<int>(whole_.size()) < kTimed) break;
+      if (undrawn_ > 0) {
+        std::printf("frame: no figure: %d of the %d frames were not drawn (the WebGL context was lost)\n", undrawn_,
+                    kTimed);
+        std::fflush(stdout);
+        phase_ = Phase::Done;
+        break;
+      }
       std::printf(
           "frame: median %.2f ms over %d frames (step %.2f, draw submission %.2f, finish %.2f ms; %dx%d pixels)\n",
           Median(whole_), kTimed, Median(step_), Median(submit_), Median(finish_), width, height);

@@ -20,14 +20,16 @@ class FrameBench {
 
   // One frame's figures; the phase moves on, and the results are printed at the end.
   // start is the frame's start on the page's clock: their spacing is the browser's pace.
+  // drawn is false for a frame not drawn (the context lost): then no figure is given.
   void Record(const std::string& scene, float dt, double start, double stepMs, double submitMs, double finishMs,
-              int width, int height);
+              int width, int height, bool drawn);
 
  private:
   enum class Phase { Waiting, Settling, Timing, Counting, Done };
   Phase phase_ = Phase::Waiting;
   float settled_ = 0;
   int counted_ = 0;
+  int undrawn_ = 0;
   std::vector<double> step_, submit_, finish_, whole_, interval_;
   double lastStart_ = 0;
 };
