@@ -287,8 +287,9 @@ bool OpenScreen() {
   // No multisampling: the desktop window has none, so both draw the same picture, and in a
   // software-rendered browser it more than doubled the frame.
   attrs.antialias = EM_FALSE;
-  // Emscripten turns every extension on (tens of ms of the first frame), but with them off
-  // headless Chromium lost the context at start in about one load of ten: they stay on.
+  // Emscripten turns every extension on (tens of ms of the first frame). Turning them off did
+  // not stop headless Chromium from losing the context at start now and then (the cause is
+  // not known), so they stay on as the default; a lost context is survived in the frame loop.
   screen->context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (screen->context <= 0) {
     Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");

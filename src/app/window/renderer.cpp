@@ -479,7 +479,9 @@ void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projec
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  int alphaMode = -1;
+  // Only what changes from one batch to the next is sent again.
+  int alphaMode = -1, scissor = -1;
+  GLuint bound = ~0u;
   for (const UiBatch& batch : b.batches()) {
     GLuint tex = whiteTexture_;
     switch (batch.texture) {
@@ -501,14 +503,16 @@ void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projec
       gl_.Uniform1i(uiProgram_["uAlphaTexture"], wantAlpha);
       alphaMode = wantAlpha;
     }
-    gl_.BindTexture(GL_TEXTURE_2D, tex);
+    if (tex != bound) gl_.BindTexture(GL_TEXTURE_2D, bound = tex);
     if (batch.clipped) {
       const auto x0 = static_cast<GLint>(std::floor(batch.clip.x)), y0 = static_cast<GLint>(std::floor(batch.clip.y));
       const auto x1 = static_cast<GLint>(std::ceil(batch.clip.z)), y1 = static_cast<GLint>(std::ceil(batch.clip.w));
-      gl_.Enable(GL_SCISSOR_TEST);
+      if (scissor != 1) gl_.Enable(GL_SCISSOR_TEST);
+      scissor = 1;
       gl_.Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    } else {
+    } else if (scissor != 0) {
       gl_.Disable(GL_SCISSOR_TEST);
+      scissor = 0;
     }
     gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
