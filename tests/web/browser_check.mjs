@@ -18,7 +18,16 @@ const timing = (lines, re) => { for (const l of lines) { const m = l.match(re); 
 
 try {
   cdp = await launch(outDir);
-  const first = await visit(cdp, url + '?autoplay=2&seed=7&verbose', 540, 960, path.join(outDir, 'first-visit.png'));
+  // Headless Chromium's software GPU now and then loses a page's WebGL context at start and
+  // never gives it back; the game runs on without a picture. That is the test bed's fault, not
+  // the game's: such a visit is taken once more.
+  const lostContext = (lines) => lines.some((l) => l.includes('the WebGL context was lost'));
+  let first = await visit(cdp, url + '?autoplay=2&seed=7&verbose', 540, 960, path.join(outDir, 'first-visit.png'));
+  if (lostContext(first.lines)) {
+    console.log('first visit: the browser lost the WebGL context; visiting again');
+    await cdp.send('Target.closeTarget', {targetId: first.targetId});
+    first = await visit(cdp, url + '?autoplay=2&seed=7&verbose', 540, 960, path.join(outDir, 'first-visit.png'));
+  }
   for (const l of first.lines) if (!l.startsWith('[')) console.log('  console: ' + l);
   const played = orders(first.lines);
   if (played.length !== 2) fail(`first visit: ${played.length} order lines, want 2`);
