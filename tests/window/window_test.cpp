@@ -194,6 +194,30 @@ TEST(Window, PicturesArePaintedOffTheMainThreadAndTheirPixelsLetGoAfterUpload) {
   QuitVideo();
 }
 
+// The demo scene in a hidden window, drawn by a renderer and read back.
+struct DemoPicture {
+  static constexpr int kW = 270, kH = 480;
+  std::unique_ptr<GlWindow> window;
+  Engine engine;
+  demo::Scene scene;
+
+  bool Open(const char* title, std::string* error) {
+    window = GlWindow::Open(title, kW, kH, SDL_WINDOW_HIDDEN, error);
+    if (!window) return false;
+    engine.SetScreenSize(kW, kH);
+    scene = demo::Build(engine);
+    scene.burst->gameObject()->SetActive(false);  // particles differ frame to frame
+    engine.Step(1.0f / 60);
+    return true;
+  }
+  std::vector<uint8_t> Grab(Renderer& r) {
+    r.Render(engine, kW, kH);
+    std::vector<uint8_t> px(kW * kH * 4);
+    window->api().ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  }
+};
+
 // Still scenery is drawn once into a layer and laid back while the view holds: the picture
 // is the one drawing every mesh gives, and a mesh that starts to move is drawn live at once.
 TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
@@ -202,20 +226,12 @@ TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
   std::string error;
   ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
   {
-    constexpr int kW = 270, kH = 480;
-    auto window = GlWindow::Open("still", kW, kH, SDL_WINDOW_HIDDEN, &error);
-    ASSERT_TRUE(window) << error;
-    Engine engine;
-    engine.SetScreenSize(kW, kH);
-    demo::Scene scene = demo::Build(engine);
-    scene.burst->gameObject()->SetActive(false);  // particles differ frame to frame
-    engine.Step(1.0f / 60);
-    auto grab = [&](Renderer& r) {
-      r.Render(engine, kW, kH);
-      std::vector<uint8_t> px(kW * kH * 4);
-      window->api().ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-      return px;
-    };
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("still", &error)) << error;
+    constexpr int kW = DemoPicture::kW, kH = DemoPicture::kH;
+    demo::Scene& scene = demo.scene;
+    auto& window = demo.window;
+    auto grab = [&](Renderer& r) { return demo.Grab(r); };
     auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
       int n = 0;
       for (size_t i = 0; i < a.size(); i += 4)
@@ -254,20 +270,10 @@ TEST(Window, WarmingUpTheDriverChangesNoFrame) {
   std::string error;
   ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
   {
-    constexpr int kW = 270, kH = 480;
-    auto window = GlWindow::Open("warm-up", kW, kH, SDL_WINDOW_HIDDEN, &error);
-    ASSERT_TRUE(window) << error;
-    Engine engine;
-    engine.SetScreenSize(kW, kH);
-    demo::Scene scene = demo::Build(engine);
-    scene.burst->gameObject()->SetActive(false);  // particles differ frame to frame
-    engine.Step(1.0f / 60);
-    auto grab = [&](Renderer& r) {
-      r.Render(engine, kW, kH);
-      std::vector<uint8_t> px(kW * kH * 4);
-      window->api().ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-      return px;
-    };
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("warm-up", &error)) << error;
+    auto& window = demo.window;
+    auto grab = [&](Renderer& r) { return demo.Grab(r); };
     Renderer plain(window->api(), window->es());
     ASSERT_TRUE(plain.Init(&error)) << error;
     const std::vector<uint8_t> expected = grab(plain);
