@@ -5,10 +5,7 @@
 namespace bistrova {
 
 SampleStream::SampleStream(std::size_t length, Render render)
-    : length_(length),
-      parts_((length + kPart - 1) / kPart),
-      render_(std::move(render)),
-      start_([this] {
+    : length_(length), parts_((length + kPart - 1) / kPart), render_(std::move(render)), start_([this] {
         std::vector<int16_t> start(PartSize(0));
         RenderPart(0, start.data());
         return start;
@@ -44,8 +41,8 @@ int16_t SampleStream::Reader::At(int64_t i) {
   const int64_t part = i / static_cast<int64_t>(kPart);
   Slot& slot = (*slots_)[static_cast<std::size_t>(part % kRingParts)];
   if (slot.part.load(std::memory_order_acquire) == part) {
-    const int16_t v = slot.samples[static_cast<std::size_t>(i % static_cast<int64_t>(kPart))].load(
-        std::memory_order_relaxed);
+    const int16_t v =
+        slot.samples[static_cast<std::size_t>(i % static_cast<int64_t>(kPart))].load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
     if (slot.part.load(std::memory_order_relaxed) == part) return v;
   }
