@@ -258,6 +258,7 @@ WindowResult Window::Run() {
   double longestMs = 0;
   int held = 0;  // frames in a row not presented
   long longestFrame = 0, frame = 0, framesInNextScene = -1;
+  long shown = 0;  // frames presented
   while (true) {
     const Clock::time_point frameStart = Clock::now();
     SDL_Event e;
@@ -288,8 +289,9 @@ WindowResult Window::Run() {
     }
     const bool last = engine_.quitRequested();
     if (!minimized_ || last) {
-      // From the second frame, while the loading screen asks little of a frame.
-      if (!warmedUp_ && frame > 0) warmedUp_ = renderer_->WarmUp(kWarmUpBudgetMs, drawW_, drawH_);
+      // Once the loading screen has been drawn (its own first frame has uploads and driver
+      // code of its own), while it asks little of a frame.
+      if (!warmedUp_ && shown > 0) warmedUp_ = renderer_->WarmUp(kWarmUpBudgetMs, drawW_, drawH_);
       // While the worker still makes some of it, the screen keeps the last whole picture a
       // few frames rather than show one with holes; such a frame is not drawn at all.
       const bool drawn = renderer_->Render(engine_, drawW_, drawH_, !last && held < kMaxHeldFrames);
@@ -297,6 +299,7 @@ WindowResult Window::Run() {
       held = drawn ? 0 : held + 1;
       if (drawn) {
         SDL_GL_SwapWindow(window_->window());
+        ++shown;
         renderer_->DrawAhead();
       }
     }
