@@ -11,7 +11,6 @@
 #include "app/audio/sdl_audio_device.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
-#include "app/window/heap_pages.h"
 #include "app/window/input_feed.h"
 #include "app/window/preparer.h"
 #include "app/window/renderer.h"
@@ -69,7 +68,6 @@ class Window {
   std::unique_ptr<window::Renderer> renderer_;
   window::InputFeed feed_;
   window::FramePacer pacer_;
-  window::HeapPages heapPages_;
   int drawW_ = 1, drawH_ = 1;
   bool closeRequested_ = false;
   bool minimized_ = false;
@@ -261,8 +259,6 @@ WindowResult Window::Run() {
   int held = 0;  // frames in a row not presented
   long longestFrame = 0, frame = 0, framesInNextScene = -1;
   long shown = 0;  // frames presented
-  int loadsSeen = firstLoads;
-  long trimAtFrame = -1;
   while (true) {
     const Clock::time_point frameStart = Clock::now();
     SDL_Event e;
@@ -308,10 +304,6 @@ WindowResult Window::Run() {
       }
     }
     ++frame;
-    if (engine_.scenes().loadsCompleted() != loadsSeen) {
-      loadsSeen = engine_.scenes().loadsCompleted();
-      trimAtFrame = frame + 1;
-    }
     if (framesInNextScene < 60) {
       const double ms = Ms(Clock::now() - frameStart);
       if (ms > longestMs) longestMs = ms, longestFrame = frame;
@@ -323,10 +315,6 @@ WindowResult Window::Run() {
       }
     }
     if (last) break;
-    // Two frames into a new scene the old one is gone and the pictures of the new one's first
-    // frame are uploaded, their pixels freed: their pages go back before the frames after
-    // grow the process.
-    if (frame == trimAtFrame) heapPages_.GiveBack();
     if (!paused) std::this_thread::sleep_until(pacer_.NextFrame());
   }
 
