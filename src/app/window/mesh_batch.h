@@ -60,6 +60,7 @@ class MeshBatches {
 
   const gl::Api& gl_;
   std::vector<Batch> batches_;
+  std::vector<uint32_t> remap_;  // a mesh's vertex -> its place in the batch, while it is added
   Vec3 eye_;
 };
 
