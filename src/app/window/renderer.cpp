@@ -121,6 +121,7 @@ bool Renderer::ContextLost(std::string* error) {
   cache_.Clear();
   batches_.Forget();
   still_.Forget();
+  stillDepth_.Clear();
   meshProgram_ = {};
   batchProgram_ = {};
   uiProgram_ = {};
@@ -267,6 +268,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     float gloss = -1, emission = -1;
     int hasTexture = -1;
   } state;
+  bool overLayer = false;  // moving meshes drawn over the still layer
   auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
     const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
@@ -277,8 +279,13 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     const uint64_t uploads = cache_.uploads();
     GpuMesh* mesh = cache_.MeshFor(r, segments, frame_);
     if (!mesh || mesh->indexCount == 0) return;
-    if (!SphereInFrustum(vp, item.model.MultiplyPoint3x4(mesh->centre), mesh->radius * scale)) {
+    const Vec3 centre = item.model.MultiplyPoint3x4(mesh->centre);
+    if (!SphereInFrustum(vp, centre, mesh->radius * scale)) {
       ++stats_.meshesCulled;
+      return;
+    }
+    if (overLayer && stillDepth_.Hides(vp, centre, mesh->radius * scale)) {
+      ++stats_.meshesHidden;
       return;
     }
     ++stats_.meshesDrawn;
@@ -342,7 +349,10 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   // The layer is drawn before anything of the window's frame: a software rasteriser keeps the
   // framebuffer of a frame's first batch of work on record, and sampling a texture that is on
   // record as drawn into makes it stop and finish all its work, every frame from then on.
+  bool drewLayer = false;
   if (layered && still_.stale()) {
+    stillDepth_.Clear();
+    drewLayer = true;
     layered = still_.Begin(background);
     state.texture = ~0u;
     if (layered) {
@@ -353,6 +363,13 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       ++stats_.stillLayerDraws;
     }
   }
+  // The layer's depth is read back the frame after it was drawn: by then the driver has
+  // finished it, and nothing of this frame waits on it. GL ES cannot read depth.
+  if (layered && !drewLayer && !stillDepth_.tried() && !es_ && still_.framebuffer()) {
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer());
+    stillDepth_.Read(gl_, width, height);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
   ClearWindow(background);
   if (layered) {
     for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
@@ -360,7 +377,9 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.UseProgram(p.id);
     gl_.Enable(GL_CULL_FACE);
     state.texture = state.vao = ~0u;
+    overLayer = true;
     drawOpaque(2);
+    overLayer = false;
   } else {
     drawOpaque(0);
   }

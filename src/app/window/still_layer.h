@@ -36,6 +36,8 @@ class StillLayer {
   void Lay(GLuint program, GLint colorUniform, GLint depthUniform, GLuint vao);
   // What the layer holds is not whole (a mesh was still being built): drawn anew next frame.
   void Invalidate() { drawn_ = 0; }
+  // The layer's framebuffer, to read its depth back; 0 before it is first drawn.
+  GLuint framebuffer() const { return fbo_; }
   // The context was lost: the old names are forgotten and the layer drawn anew.
   void Forget();
 

@@ -1,0 +1,84 @@
+#include "app/window/still_depth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace bistrova::window {
+
+void StillDepth::Start(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  columns_ = (width_ + kBlock - 1) / kBlock;
+  rows_ = (height_ + kBlock - 1) / kBlock;
+  farthest_.assign(static_cast<size_t>(columns_) * rows_, 0.0f);
+  ready_ = false;
+}
+
+void StillDepth::AddRows(const float* depth, int y, int rows) {
+  for (int r = 0; r < rows; ++r) {
+    const int row = (y + r) / kBlock;
+    if (row < 0 || row >= rows_) continue;
+    float* out = farthest_.data() + static_cast<size_t>(row) * columns_;
+    const float* in = depth + static_cast<size_t>(r) * width_;
+    for (int x = 0; x < width_; ++x) out[x / kBlock] = std::max(out[x / kBlock], in[x]);
+  }
+}
+
+bool StillDepth::Read(const gl::Api& gl, int width, int height) {
+  Start(width, height);
+  tried_ = true;
+  if (width_ == 0 || height_ == 0) return false;
+  strip_.resize(static_cast<size_t>(width_) * kBlock);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  for (int y = 0; y < height_; y += kBlock) {
+    const int rows = std::min(kBlock, height_ - y);
+    gl.ReadPixels(0, y, width_, rows, GL_DEPTH_COMPONENT, GL_FLOAT, strip_.data());
+    AddRows(strip_.data(), y, rows);
+  }
+  if (gl.GetError() == GL_NO_ERROR) Done();
+  if (!ready_) {
+    static bool logged = false;
+    if (!logged) Log::Warning("renderer: the still layer's depth cannot be read back; what moves behind it is drawn");
+    logged = true;
+  }
+  return ready_;
+}
+
+bool StillDepth::Hides(const Mat4& vp, Vec3 centre, float radius) const {
+  if (!ready_ || !(radius >= 0) || !std::isfinite(radius)) return false;
+  // The corners of the cube around the sphere: their screen box holds the sphere's, and the
+  // nearest of them is no farther than the sphere's nearest point.
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY, nearest = INFINITY;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 p{centre.x + (i & 1 ? radius : -radius), centre.y + (i & 2 ? radius : -radius),
+                 centre.z + (i & 4 ? radius : -radius)};
+    const float x = vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3);
+    const float y = vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3);
+    const float z = vp.at(2, 0) * p.x + vp.at(2, 1) * p.y + vp.at(2, 2) * p.z + vp.at(2, 3);
+    const float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
+    if (!(w > 1e-6f)) return false;  // reaches the eye: no box on screen
+    x0 = std::min(x0, x / w);
+    x1 = std::max(x1, x / w);
+    y0 = std::min(y0, y / w);
+    y1 = std::max(y1, y / w);
+    nearest = std::min(nearest, z / w);
+  }
+  if (!std::isfinite(x0 + x1 + y0 + y1 + nearest)) return false;
+  const float depth = nearest * 0.5f + 0.5f;
+  auto block = [](float ndc, int pixels, int blocks) {
+    const float px = (ndc * 0.5f + 0.5f) * static_cast<float>(pixels);
+    return std::clamp(static_cast<int>(std::floor(px / kBlock)), 0, blocks - 1);
+  };
+  const int bx0 = block(x0, width_, columns_), bx1 = block(x1, width_, columns_);
+  const int by0 = block(y0, height_, rows_), by1 = block(y1, height_, rows_);
+  // Depth values read back are exact; the margin covers the CPU's and the GPU's roundings.
+  constexpr float kMargin = 1e-5f;
+  for (int by = by0; by <= by1; ++by)
+    for (int bx = bx0; bx <= bx1; ++bx)
+      if (farthest_[static_cast<size_t>(by) * columns_ + bx] + kMargin >= depth) return false;
+  return true;
+}
+
+}  // namespace bistrova::window

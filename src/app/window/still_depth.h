@@ -1,0 +1,42 @@
+#pragma once
+// The still layer's depth, kept on the CPU as the farthest depth in each block of pixels. A
+// moving mesh whose bounds lie behind the still scenery in every block they cover would only
+// fail the depth test pixel by pixel (customers' legs and shoes behind the counter): it is
+// left out before any of its vertices is moved or sent. Read back once each time the layer
+// is drawn anew.
+#include <vector>
+
+#include "app/window/gl_api.h"
+#include "platform/math.h"
+
+namespace bistrova::window {
+
+class StillDepth {
+ public:
+  static constexpr int kBlock = 16;  // pixels a side
+
+  // Reads the depth of the framebuffer bound for reading (desktop GL: GL ES cannot read
+  // depth back), a strip of rows at a time. False, and nothing hidden, on a GL error.
+  bool Read(const gl::Api& gl, int width, int height);
+  // Read in parts: Start, the strips of rows (bottom row first, from row y, a multiple of
+  // kBlock), and Done once every row is in.
+  void Start(int width, int height);
+  void AddRows(const float* depth, int y, int rows);
+  void Done() { ready_ = tried_ = true; }
+  // The layer was drawn anew: its depth is to be read again.
+  void Clear() { ready_ = tried_ = false; }
+  bool ready() const { return ready_; }
+  bool tried() const { return tried_; }
+
+  // Whether the sphere (world space) is hidden behind the still depth wherever it could show
+  // on screen; false whenever that is not certain.
+  bool Hides(const Mat4& viewProjection, Vec3 centre, float radius) const;
+
+ private:
+  int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+  std::vector<float> farthest_;  // window depth 0..1, one a block, bottom row first
+  std::vector<float> strip_;
+  bool ready_ = false, tried_ = false;
+};
+
+}  // namespace bistrova::window
