@@ -43,6 +43,19 @@ TEST(StillDepth, HidesOnlyWhatIsBehindTheSceneryEverywhereItCouldShow) {
   d.Done();
   for (const Case& c : cases) EXPECT_EQ(d.Hides(clip, c.centre, c.radius), c.hidden) << c.what;
 
+  // A box across both halves, behind the left one: some of its triangles may be hidden; one
+  // in front of everything has none hidden.
+  EXPECT_EQ(d.Test(clip, {0, 0, 0.5f}, 0.1f), StillDepth::Cover::Partly);
+  EXPECT_EQ(d.Test(clip, {-0.5f, 0, -0.5f}, 0.1f), StillDepth::Cover::Shown);
+  const Vec4 behindLeft[3] = {{-0.9f, -0.2f, 0.4f, 1}, {-0.6f, -0.2f, 0.4f, 1}, {-0.7f, 0.3f, 0.6f, 1}};
+  const Vec4 crossing[3] = {{-0.9f, -0.2f, 0.4f, 1}, {0.2f, -0.2f, 0.4f, 1}, {-0.7f, 0.3f, 0.6f, 1}};
+  const Vec4 oneInFront[3] = {{-0.9f, -0.2f, 0.4f, 1}, {-0.6f, -0.2f, -0.4f, 1}, {-0.7f, 0.3f, 0.6f, 1}};
+  const Vec4 reachesEye[3] = {{-0.9f, -0.2f, 0.4f, 1}, {-0.6f, -0.2f, 0.4f, 0}, {-0.7f, 0.3f, 0.6f, 1}};
+  EXPECT_TRUE(d.HidesTriangle(behindLeft));
+  EXPECT_FALSE(d.HidesTriangle(crossing)) << "it reaches the empty half";
+  EXPECT_FALSE(d.HidesTriangle(oneInFront)) << "a corner comes in front";
+  EXPECT_FALSE(d.HidesTriangle(reachesEye));
+
   // A perspective whose w is the distance from the eye: a sphere reaching the eye is never hidden.
   Mat4 perspective;
   perspective.at(3, 2) = 1;
@@ -50,6 +63,7 @@ TEST(StillDepth, HidesOnlyWhatIsBehindTheSceneryEverywhereItCouldShow) {
   EXPECT_FALSE(d.Hides(perspective, {0, 0, 0.05f}, 0.1f));
   d.Clear();
   EXPECT_FALSE(d.Hides(clip, {-0.5f, 0, 0.5f}, 0.1f)) << "the layer was drawn anew";
+  EXPECT_FALSE(d.HidesTriangle(behindLeft));
 }
 
 }  // namespace

@@ -277,20 +277,23 @@ TEST(Window, MovingMeshesBehindTheStillSceneryAreLeftOut) {
     constexpr int kW = DemoPicture::kW, kH = DemoPicture::kH;
     GameObject* behind = nullptr;
     GameObject* over = nullptr;
+    GameObject* peeking = nullptr;
     {
       Engine::BuildScope scope(demo.engine);
-      for (GameObject** o : {&behind, &over}) {
-        *o = GameObject::Create(o == &behind ? "Behind" : "Over");
+      for (GameObject** o : {&behind, &over, &peeking}) {
+        *o = GameObject::Create(o == &behind ? "Behind" : o == &over ? "Over" : "Peeking");
         auto* r = (*o)->AddComponent<MeshRenderer>();
         r->shape = MeshShape::Sphere;
-        r->size = Vec3::One() * 0.2f;
+        r->size = Vec3::One() * (o == &peeking ? 0.5f : 0.2f);
         r->color = Color::Hex(0xE0402A);
       }
     }
-    // Low behind the counter, seen from above and in front of it; and above its top.
+    // Low behind the counter, seen from above and in front of it; above its top; and rising
+    // over its back edge, its lower triangles hidden.
     auto place = [&](float dx) {
       behind->SetPosition({dx, 0.12f, 1.3f});
       over->SetPosition({dx + 0.5f, 0.9f, 0.5f});
+      peeking->SetPosition({dx - 0.6f, 0.6f, 1.45f});
     };
     Renderer layered(demo.window->api(), demo.window->es());
     ASSERT_TRUE(layered.Init(&error)) << error;

@@ -22,15 +22,17 @@ void MeshBatches::Forget() {
   }
 }
 
-void MeshBatches::Clear(Vec3 eye) {
+void MeshBatches::Clear(Vec3 eye, const Mat4& viewProjection) {
   eye_ = eye;
+  viewProjection_ = viewProjection;
   for (Batch& b : batches_) {
     b.vertices.clear();
     b.indices.clear();
   }
 }
 
-void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission) {
+void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission,
+                      const StillDepth* behind) {
   Batch* batch = nullptr;
   for (Batch& b : batches_)
     if (b.gloss == gloss && b.emission == emission) batch = &b;
@@ -51,6 +53,7 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
   constexpr uint32_t kUnused = ~0u;
   remap_.assign(data.vertices.size(), kUnused);
   uint32_t used = 0;
+  faces_.clear();
   const MeshVertex* v = data.vertices.data();
   for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
     uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
@@ -59,7 +62,7 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     if (flip) std::swap(b, c);
     for (uint32_t k : {a, b, c}) {
       if (remap_[k] == kUnused) remap_[k] = used++;
-      batch->indices.push_back(first + remap_[k]);
+      faces_.push_back(remap_[k]);
     }
   }
   if (used == 0) return;
@@ -85,6 +88,24 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     const MeshVertex& src = v[k];
     if (!(src.color == lastColor)) lastRgba = tint(lastColor = src.color);
     out[remap_[k]] = {model.MultiplyPoint3x4(src.position), normal(src.normal), lastRgba};
+  }
+  if (behind) {
+    const Mat4& vp = viewProjection_;
+    clip_.resize(used);
+    for (uint32_t k = 0; k < used; ++k) {
+      const Vec3 p = out[k].position;
+      clip_[k] = {vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3),
+                  vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3),
+                  vp.at(2, 0) * p.x + vp.at(2, 1) * p.y + vp.at(2, 2) * p.z + vp.at(2, 3),
+                  vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3)};
+    }
+  }
+  for (size_t i = 0; i < faces_.size(); i += 3) {
+    if (behind) {
+      const Vec4 corners[3] = {clip_[faces_[i]], clip_[faces_[i + 1]], clip_[faces_[i + 2]]};
+      if (behind->HidesTriangle(corners)) continue;
+    }
+    batch->indices.insert(batch->indices.end(), {first + faces_[i], first + faces_[i + 1], first + faces_[i + 2]});
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/window/gl_api.h"
 #include "app/window/mesh_builder.h"
+#include "app/window/still_depth.h"
 #include "app/window/stream_buffer.h"
 #include "platform/math.h"
 
@@ -27,10 +28,13 @@ class MeshBatches {
     Vec3 normal;
     uint32_t rgba = 0;  // 8 bits a channel, red first in memory
   };
-  // Starts a frame's gathering seen from eye (the GPU buffers are kept for reuse).
-  void Clear(Vec3 eye);
-  // One mesh under model, tinted with color, in the batch of its material.
-  void Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission);
+  // Starts a frame's gathering seen from eye through viewProjection (the GPU buffers are kept
+  // for reuse).
+  void Clear(Vec3 eye, const Mat4& viewProjection);
+  // One mesh under model, tinted with color, in the batch of its material. With behind, its
+  // triangles hidden behind that still depth are left out.
+  void Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission,
+           const StillDepth* behind = nullptr);
   // Draws each batch; material sets the mesh program's gloss and emission first. Returns the
   // number of draws and adds the triangles drawn.
   template <typename SetMaterial>
@@ -61,7 +65,10 @@ class MeshBatches {
   const gl::Api& gl_;
   std::vector<Batch> batches_;
   std::vector<uint32_t> remap_;  // a mesh's vertex -> its place in the batch, while it is added
+  std::vector<uint32_t> faces_;  // its faces turned towards the eye, in batch indices
+  std::vector<Vec4> clip_;       // its vertices in clip space, when some may be hidden
   Vec3 eye_;
+  Mat4 viewProjection_;
 };
 
 }  // namespace bistrova::window

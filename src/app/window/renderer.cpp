@@ -284,14 +284,17 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       ++stats_.meshesCulled;
       return;
     }
-    if (overLayer && stillDepth_.Hides(vp, centre, mesh->radius * scale)) {
+    const StillDepth::Cover cover =
+        overLayer ? stillDepth_.Test(vp, centre, mesh->radius * scale) : StillDepth::Cover::Shown;
+    if (cover == StillDepth::Cover::Hidden) {
       ++stats_.meshesHidden;
       return;
     }
     ++stats_.meshesDrawn;
     const float gloss = Clamp01(r.glossiness);
     if (batch && !r.texture) {
-      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
+      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission,
+                   cover == StillDepth::Cover::Partly ? &stillDepth_ : nullptr);
       return;
     }
     cache_.Upload(*mesh);
@@ -324,7 +327,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Disable(GL_BLEND);
   // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
   auto drawOpaque = [&](int which) {
-    batches_.Clear(cameraPos);
+    batches_.Clear(cameraPos, vp);
     for (size_t i = 0; i < opaque_.size(); ++i) {
       if (which != 0 && still_.still(i) != (which == 1)) continue;
       draw(opaque_[i].first, *opaque_[i].second, true);

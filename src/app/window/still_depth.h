@@ -28,13 +28,24 @@ class StillDepth {
   bool ready() const { return ready_; }
   bool tried() const { return tried_; }
 
-  // Whether the sphere (world space) is hidden behind the still depth wherever it could show
-  // on screen; false whenever that is not certain.
-  bool Hides(const Mat4& viewProjection, Vec3 centre, float radius) const;
+  // Where a sphere (world space) stands against the still depth: wholly behind it wherever it
+  // could show, partly (some of its triangles may be hidden), or shown: nothing of it is
+  // known to be hidden (also when nothing was read).
+  enum class Cover { Hidden, Partly, Shown };
+  Cover Test(const Mat4& viewProjection, Vec3 centre, float radius) const;
+  bool Hides(const Mat4& viewProjection, Vec3 centre, float radius) const {
+    return Test(viewProjection, centre, radius) == Cover::Hidden;
+  }
+  // Whether a triangle, its corners in clip space, is hidden wherever it could show.
+  bool HidesTriangle(const Vec4 clip[3]) const;
 
  private:
+  // The box in normalised device coordinates, nearest and farthest window depth.
+  Cover TestBox(float x0, float y0, float x1, float y1, float nearest, float farthest) const;
+
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
-  std::vector<float> farthest_;  // window depth 0..1, one a block, bottom row first
+  // Window depth 0..1 of the still scenery in each block, bottom row first.
+  std::vector<float> farthest_, nearest_;
   std::vector<float> strip_;
   bool ready_ = false, tried_ = false;
 };
