@@ -2,10 +2,30 @@
 
 #include "app/window/gpu_cache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
 namespace bistrova::window {
+
+// One whose screen box lies between two rows or two columns of pixel centres yields no
+// fragment. The margin is wider than the rasteriser's snapping of corners to sub-pixels.
+bool CoversPixelCentre(const Vec4 clip[3], float width, float height) {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    if (!(clip[i].w > 1e-6f)) return true;
+    const float x = (clip[i].x / clip[i].w * 0.5f + 0.5f) * width, y = (clip[i].y / clip[i].w * 0.5f + 0.5f) * height;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  if (!std::isfinite(x0 + x1 + y0 + y1)) return true;
+  constexpr float kMargin = 1.0f / 32;
+  // The first pixel centre at or after the box's start must not lie past its end.
+  return std::ceil(x0 - kMargin - 0.5f) <= x1 + kMargin - 0.5f && std::ceil(y0 - kMargin - 0.5f) <= y1 + kMargin - 0.5f;
+}
 
 MeshBatches::~MeshBatches() {
   for (Batch& b : batches_) {
@@ -22,9 +42,11 @@ void MeshBatches::Forget() {
   }
 }
 
-void MeshBatches::Clear(Vec3 eye, const Mat4& viewProjection) {
+void MeshBatches::Clear(Vec3 eye, const Mat4& viewProjection, int width, int height) {
   eye_ = eye;
   viewProjection_ = viewProjection;
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
   for (Batch& b : batches_) {
     b.vertices.clear();
     b.indices.clear();
@@ -89,7 +111,7 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     if (!(src.color == lastColor)) lastRgba = tint(lastColor = src.color);
     out[remap_[k]] = {model.MultiplyPoint3x4(src.position), normal(src.normal), lastRgba};
   }
-  if (behind) {
+  {
     const Mat4& vp = viewProjection_;
     clip_.resize(used);
     for (uint32_t k = 0; k < used; ++k) {
@@ -101,10 +123,9 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     }
   }
   for (size_t i = 0; i < faces_.size(); i += 3) {
-    if (behind) {
-      const Vec4 corners[3] = {clip_[faces_[i]], clip_[faces_[i + 1]], clip_[faces_[i + 2]]};
-      if (behind->HidesTriangle(corners)) continue;
-    }
+    const Vec4 corners[3] = {clip_[faces_[i]], clip_[faces_[i + 1]], clip_[faces_[i + 2]]};
+    if (!CoversPixelCentre(corners, width_, height_)) continue;
+    if (behind && behind->HidesTriangle(corners)) continue;
     batch->indices.insert(batch->indices.end(), {first + faces_[i], first + faces_[i + 1], first + faces_[i + 2]});
   }
 }

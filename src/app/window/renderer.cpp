@@ -327,7 +327,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   gl_.Disable(GL_BLEND);
   // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
   auto drawOpaque = [&](int which) {
-    batches_.Clear(cameraPos, vp);
+    batches_.Clear(cameraPos, vp, width, height);
     for (size_t i = 0; i < opaque_.size(); ++i) {
       if (which != 0 && still_.still(i) != (which == 1)) continue;
       draw(opaque_[i].first, *opaque_[i].second, true);
