@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,114 @@ TEST(Window, MovingMeshesBehindTheStillSceneryAreLeftOut) {
   QuitVideo();
 }
 
+// Meshes that come to rest a little after the others join the layer together with the next
+// ones, not one draw of the layer each; drawn in the frame or ahead of the next one, the
+// picture is the one drawing every mesh gives. With nothing still there is no layer at all.
+TEST(Window, MeshesComingToRestJoinTheLayerTogetherAndTheLayerDrawnAheadLooksTheSame) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  for (bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "drawn ahead of the next frame" : "drawn in the frame");
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("joins", &error)) << error;
+    Renderer fresh(demo.window->api(), demo.window->es()), layered(demo.window->api(), demo.window->es());
+    ASSERT_TRUE(fresh.Init(&error)) << error;
+    ASSERT_TRUE(layered.Init(&error)) << error;
+    int draws = 0, frames = 0;
+    std::vector<uint8_t> laid;
+    auto frame = [&] {
+      laid = demo.Grab(layered);
+      if (ahead) layered.DrawAhead();  // as the window does once the frame is shown
+      draws += layered.stats().stillLayerDraws;
+      ++frames;
+    };
+    auto same = [&](const char* when) {
+      const std::vector<uint8_t> whole = demo.Grab(fresh);
+      int n = 0;
+      for (size_t i = 0; i < whole.size(); i += 4)
+        n +=
+            std::abs(whole[i] - laid[i]) + std::abs(whole[i + 1] - laid[i + 1]) + std::abs(whole[i + 2] - laid[i + 2]) >
+            6;
+      EXPECT_LT(n, DemoPicture::kW * DemoPicture::kH / 1000) << when;
+    };
+    constexpr int kSettle = StillLayer::kSettleFrames;
+    // One mesh moves in the first three frames: it comes to rest three frames after the rest.
+    GameObject* late = demo.scene.meshes.front();
+    for (int i = 0; i < 3; ++i) {
+      late->SetPosition(late->position() + Vec3{0.01f, 0, 0});
+      frame();
+    }
+    while (frames < kSettle + 6) frame();
+    EXPECT_EQ(draws, 1) << "drawn once for the first still meshes";
+    const int first = layered.stats().stillMeshes;
+    EXPECT_GT(first, 3);
+    same("the late mesh drawn live");
+    while (frames < 2 * kSettle + 4) frame();
+    EXPECT_EQ(draws, 2) << "the late mesh joined after the settling time";
+    EXPECT_EQ(layered.stats().stillMeshes, first + 1);
+    same("the late mesh in the layer");
+
+    for (GameObject* m : demo.scene.meshes) m->SetActive(false);
+    demo.engine.Step(1.0f / 60);
+    const int before = draws;
+    while (frames < 3 * kSettle + 8) frame();
+    EXPECT_EQ(draws, before) << "no layer without a still mesh";
+    EXPECT_EQ(layered.stats().stillMeshes, 0);
+    same("nothing laid");
+  }
+  QuitVideo();
+}
+
+// While the worker still makes some of a frame's meshes, a frame that may wait for them is
+// not drawn at all: the framebuffer keeps the last whole picture, and the first whole frame
+// is the one drawn without a worker.
+TEST(Window, AFrameWithHolesThatMayWaitIsNotDrawn) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("held", &error)) << error;
+    constexpr int kW = DemoPicture::kW, kH = DemoPicture::kH;
+    const gl::Api& gl = demo.window->api();
+    auto read = [&] {
+      std::vector<uint8_t> px(kW * kH * 4);
+      gl.ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+      return px;
+    };
+    Renderer plain(gl, demo.window->es());
+    ASSERT_TRUE(plain.Init(&error)) << error;
+    const std::vector<uint8_t> whole = demo.Grab(plain);
+
+    Renderer r(gl, demo.window->es());
+    ASSERT_TRUE(r.Init(&error)) << error;
+    std::vector<std::function<void()>> jobs;
+    r.SetWorker([&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    gl.ClearColor(0, 1, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    const std::vector<uint8_t> before = read();
+    EXPECT_FALSE(r.Render(demo.engine, kW, kH, true));
+    EXPECT_TRUE(r.stats().held);
+    EXPECT_GT(r.stats().waiting, 0);
+    EXPECT_FALSE(jobs.empty()) << "the meshes were asked for";
+    EXPECT_TRUE(read() == before) << "not a pixel drawn";
+
+    int frames = 1;
+    for (; frames < 20; ++frames) {
+      for (size_t i = 0; i < jobs.size(); ++i) jobs[i]();
+      jobs.clear();
+      if (r.Render(demo.engine, kW, kH, true)) break;
+    }
+    EXPECT_LT(frames, 20);
+    EXPECT_FALSE(r.stats().held);
+    EXPECT_TRUE(read() == whole) << "the whole picture once all is made";
+  }
+  QuitVideo();
+}
+
 // The driver's warm-up draws leave no pixel and no state behind: the next frame is the very
 // picture a renderer that never warmed up draws.
 TEST(Window, WarmingUpTheDriverChangesNoFrame) {
@@ -337,9 +446,9 @@ TEST(Window, WarmingUpTheDriverChangesNoFrame) {
     Renderer warmed(window->api(), window->es());
     ASSERT_TRUE(warmed.Init(&error)) << error;
     int calls = 1;
-    while (!warmed.WarmUp(0.0)) ++calls;
+    while (!warmed.WarmUp(0.0, DemoPicture::kW, DemoPicture::kH)) ++calls;
     EXPECT_GT(calls, 1) << "a budget spent stops it after one draw";
-    EXPECT_TRUE(warmed.WarmUp(0.0)) << "and once done it stays done";
+    EXPECT_TRUE(warmed.WarmUp(0.0, DemoPicture::kW, DemoPicture::kH)) << "and once done it stays done";
     EXPECT_EQ(grab(warmed), expected);
     EXPECT_EQ(window->api().GetError(), static_cast<GLenum>(GL_NO_ERROR));
   }

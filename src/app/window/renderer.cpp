@@ -37,6 +37,21 @@ float AxisLength(const Mat4& m, int col) {
   return std::sqrt(m.at(0, col) * m.at(0, col) + m.at(1, col) * m.at(1, col) + m.at(2, col) * m.at(2, col));
 }
 
+float LargestScale(const Mat4& m) { return std::max({AxisLength(m, 0), AxisLength(m, 1), AxisLength(m, 2)}); }
+
+float DepthOf(const MeshItem& item, Vec3 cameraPos, Vec3 cameraForward) {
+  const Vec3 pos{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
+  return Dot(pos - cameraPos, cameraForward);
+}
+
+// Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
+int SegmentsFor(const MeshItem& item, float depth, float pixelsPerUnit) {
+  const MeshRenderer& r = *item.renderer;
+  return depth > 1e-3f ? SegmentsOnScreen(r.shape, r.size, r.cornerRadius, r.segments,
+                                          LargestScale(item.model) * pixelsPerUnit / depth)
+                       : r.segments;
+}
+
 }  // namespace
 
 GLint Renderer::Program::operator[](const char* name) {
@@ -130,7 +145,9 @@ bool Renderer::ContextLost(std::string* error) {
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
   for (UiBuffers& u : ui_) u = {};
   layerVao_ = 0;
+  if (warm_.batches) warm_.batches->Forget();
   warm_ = {};  // the driver's code went with the context: made again
+  owed_ = {};
   return Init(error);
 }
 
@@ -214,6 +231,15 @@ void Renderer::SyncAtlas() {
 
 // ---------------------------------------------------------------- frame
 
+void Renderer::OpaqueMeshState() {
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Enable(GL_CULL_FACE);
+  gl_.CullFace(GL_BACK);
+  gl_.Disable(GL_BLEND);
+}
+
 void Renderer::ClearWindow(Color background) {
   gl_.ClearColor(background.r, background.g, background.b, 1);
   gl_.DepthMask(GL_TRUE);
@@ -221,7 +247,7 @@ void Renderer::ClearWindow(Color background) {
 }
 
 void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward, float pixelsPerUnit,
-                          int width, int height, Color background) {
+                          int width, int height, Color background, bool layerOnly) {
   // Both mesh programs light alike.
   auto setView = [&](Program& p) {
     gl_.UseProgram(p.id);
@@ -253,8 +279,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   opaque_.clear();
   transparent_.clear();
   for (const MeshItem& item : list.meshes) {
-    const Vec3 pos{item.model.at(0, 3), item.model.at(1, 3), item.model.at(2, 3)};
-    const float depth = Dot(pos - cameraPos, cameraForward);
+    const float depth = DepthOf(item, cameraPos, cameraForward);
     (item.renderer->color.a < 0.999f ? transparent_ : opaque_).push_back({depth, &item});
   }
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -271,13 +296,9 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   bool overLayer = false;  // moving meshes drawn over the still layer
   auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
-    const float scale = std::max({AxisLength(item.model, 0), AxisLength(item.model, 1), AxisLength(item.model, 2)});
-    // Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
-    const int segments =
-        depth > 1e-3f ? SegmentsOnScreen(r.shape, r.size, r.cornerRadius, r.segments, scale * pixelsPerUnit / depth)
-                      : r.segments;
+    const float scale = LargestScale(item.model);
     const uint64_t uploads = cache_.uploads();
-    GpuMesh* mesh = cache_.MeshFor(r, segments, frame_);
+    GpuMesh* mesh = cache_.MeshFor(r, SegmentsFor(item, depth, pixelsPerUnit), frame_);
     if (!mesh || mesh->indexCount == 0) return;
     const Vec3 centre = item.model.MultiplyPoint3x4(mesh->centre);
     if (!SphereInFrustum(vp, centre, mesh->radius * scale)) {
@@ -319,12 +340,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     ++stats_.meshDraws;
     stats_.meshTriangles += mesh->indexCount / 3;
   };
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.DepthFunc(GL_LEQUAL);
-  gl_.DepthMask(GL_TRUE);
-  gl_.Enable(GL_CULL_FACE);
-  gl_.CullFace(GL_BACK);
-  gl_.Disable(GL_BLEND);
+  OpaqueMeshState();
   // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
   auto drawOpaque = [&](int which) {
     batches_.Clear(cameraPos, vp, width, height);
@@ -348,12 +364,22 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   };
   opaqueItems_.clear();
   for (const auto& [depth, item] : opaque_) opaqueItems_.push_back(item);
-  bool layered = still_.Update(opaqueItems_, vp, list.light, width, height);
+  bool layered = layerOnly || still_.Update(opaqueItems_, vp, list.light, width, height);
+  if (layered && still_.stale() && drawAhead_ && !layerOnly) {
+    // Drawn once this frame is shown, and laid from the frame after next: this frame and the
+    // next draw every mesh, while the driver fills the layer's pixels beside the next one's
+    // work on the CPU.
+    owed_ = {true, vp, cameraPos, cameraForward, pixelsPerUnit, width, height, background};
+    layered = false;
+  } else if (layered && !layerOnly && drawnAheadAt_ == frame_ - 1) {
+    layered = false;  // the driver may still be filling it
+  }
   // The layer is drawn before anything of the window's frame: a software rasteriser keeps the
   // framebuffer of a frame's first batch of work on record, and sampling a texture that is on
   // record as drawn into makes it stop and finish all its work, every frame from then on.
   bool drewLayer = false;
-  if (layered && still_.stale()) {
+  if (layered && (still_.stale() || owed_.due)) {
+    owed_.due = false;
     stillDepth_.Clear();
     drewLayer = true;
     layered = still_.Begin(background);
@@ -366,10 +392,16 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       ++stats_.stillLayerDraws;
     }
   }
-  // The layer's depth is read back the frame after it was drawn: by then the driver has
-  // finished it, and nothing of this frame waits on it. GL ES cannot read depth.
-  if (layered && !drewLayer && !stillDepth_.tried() && !es_ && still_.framebuffer()) {
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer());
+  if (layerOnly) {
+    gl_.FrontFace(GL_CW);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.BindVertexArray(0);
+    return;
+  }
+  // The layer's depth is read back once it is laid, a frame or more after it was drawn: by
+  // then the driver has finished it. GL ES cannot read depth.
+  if (layered && !drewLayer && !stillDepth_.tried() && !es_ && still_.target()) {
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, still_.target());
     stillDepth_.Read(gl_, width, height);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
@@ -545,7 +577,7 @@ void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projec
   gl_.BindVertexArray(0);
 }
 
-void Renderer::Render(Engine& engine, int width, int height) {
+bool Renderer::Render(Engine& engine, int width, int height, bool holdWhilePartial) {
   ++frame_;
   stats_ = {};
   cache_.BeginFrame();
@@ -579,13 +611,31 @@ void Renderer::Render(Engine& engine, int width, int height) {
     loggedMissing_ = true;
   }
 
+  // Pixels one world unit spans at unit distance from the eye.
+  const float pixelsPerUnit =
+      camera ? static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f) : 0;
+  // Every mesh and picture of the frame is asked for first: a frame with holes that may wait
+  // is not drawn at all, so a software driver spends no time on pixels nobody will see.
+  if (holdWhilePartial && camera) {
+    const Vec3 cameraPos = camera->gameObject()->position(), cameraForward = camera->forward();
+    for (const MeshItem& item : list_.meshes) {
+      const MeshRenderer& r = *item.renderer;
+      cache_.MeshFor(r, SegmentsFor(item, DepthOf(item, cameraPos, cameraForward), pixelsPerUnit), frame_);
+      if (r.texture) cache_.TextureFor(r.texture);
+    }
+  }
+  if (holdWhilePartial && cache_.waiting() > 0) {
+    stats_.waiting = cache_.TakeWaiting();
+    stats_.held = true;
+    cache_.Evict(frame_);
+    return false;
+  }
+
   gl_.Viewport(0, 0, width, height);
   const Color bg = camera ? camera->backgroundColor : Color::Black();
   if (!camera) ClearWindow(bg);  // else after the meshes' offscreen layer
   if (camera) {
     const Mat4 vp = camera->projectionMatrix() * camera->viewMatrix();
-    // Pixels one world unit spans at unit distance from the eye.
-    const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
     DrawMeshes(list_, vp, camera->gameObject()->position(), camera->forward(), pixelsPerUnit, width, height, bg);
     DrawUi(particles3d_, ui_[0], vp, true);
     DrawUi(worldUi_, ui_[1], vp, true);
@@ -595,6 +645,18 @@ void Renderer::Render(Engine& engine, int width, int height) {
   cache_.Evict(frame_);
   stats_.cachedMeshes = cache_.meshCount();
   stats_.cachedTextures = cache_.textureCount();
+  return true;
+}
+
+void Renderer::DrawAhead() {
+  drawAhead_ = true;
+  if (!owed_.due) return;
+  const Owed o = owed_;
+  gl_.Viewport(0, 0, o.width, o.height);
+  DrawMeshes(list_, o.vp, o.cameraPos, o.cameraForward, o.pixelsPerUnit, o.width, o.height, o.background, true);
+  drawnAheadAt_ = frame_;
+  // Handed to the driver now, so it fills the layer while the game steps.
+  gl_.Flush();
 }
 
 }  // namespace bistrova::window
@@ -603,14 +665,27 @@ void Renderer::Render(Engine& engine, int width, int height) {
 
 namespace bistrova::window {
 
-bool Renderer::WarmUp(double budgetMs) {
+bool Renderer::WarmUp(double budgetMs, int width, int height) {
   if (warm_.next < 0) return true;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  // The driver's code depends on the blend and depth state and on the sampled picture's
-  // format and whether each of its sides is a power of two: opaque with each kind, and
-  // see-through with a plain one (the first transparent meshes are untextured).
-  constexpr int kOpaqueKinds = 4, kDraws = kOpaqueKinds + 1;
+  // The driver's code depends on the program, the vertex layout, the blend and depth state,
+  // the target's formats and the sampled pictures' formats and whether each of their sides
+  // is a power of two. Each step is one draw of no pixels in one state the game scene's
+  // first frames use: its lit meshes opaque with each kind of picture and see-through with a
+  // plain one (the first transparent meshes are untextured), its batches, its world-space
+  // interface; then the same meshes and batches into the still layer, and the layer laid.
+  constexpr int kOpaqueKinds = 4;
+  enum Step {
+    kSeeThrough = kOpaqueKinds,
+    kBatch,
+    kWorldUi,
+    kLayerTextures,
+    kLayerMeshes,
+    kLayerBatch = kLayerMeshes + kOpaqueKinds,
+    kLay,
+    kSteps
+  };
   if (!warm_.vao) {
     // Three vertices in one point: the driver makes its code for the draw, no pixel is drawn.
     const MeshVertex point[3] = {};
@@ -627,36 +702,81 @@ bool Renderer::WarmUp(double budgetMs) {
     warm_.textures[1] = MakeTexture(gl_, 3, 3, texels);
     warm_.textures[2] = MakeTexture(gl_, 4, 3, texels);
     warm_.textures[3] = MakeTexture(gl_, 3, 4, texels);
+    warm_.batches = std::make_unique<MeshBatches>(gl_);
   }
-  gl_.UseProgram(meshProgram_.id);
-  gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.DepthFunc(GL_LEQUAL);
-  gl_.Enable(GL_CULL_FACE);
-  gl_.CullFace(GL_BACK);
-  gl_.BindVertexArray(warm_.vao);
+  auto meshDraw = [&](GLuint texture) {
+    gl_.UseProgram(meshProgram_.id);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    gl_.BindVertexArray(warm_.vao);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  auto batchDraw = [&] {
+    MeshData point;
+    point.vertices.resize(3);
+    point.indices = {0, 1, 2};
+    // Seen on a one-pixel view whose centre it touches, so the batch keeps it: a draw of no area.
+    warm_.batches->Clear({0, 0, 0}, Mat4{}, 1, 1);
+    warm_.batches->Add(point, Mat4{}, Color::White(), 0, 0);
+    gl_.UseProgram(batchProgram_.id);
+    int triangles = 0;
+    warm_.batches->Draw([](float, float) {}, &triangles);
+  };
   do {
-    const int i = warm_.next++;
-    const bool seeThrough = i >= kOpaqueKinds;
-    if (seeThrough) {
+    const int i = warm_.next;
+    if (i == kLayerTextures) {
+      // One window-sized texture a call: each costs a software driver several ms.
+      if (!still_.Prepare(width, height)) break;
+      // Without a layer there is nothing to draw into or lay.
+      warm_.next = still_.target() ? kLayerMeshes : kSteps;
+      break;
+    }
+    ++warm_.next;
+    const bool intoLayer = i >= kLayerMeshes && i <= kLayerBatch;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, intoLayer ? still_.target() : 0);
+    if (i < kOpaqueKinds) {
+      OpaqueMeshState();
+      meshDraw(warm_.textures[i]);
+    } else if (i == kSeeThrough) {
+      OpaqueMeshState();
       gl_.Enable(GL_BLEND);
       gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-      gl_.Disable(GL_BLEND);
+      gl_.DepthMask(GL_FALSE);
+      meshDraw(whiteTexture_);
+    } else if (i == kBatch || i == kLayerBatch) {
+      OpaqueMeshState();
+      batchDraw();
+    } else if (i == kWorldUi) {
+      UiBatcher ui;
+      const Vec3 point[4] = {};
+      for (UiTexture t : {UiTexture::White, UiTexture::GlyphAtlas, UiTexture::Dot})
+        ui.AddCorners(t, nullptr, point, {0, 0}, {0, 0}, Color::White());
+      DrawUi(ui, ui_[1], Mat4{}, true);
+    } else if (intoLayer) {
+      OpaqueMeshState();
+      meshDraw(warm_.textures[i - kLayerMeshes]);
+    } else if (i == kLay) {
+      // The layer covers the window: an empty scissor box keeps every pixel.
+      gl_.Enable(GL_SCISSOR_TEST);
+      gl_.Scissor(0, 0, 0, 0);
+      still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], layerVao_);
+      gl_.Disable(GL_SCISSOR_TEST);
     }
-    gl_.DepthMask(seeThrough ? GL_FALSE : GL_TRUE);
-    gl_.BindTexture(GL_TEXTURE_2D, warm_.textures[seeThrough ? 0 : i]);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
-  } while (warm_.next < kDraws && std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
+  } while (warm_.next < kSteps && std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);
   // The state a frame expects to find.
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl_.Disable(GL_BLEND);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_CULL_FACE);
   gl_.DepthMask(GL_TRUE);
+  gl_.DepthFunc(GL_LEQUAL);
   gl_.BindVertexArray(0);
+  gl_.ActiveTexture(GL_TEXTURE1);
+  gl_.BindTexture(GL_TEXTURE_2D, 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, 0);
   gl_.UseProgram(0);
-  if (warm_.next < kDraws) return false;
+  if (warm_.next < kSteps) return false;
   ReleaseWarmUpKit();
   warm_.next = -1;
   return true;

@@ -35,6 +35,7 @@ struct RenderStats {
   int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
   int textOverflows = 0;  // texts that did not fit their rect even after best fit
   int waiting = 0;        // meshes and pictures left out while the worker makes them
+  bool held = false;      // not drawn: some were still being made
   int particles = 0;
   size_t cachedMeshes = 0;
   size_t cachedTextures = 0;
@@ -50,14 +51,22 @@ class Renderer {
 
   // Compiles the shaders and makes the fixed textures; false (with the reason) on failure.
   bool Init(std::string* error);
-  // One frame into the current framebuffer of width x height pixels.
-  void Render(Engine& engine, int width, int height);
+  // One frame into the current framebuffer of width x height pixels. holdWhilePartial: while
+  // the worker still makes some of the frame's meshes or pictures, they are only asked for,
+  // nothing is drawn and the framebuffer is left as it was; false then.
+  bool Render(Engine& engine, int width, int height, bool holdWhilePartial = false);
 
   // Pictures not painted yet and meshes not built yet are made by worker and drawn from the
   // frame they are ready; without one they are made when first drawn.
   void SetWorker(GpuCache::Worker worker) { cache_.SetWorker(std::move(worker)); }
   // The context was lost and a new one is current: every GPU object is made again.
   bool ContextLost(std::string* error);
+
+  // Right after a frame is shown, before the game steps again: work the driver can do while
+  // the next frame is made (a still layer to draw anew). From the first call on, a frame
+  // whose layer has to be drawn anew draws every mesh itself and leaves the layer to this,
+  // and the layer is laid from the frame after the next.
+  void DrawAhead();
 
   const RenderStats& stats() const { return stats_; }
   text::TextEngine& textEngine() { return *text_; }
@@ -81,9 +90,13 @@ class Renderer {
   void SyncAtlas();
 
   void ClearWindow(Color background);
+  // Depth tested and written, back faces culled, no blending: the opaque meshes' state (the
+  // warm-up's too, so the driver's code it makes is the code the frames use).
+  void OpaqueMeshState();
   // Also clears the window, once its offscreen work is done.
+  // layerOnly: only the still layer the last frame left owed (see DrawAhead).
   void DrawMeshes(const DrawList& list, const Mat4& viewProjection, Vec3 cameraPos, Vec3 cameraForward,
-                  float pixelsPerUnit, int width, int height, Color background);
+                  float pixelsPerUnit, int width, int height, Color background, bool layerOnly = false);
   void BuildParticles3D(const DrawList& list, const Camera& camera);
   void BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int height, UiBatcher& out);
   void DrawUi(const UiBatcher& batcher, UiBuffers& buffers, const Mat4& projection, bool depthTest);
@@ -103,6 +116,16 @@ class Renderer {
   StillDepth stillDepth_;
   std::vector<const MeshItem*> opaqueItems_;
   long frame_ = 0;
+  bool drawAhead_ = false;
+  long drawnAheadAt_ = -1;  // the frame after which DrawAhead last drew the layer
+  struct Owed {             // the still layer, left by the last frame for DrawAhead
+    bool due = false;
+    Mat4 vp;
+    Vec3 cameraPos, cameraForward;
+    float pixelsPerUnit = 0;
+    int width = 0, height = 0;
+    Color background;
+  } owed_;
 
   DrawList list_;
   UiBatcher particles3d_, worldUi_, screenUi_;
@@ -113,18 +136,20 @@ class Renderer {
   bool loggedNoCamera_ = false, loggedMissing_ = false;
 
  public:
-  // Draws the lit-mesh program once with each kind of picture, out of sight: a software
-  // driver makes its code for a state on first use, which would otherwise fall in the game
-  // scene's first frame (the loading screen draws no textured mesh to the window). Call
-  // before Render(); it stops once budgetMs is spent (after one draw at least) and goes on at
-  // the next call. True once all were drawn.
-  bool WarmUp(double budgetMs);
+  // Draws each program once in each state the game scene's first frames use, out of sight:
+  // a software driver makes its code for a state on first use, which would otherwise fall in
+  // the game scene's first frame (the loading screen draws no mesh). Makes the still layer's
+  // textures for a width x height window on the way, one a call. Call before Render(); it
+  // stops once budgetMs is spent (after one step at least) and goes on at the next call.
+  // True once all is done.
+  bool WarmUp(double budgetMs, int width, int height);
 
  private:
   struct WarmUpKit {
-    int next = 0;  // draw to make next; -1 when all were
+    int next = 0;  // step to take next; -1 when all were
     GLuint vao = 0, vbo = 0;
     GLuint textures[4] = {};  // white, and pictures whose sides are not both powers of two
+    std::unique_ptr<MeshBatches> batches;
   } warm_;
   void ReleaseWarmUpKit();
 };

@@ -52,7 +52,7 @@ void StillLayer::Forget() {
   fbo_ = color_ = depth_ = 0;
   w_ = h_ = 0;
   stale_ = true;
-  drawn_ = 0;
+  drawn_ = false;
 }
 
 bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& vp, const LightSetup& light, int width,
@@ -70,31 +70,89 @@ bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& 
   view_ = view.h;
 
   still_.assign(opaque.size(), false);
-  Hash set;
-  set.Add(view_);
-  for (size_t i = 0; i < opaque.size(); ++i) {
-    const MeshItem& item = *opaque[i];
-    const uint64_t look = LookOf(item);
-    Seen& s = seen_[item.renderer];
+  seenNow_.clear();
+  int settled = 0, kept = 0;  // still now; of those, in the layer as it is
+  for (const MeshItem* item : opaque) {
+    const uint64_t look = LookOf(*item);
+    Seen& s = seen_[item->renderer];
     s.stillFrames = s.frame == frame_ - 1 && s.look == look ? s.stillFrames + 1 : 0;
     s.look = look;
     s.frame = frame_;
+    seenNow_.push_back(&s);
     if (s.stillFrames >= kSettleFrames) {
-      still_[i] = true;
-      set.Add(item.renderer);
-      set.Add(look);
+      ++settled;
+      kept += s.inLayer ? 1 : 0;
     }
   }
+
+  bool use = viewStill_ >= kSettleFrames && settled > 0;
+  if (use) {
+    // A mesh of the layer that moved or went must leave it at once; meshes that have come to
+    // rest join it at most every settling time, so a scene whose parts stop one after the
+    // other does not draw it frame after frame.
+    const bool lost = !drawn_ || kept != inLayer_ || w_ != width || h_ != height;
+    const bool joined = settled > kept && frame_ - drawnAt_ >= kSettleFrames;
+    stale_ = lost || joined;
+    if (stale_) {
+      for (auto& [renderer, s] : seen_) s.inLayer = false;
+      for (Seen* s : seenNow_) s->inLayer = s->stillFrames >= kSettleFrames;
+      inLayer_ = settled;
+      drawnAt_ = frame_;
+      drawn_ = true;
+    }
+    for (size_t i = 0; i < opaque.size(); ++i) still_[i] = seenNow_[i]->inLayer;
+  } else {
+    // Nothing to gain from a layer with nothing in it, nor while the view moves.
+    drawn_ = false;
+  }
+  seenNow_.clear();
   // Forget meshes no longer drawn.
   if (frame_ % 64 == 0)
     for (auto it = seen_.begin(); it != seen_.end();) it = it->second.frame == frame_ ? std::next(it) : seen_.erase(it);
+  return use;
+}
 
-  if (viewStill_ < kSettleFrames) {
-    drawn_ = 0;
+bool StillLayer::Prepare(int width, int height) {
+  if (fbo_ && w_ == width && h_ == height) return true;
+  if (w_ != width || h_ != height) {
+    Release();
+    w_ = width;
+    h_ = height;
+  }
+  // A software driver clears a new texture's memory: one window-sized texture a call.
+  auto texture = [&](GLenum format, GLenum base, GLenum type) {
+    GLuint t = 0;
+    gl_.GenTextures(1, &t);
+    gl_.BindTexture(GL_TEXTURE_2D, t);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, base, type, nullptr);
+    // One texel per pixel; depth textures are not filterable in GL ES.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    return t;
+  };
+  if (!color_) {
+    color_ = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
     return false;
   }
-  stale_ = set.h != drawn_ || w_ != width || h_ != height;
-  if (stale_) drawn_ = set.h;
+  if (!depth_) {
+    depth_ = texture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+    return false;
+  }
+  gl_.GenFramebuffers(1, &fbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    static bool logged = false;
+    if (!logged) Log::Error("renderer: no framebuffer for the still scenery; every mesh is drawn every frame");
+    logged = true;
+    Release();
+  }
   return true;
 }
 
@@ -105,46 +163,16 @@ bool StillLayer::Begin(Color background) {
   gl_.BindTexture(GL_TEXTURE_2D, 0);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, 0);
-  int width = 0, height = 0;
   GLint viewport[4] = {};
   gl_.GetIntegerv(GL_VIEWPORT, viewport);
-  width = viewport[2];
-  height = viewport[3];
-  if (!fbo_ || w_ != width || h_ != height) {
-    Release();
-    gl_.GenTextures(1, &color_);
-    gl_.BindTexture(GL_TEXTURE_2D, color_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl_.GenTextures(1, &depth_);
-    gl_.BindTexture(GL_TEXTURE_2D, depth_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                   nullptr);
-    for (GLuint t : {color_, depth_}) {
-      gl_.BindTexture(GL_TEXTURE_2D, t);
-      // One texel per pixel; depth textures are not filterable in GL ES.
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    gl_.GenFramebuffers(1, &fbo_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
-    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      static bool logged = false;
-      if (!logged) Log::Error("renderer: no framebuffer for the still scenery; every mesh is drawn every frame");
-      logged = true;
-      gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-      Release();
-      drawn_ = 0;
-      return false;
-    }
-    w_ = width;
-    h_ = height;
-  } else {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  // Whatever the warm-up has not made yet is made now.
+  while (!Prepare(viewport[2], viewport[3])) {
   }
+  if (!fbo_) {
+    drawn_ = false;
+    return false;
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl_.ClearColor(background.r, background.g, background.b, 1);
   gl_.DepthMask(GL_TRUE);
   gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -2,8 +2,10 @@
 // The still scenery, drawn once into a colour and depth layer and laid back every frame while
 // neither it nor the camera moves: a frame then shades one texel per pixel for it, and draws
 // only what moves. A mesh counts as still once it has kept its place, shape and material for
-// half a second; any change to the still set, the camera, the light or the size draws the
-// layer anew. Needs the current GL context (GL 3.3 or ES 3.0: depth textures, gl_FragDepth).
+// half a second. A mesh of the layer that changes or goes, or a change to the camera, the
+// light or the size, draws the layer anew; meshes that come to rest join it at most every
+// half second, together. Without any still mesh there is no layer. Needs the current GL
+// context (GL 3.3 or ES 3.0: depth textures, gl_FragDepth).
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -31,13 +33,16 @@ class StillLayer {
   // unbinds the textures of units 0 and 1).
   bool stale() const { return stale_; }
   bool Begin(Color background);
+  // One step of making the layer's textures for width x height ahead of its first use (each
+  // is a whole-window allocation); true once it is ready, or cannot be made.
+  bool Prepare(int width, int height);
+  // The layer's framebuffer once prepared (0 before, or when it cannot be made).
+  GLuint target() const { return fbo_; }
   void End();
   // Lays the layer over the current framebuffer, depth included; program: the layer shader.
   void Lay(GLuint program, GLint colorUniform, GLint depthUniform, GLuint vao);
   // What the layer holds is not whole (a mesh was still being built): drawn anew next frame.
-  void Invalidate() { drawn_ = 0; }
-  // The layer's framebuffer, to read its depth back; 0 before it is first drawn.
-  GLuint framebuffer() const { return fbo_; }
+  void Invalidate() { drawn_ = false; }
   // The context was lost: the old names are forgotten and the layer drawn anew.
   void Forget();
 
@@ -46,6 +51,7 @@ class StillLayer {
     uint64_t look = 0;  // place, shape and material
     int stillFrames = 0;
     long frame = 0;
+    bool inLayer = false;  // drawn into the layer as it is
   };
   void Release();
 
@@ -55,7 +61,10 @@ class StillLayer {
   long frame_ = 0;
   uint64_t view_ = 0;
   int viewStill_ = 0;
-  uint64_t drawn_ = 0;  // what the layer holds
+  std::vector<Seen*> seenNow_;  // this frame's opaque meshes, in order
+  bool drawn_ = false;          // the layer holds its meshes as they are
+  int inLayer_ = 0;             // how many
+  long drawnAt_ = 0;            // the frame it was last drawn for
   bool stale_ = true;
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   int w_ = 0, h_ = 0;

@@ -258,6 +258,7 @@ WindowResult Window::Run() {
   double longestMs = 0;
   int held = 0;  // frames in a row not presented
   long longestFrame = 0, frame = 0, framesInNextScene = -1;
+  long shown = 0;  // frames presented
   while (true) {
     const Clock::time_point frameStart = Clock::now();
     SDL_Event e;
@@ -288,21 +289,19 @@ WindowResult Window::Run() {
     }
     const bool last = engine_.quitRequested();
     if (!minimized_ || last) {
-      // From the second frame, while the loading screen asks little of a frame.
-      if (!warmedUp_ && frame > 0) warmedUp_ = renderer_->WarmUp(kWarmUpBudgetMs);
-      renderer_->Render(engine_, drawW_, drawH_);
-      if (last && options_.screenshot) screenshotOk = Capture();
+      // Once the loading screen has been drawn (its own first frame has uploads and driver
+      // code of its own), while it asks little of a frame.
+      if (!warmedUp_ && shown > 0) warmedUp_ = renderer_->WarmUp(kWarmUpBudgetMs, drawW_, drawH_);
       // While the worker still makes some of it, the screen keeps the last whole picture a
-      // few frames rather than show one with holes.
-      const bool partial = renderer_->stats().waiting > 0;
-      held = partial && !last && held < kMaxHeldFrames ? held + 1 : 0;
-      if (held == 0)
+      // few frames rather than show one with holes; such a frame is not drawn at all.
+      const bool drawn = renderer_->Render(engine_, drawW_, drawH_, !last && held < kMaxHeldFrames);
+      if (last && options_.screenshot) screenshotOk = Capture();
+      held = drawn ? 0 : held + 1;
+      if (drawn) {
         SDL_GL_SwapWindow(window_->window());
-      else
-        // A software driver would otherwise fill the held picture's pixels at the next swap,
-        // in the very frame that shows the finished one; flushed, they are filled now, while
-        // this frame waits for its time.
-        window_->api().Flush();
+        ++shown;
+        renderer_->DrawAhead();
+      }
     }
     ++frame;
     if (framesInNextScene < 60) {
