@@ -398,11 +398,12 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.BindVertexArray(0);
     return;
   }
-  // The layer's depth is read back once it is laid, a frame or more after it was drawn: by
-  // then the driver has finished it. GL ES cannot read depth.
+  // The layer's depth is read back once it is laid, a frame or more after it was drawn (by
+  // then the driver has finished it), a part each frame. GL ES cannot read depth.
   if (layered && !drewLayer && !stillDepth_.tried() && !es_ && still_.target()) {
+    constexpr int kDepthPixelsAFrame = 256 * 1024;  // about 1 ms of a software driver's time
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, still_.target());
-    stillDepth_.Read(gl_, width, height);
+    stillDepth_.ReadSome(gl_, width, height, kDepthPixelsAFrame);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   ClearWindow(background);

@@ -31,24 +31,34 @@ void StillDepth::AddRows(const float* depth, int y, int rows) {
   }
 }
 
-bool StillDepth::Read(const gl::Api& gl, int width, int height) {
-  Start(width, height);
-  tried_ = true;
-  if (width_ == 0 || height_ == 0) return false;
+void StillDepth::ReadSome(const gl::Api& gl, int width, int height, int maxPixels) {
+  if (tried_) return;
+  if (nextRow_ < 0 || width != width_ || height != height_) {
+    Start(width, height);
+    nextRow_ = 0;
+  }
+  if (width_ == 0 || height_ == 0) {
+    tried_ = true;
+    return;
+  }
   strip_.resize(static_cast<size_t>(width_) * kBlock);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-  for (int y = 0; y < height_; y += kBlock) {
-    const int rows = std::min(kBlock, height_ - y);
-    gl.ReadPixels(0, y, width_, rows, GL_DEPTH_COMPONENT, GL_FLOAT, strip_.data());
-    AddRows(strip_.data(), y, rows);
+  int pixels = 0;
+  while (nextRow_ < height_ && pixels < maxPixels) {
+    const int rows = std::min(kBlock, height_ - nextRow_);
+    gl.ReadPixels(0, nextRow_, width_, rows, GL_DEPTH_COMPONENT, GL_FLOAT, strip_.data());
+    AddRows(strip_.data(), nextRow_, rows);
+    nextRow_ += rows;
+    pixels += rows * width_;
   }
-  if (gl.GetError() == GL_NO_ERROR) Done();
-  if (!ready_) {
+  if (gl.GetError() != GL_NO_ERROR) {
+    tried_ = true;
     static bool logged = false;
     if (!logged) Log::Warning("renderer: the still layer's depth cannot be read back; what moves behind it is drawn");
     logged = true;
+    return;
   }
-  return ready_;
+  if (nextRow_ >= height_) Done();
 }
 
 StillDepth::Cover StillDepth::Test(const Mat4& vp, Vec3 centre, float radius) const {

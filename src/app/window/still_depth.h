@@ -15,18 +15,23 @@ class StillDepth {
  public:
   static constexpr int kBlock = 16;  // pixels a side
 
-  // Reads the depth of the framebuffer bound for reading (desktop GL: GL ES cannot read
-  // depth back), a strip of rows at a time. False, and nothing hidden, on a GL error.
-  bool Read(const gl::Api& gl, int width, int height);
+  // Reads on in the depth of the framebuffer bound for reading (desktop GL: GL ES cannot read
+  // depth back), strips of rows up to about maxPixels a call: a driver converts each value,
+  // and a whole 1080 x 1920 layer at once would lengthen its frame by several ms. Nothing is
+  // hidden until every row is in; on a GL error nothing ever is, until Clear.
+  void ReadSome(const gl::Api& gl, int width, int height, int maxPixels);
   // Read in parts: Start, the strips of rows (bottom row first, from row y, a multiple of
   // kBlock), and Done once every row is in.
   void Start(int width, int height);
   void AddRows(const float* depth, int y, int rows);
   void Done() { ready_ = tried_ = true; }
   // The layer was drawn anew: its depth is to be read again.
-  void Clear() { ready_ = tried_ = false; }
+  void Clear() {
+    ready_ = tried_ = false;
+    nextRow_ = -1;
+  }
   bool ready() const { return ready_; }
-  bool tried() const { return tried_; }
+  bool tried() const { return tried_; }  // read whole, or failed
 
   // Where a sphere (world space) stands against the still depth: wholly behind it wherever it
   // could show, partly (some of its triangles may be hidden), or shown: nothing of it is
@@ -47,6 +52,7 @@ class StillDepth {
   // Window depth 0..1 of the still scenery in each block, bottom row first.
   std::vector<float> farthest_, nearest_;
   std::vector<float> strip_;
+  int nextRow_ = -1;  // the next row ReadSome reads; -1 before it starts
   bool ready_ = false, tried_ = false;
 };
 
