@@ -175,6 +175,7 @@ void Frames(benchmark::State& state, Setup& s) {
   state.counters["glyphs"] = s.renderer->stats().glyphs;
   state.counters["triangles"] = s.renderer->stats().meshTriangles;
   state.counters["culled"] = s.renderer->stats().meshesCulled;
+  state.counters["hidden"] = s.renderer->stats().meshesHidden;
   state.counters["pixels_w"] = s.w;
   state.counters["pixels_h"] = s.h;
   state.counters["peak_rss_mb"] = PeakRssMb();

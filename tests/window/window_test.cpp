@@ -219,6 +219,14 @@ struct DemoPicture {
   }
 };
 
+// Pixels of two RGBA read-backs that differ visibly.
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size(); i += 4)
+    n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6;
+  return n;
+}
+
 // Still scenery is drawn once into a layer and laid back while the view holds: the picture
 // is the one drawing every mesh gives, and a mesh that starts to move is drawn live at once.
 TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
@@ -233,12 +241,6 @@ TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
     demo::Scene& scene = demo.scene;
     auto& window = demo.window;
     auto grab = [&](Renderer& r) { return demo.Grab(r); };
-    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-      int n = 0;
-      for (size_t i = 0; i < a.size(); i += 4)
-        n += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 6;
-      return n;
-    };
     Renderer fresh(window->api(), window->es());
     ASSERT_TRUE(fresh.Init(&error)) << error;
     const std::vector<uint8_t> whole = grab(fresh);
@@ -250,7 +252,7 @@ TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
     for (int i = 0; i <= StillLayer::kSettleFrames + 2; ++i) laid = grab(layered);
     EXPECT_GT(layered.stats().stillMeshes, 3);
     EXPECT_EQ(layered.stats().stillLayerDraws, 0) << "the layer is kept, not drawn again";
-    EXPECT_LT(differing(whole, laid), kW * kH / 1000) << "the same picture";
+    EXPECT_LT(Differing(whole, laid), kW * kH / 1000) << "the same picture";
 
     // One mesh moves: it leaves the layer at once and is drawn where it now is.
     const int before = layered.stats().stillMeshes;
@@ -258,7 +260,62 @@ TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
     laid = grab(layered);
     EXPECT_EQ(layered.stats().stillMeshes, before - 1);
     EXPECT_EQ(layered.stats().stillLayerDraws, 1) << "drawn again without it";
-    EXPECT_LT(differing(grab(fresh), laid), kW * kH / 1000);
+    EXPECT_LT(Differing(grab(fresh), laid), kW * kH / 1000);
+  }
+  QuitVideo();
+}
+
+// A moving mesh wholly behind the still scenery is not sent at all, and the picture is the
+// one drawing it gives; one that shows over the scenery is drawn.
+TEST(Window, MovingMeshesBehindTheStillSceneryAreLeftOut) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("hidden", &error)) << error;
+    constexpr int kW = DemoPicture::kW, kH = DemoPicture::kH;
+    GameObject* behind = nullptr;
+    GameObject* over = nullptr;
+    GameObject* peeking = nullptr;
+    {
+      Engine::BuildScope scope(demo.engine);
+      for (GameObject** o : {&behind, &over, &peeking}) {
+        *o = GameObject::Create(o == &behind ? "Behind" : o == &over ? "Over" : "Peeking");
+        auto* r = (*o)->AddComponent<MeshRenderer>();
+        r->shape = MeshShape::Sphere;
+        r->size = Vec3::One() * (o == &peeking ? 0.5f : 0.2f);
+        r->color = Color::Hex(0xE0402A);
+      }
+    }
+    // Low behind the counter, seen from above and in front of it; above its top; and rising
+    // over its back edge, its lower triangles hidden.
+    auto place = [&](float dx) {
+      behind->SetPosition({dx, 0.12f, 1.3f});
+      over->SetPosition({dx + 0.5f, 0.9f, 0.5f});
+      peeking->SetPosition({dx - 0.6f, 0.6f, 1.45f});
+    };
+    Renderer layered(demo.window->api(), demo.window->es());
+    ASSERT_TRUE(layered.Init(&error)) << error;
+    std::vector<uint8_t> laid;
+    for (int i = 0; i <= StillLayer::kSettleFrames + 3; ++i) {
+      place(0.01f * static_cast<float>(i % 2));  // they never keep still
+      laid = demo.Grab(layered);
+    }
+    ASSERT_GT(layered.stats().stillMeshes, 3);
+    EXPECT_EQ(layered.stats().meshesHidden, demo.window->es() ? 0 : 1) << "GL ES cannot read depth back";
+    Renderer fresh(demo.window->api(), demo.window->es());
+    ASSERT_TRUE(fresh.Init(&error)) << error;
+    const std::vector<uint8_t> whole = demo.Grab(fresh);
+    EXPECT_EQ(fresh.stats().meshesHidden, 0);
+    EXPECT_LT(Differing(whole, laid), kW * kH / 1000) << "the same picture";
+
+    // Raised above the counter's top, it is drawn again at once.
+    behind->SetPosition({0, 1.2f, 1.3f});
+    const std::vector<uint8_t> shown = demo.Grab(layered);
+    EXPECT_EQ(layered.stats().meshesHidden, 0);
+    EXPECT_LT(Differing(demo.Grab(fresh), shown), kW * kH / 1000);
   }
   QuitVideo();
 }

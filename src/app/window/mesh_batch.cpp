@@ -2,10 +2,30 @@
 
 #include "app/window/gpu_cache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
 namespace bistrova::window {
+
+// One whose screen box lies between two rows or two columns of pixel centres yields no
+// fragment. The margin is wider than the rasteriser's snapping of corners to sub-pixels.
+bool CoversPixelCentre(const Vec4 clip[3], float width, float height) {
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    if (!(clip[i].w > 1e-6f)) return true;
+    const float x = (clip[i].x / clip[i].w * 0.5f + 0.5f) * width, y = (clip[i].y / clip[i].w * 0.5f + 0.5f) * height;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+  if (!std::isfinite(x0 + x1 + y0 + y1)) return true;
+  constexpr float kMargin = 1.0f / 32;
+  // The first pixel centre at or after the box's start must not lie past its end.
+  return std::ceil(x0 - kMargin - 0.5f) <= x1 + kMargin - 0.5f && std::ceil(y0 - kMargin - 0.5f) <= y1 + kMargin - 0.5f;
+}
 
 MeshBatches::~MeshBatches() {
   for (Batch& b : batches_) {
@@ -22,15 +42,19 @@ void MeshBatches::Forget() {
   }
 }
 
-void MeshBatches::Clear(Vec3 eye) {
+void MeshBatches::Clear(Vec3 eye, const Mat4& viewProjection, int width, int height) {
   eye_ = eye;
+  viewProjection_ = viewProjection;
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
   for (Batch& b : batches_) {
     b.vertices.clear();
     b.indices.clear();
   }
 }
 
-void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission) {
+void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission,
+                      const StillDepth* behind) {
   Batch* batch = nullptr;
   for (Batch& b : batches_)
     if (b.gloss == gloss && b.emission == emission) batch = &b;
@@ -40,31 +64,69 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     batch->gloss = gloss;
     batch->emission = emission;
   }
-  // Normals go through the inverse transpose, so non-uniform scale keeps them upright.
+  // Faces are chosen in the mesh's own space, before any vertex is moved: an affine map keeps
+  // which side of a face the eye is on, so only the vertices of faces turned towards the eye
+  // are moved into world space. A mirroring transform turns the winding inside out; the
+  // batch is drawn with one winding.
   const Mat4 inv = model.Inverse();
+  const Vec3 eye = inv.MultiplyPoint3x4(eye_);
+  const bool flip = Determinant3(model) < 0;
+  const auto first = static_cast<uint32_t>(batch->vertices.size());
+  constexpr uint32_t kUnused = ~0u;
+  remap_.assign(data.vertices.size(), kUnused);
+  uint32_t used = 0;
+  faces_.clear();
+  const MeshVertex* v = data.vertices.data();
+  for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+    uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+    const Vec3 turn = Cross(v[b].position - v[a].position, v[c].position - v[a].position);
+    if (Dot(turn, eye - v[a].position) < 0) continue;
+    if (flip) std::swap(b, c);
+    for (uint32_t k : {a, b, c}) {
+      if (remap_[k] == kUnused) remap_[k] = used++;
+      faces_.push_back(remap_[k]);
+    }
+  }
+  if (used == 0) return;
+  // Normals go through the inverse transpose, so non-uniform scale keeps them upright; they
+  // are left unnormalised, as the mesh program leaves them: the shader normalises per pixel.
   auto normal = [&](Vec3 n) {
     return Vec3{inv.at(0, 0) * n.x + inv.at(1, 0) * n.y + inv.at(2, 0) * n.z,
                 inv.at(0, 1) * n.x + inv.at(1, 1) * n.y + inv.at(2, 1) * n.z,
-                inv.at(0, 2) * n.x + inv.at(1, 2) * n.y + inv.at(2, 2) * n.z}
-        .Normalized();
+                inv.at(0, 2) * n.x + inv.at(1, 2) * n.y + inv.at(2, 2) * n.z};
   };
-  auto channel = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
-  const auto first = static_cast<uint32_t>(batch->vertices.size());
-  for (const MeshVertex& v : data.vertices) {
-    const uint32_t r = channel(v.color.r * color.r), g = channel(v.color.g * color.g), b = channel(v.color.b * color.b),
-                   a = channel(v.color.a * color.a);
-    batch->vertices.push_back({model.MultiplyPoint3x4(v.position), normal(v.normal), r | g << 8 | b << 16 | a << 24});
+  auto channel = [](float x) { return static_cast<uint32_t>(Clamp01(x) * 255.0f + 0.5f); };
+  auto tint = [&](Color c) {
+    return channel(c.r * color.r) | channel(c.g * color.g) << 8 | channel(c.b * color.b) << 16 |
+           channel(c.a * color.a) << 24;
+  };
+  batch->vertices.resize(first + used);
+  Vertex* out = batch->vertices.data() + first;
+  // Most shapes are one colour: the tint is worked out again only when it changes.
+  Color lastColor = v[0].color;
+  uint32_t lastRgba = tint(lastColor);
+  for (size_t k = 0; k < data.vertices.size(); ++k) {
+    if (remap_[k] == kUnused) continue;
+    const MeshVertex& src = v[k];
+    if (!(src.color == lastColor)) lastRgba = tint(lastColor = src.color);
+    out[remap_[k]] = {model.MultiplyPoint3x4(src.position), normal(src.normal), lastRgba};
   }
-  // Only faces turned towards the eye are kept: the ones the GPU would keep. A mirroring
-  // transform turns the winding inside out; the batch is drawn with one winding.
-  const bool flip = Determinant3(model) < 0;
-  const Vertex* w = batch->vertices.data() + first;
-  for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-    uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
-    if (flip) std::swap(b, c);
-    const Vec3 turn = Cross(w[b].position - w[a].position, w[c].position - w[a].position);
-    if (Dot(turn, eye_ - w[a].position) < 0) continue;
-    batch->indices.insert(batch->indices.end(), {first + a, first + b, first + c});
+  {
+    const Mat4& vp = viewProjection_;
+    clip_.resize(used);
+    for (uint32_t k = 0; k < used; ++k) {
+      const Vec3 p = out[k].position;
+      clip_[k] = {vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3),
+                  vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3),
+                  vp.at(2, 0) * p.x + vp.at(2, 1) * p.y + vp.at(2, 2) * p.z + vp.at(2, 3),
+                  vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3)};
+    }
+  }
+  for (size_t i = 0; i < faces_.size(); i += 3) {
+    const Vec4 corners[3] = {clip_[faces_[i]], clip_[faces_[i + 1]], clip_[faces_[i + 2]]};
+    if (!CoversPixelCentre(corners, width_, height_)) continue;
+    if (behind && behind->HidesTriangle(corners)) continue;
+    batch->indices.insert(batch->indices.end(), {first + faces_[i], first + faces_[i + 1], first + faces_[i + 2]});
   }
 }
 

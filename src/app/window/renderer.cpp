@@ -136,6 +136,7 @@ bool Renderer::ContextLost(std::string* error) {
   cache_.Clear();
   batches_.Forget();
   still_.Forget();
+  stillDepth_.Clear();
   meshProgram_ = {};
   batchProgram_ = {};
   uiProgram_ = {};
@@ -292,20 +293,29 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     float gloss = -1, emission = -1;
     int hasTexture = -1;
   } state;
+  bool overLayer = false;  // moving meshes drawn over the still layer
   auto draw = [&](float depth, const MeshItem& item, bool batch) {
     const MeshRenderer& r = *item.renderer;
     const float scale = LargestScale(item.model);
     const uint64_t uploads = cache_.uploads();
     GpuMesh* mesh = cache_.MeshFor(r, SegmentsFor(item, depth, pixelsPerUnit), frame_);
     if (!mesh || mesh->indexCount == 0) return;
-    if (!SphereInFrustum(vp, item.model.MultiplyPoint3x4(mesh->centre), mesh->radius * scale)) {
+    const Vec3 centre = item.model.MultiplyPoint3x4(mesh->centre);
+    if (!SphereInFrustum(vp, centre, mesh->radius * scale)) {
       ++stats_.meshesCulled;
+      return;
+    }
+    const StillDepth::Cover cover =
+        overLayer ? stillDepth_.Test(vp, centre, mesh->radius * scale) : StillDepth::Cover::Shown;
+    if (cover == StillDepth::Cover::Hidden) {
+      ++stats_.meshesHidden;
       return;
     }
     ++stats_.meshesDrawn;
     const float gloss = Clamp01(r.glossiness);
     if (batch && !r.texture) {
-      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
+      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission,
+                   cover == StillDepth::Cover::Partly ? &stillDepth_ : nullptr);
       return;
     }
     cache_.Upload(*mesh);
@@ -333,7 +343,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   OpaqueMeshState();
   // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
   auto drawOpaque = [&](int which) {
-    batches_.Clear(cameraPos);
+    batches_.Clear(cameraPos, vp, width, height);
     for (size_t i = 0; i < opaque_.size(); ++i) {
       if (which != 0 && still_.still(i) != (which == 1)) continue;
       draw(opaque_[i].first, *opaque_[i].second, true);
@@ -367,8 +377,11 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   // The layer is drawn before anything of the window's frame: a software rasteriser keeps the
   // framebuffer of a frame's first batch of work on record, and sampling a texture that is on
   // record as drawn into makes it stop and finish all its work, every frame from then on.
+  bool drewLayer = false;
   if (layered && (still_.stale() || owed_.due)) {
     owed_.due = false;
+    stillDepth_.Clear();
+    drewLayer = true;
     layered = still_.Begin(background);
     state.texture = ~0u;
     if (layered) {
@@ -385,6 +398,14 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.BindVertexArray(0);
     return;
   }
+  // The layer's depth is read back once it is laid, a frame or more after it was drawn (by
+  // then the driver has finished it), a part each frame. GL ES cannot read depth.
+  if (layered && !drewLayer && !stillDepth_.tried() && !es_ && still_.target()) {
+    constexpr int kDepthPixelsAFrame = 256 * 1024;  // about 1 ms of a software driver's time
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, still_.target());
+    stillDepth_.ReadSome(gl_, width, height, kDepthPixelsAFrame);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
   ClearWindow(background);
   if (layered) {
     for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
@@ -392,7 +413,9 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.UseProgram(p.id);
     gl_.Enable(GL_CULL_FACE);
     state.texture = state.vao = ~0u;
+    overLayer = true;
     drawOpaque(2);
+    overLayer = false;
   } else {
     drawOpaque(0);
   }
@@ -693,7 +716,8 @@ bool Renderer::WarmUp(double budgetMs, int width, int height) {
     MeshData point;
     point.vertices.resize(3);
     point.indices = {0, 1, 2};
-    warm_.batches->Clear({0, 0, 0});
+    // Seen on a one-pixel view whose centre it touches, so the batch keeps it: a draw of no area.
+    warm_.batches->Clear({0, 0, 0}, Mat4{}, 1, 1);
     warm_.batches->Add(point, Mat4{}, Color::White(), 0, 0);
     gl_.UseProgram(batchProgram_.id);
     int triangles = 0;

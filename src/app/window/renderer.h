@@ -13,6 +13,7 @@
 #include "app/window/gl_api.h"
 #include "app/window/gpu_cache.h"
 #include "app/window/mesh_batch.h"
+#include "app/window/still_depth.h"
 #include "app/window/still_layer.h"
 #include "app/window/stream_buffer.h"
 #include "app/window/particle_burst.h"
@@ -28,6 +29,7 @@ struct RenderStats {
   int meshesCulled = 0;     // out of the camera's sight
   int stillMeshes = 0;      // laid from the still layer instead of drawn
   int stillLayerDraws = 0;  // the layer drawn anew this frame
+  int meshesHidden = 0;     // moving meshes wholly behind the still scenery, not sent
   int uiBatches = 0;
   int glyphs = 0;
   int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
@@ -111,6 +113,7 @@ class Renderer {
   GpuCache cache_;
   MeshBatches batches_;
   StillLayer still_;
+  StillDepth stillDepth_;
   std::vector<const MeshItem*> opaqueItems_;
   long frame_ = 0;
   bool drawAhead_ = false;
