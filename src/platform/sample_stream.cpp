@@ -1,6 +1,7 @@
 #include "platform/sample_stream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bistrova {
 
@@ -26,12 +27,14 @@ std::vector<int16_t> SampleStream::All() const {
   return all;
 }
 
-std::shared_ptr<SampleStream::Reader> SampleStream::NewReader() const { return std::make_shared<Reader>(*this); }
+std::shared_ptr<SampleStream::Reader> SampleStream::NewReader() const {
+  return std::make_shared<Reader>(shared_from_this());
+}
 
-SampleStream::Reader::Reader(const SampleStream& stream)
-    : stream_(stream), slots_(std::make_unique<std::array<Slot, kRingParts>>()), scratch_(kPart) {
-  if (stream_.parts_ == 0) return;
-  const std::vector<int16_t>& start = stream_.start_.Get();
+SampleStream::Reader::Reader(std::shared_ptr<const SampleStream> stream)
+    : stream_(std::move(stream)), slots_(std::make_unique<std::array<Slot, kRingParts>>()), scratch_(kPart) {
+  if (stream_->parts_ == 0) return;
+  const std::vector<int16_t>& start = stream_->start_.Get();
   Slot& slot = (*slots_)[0];
   for (std::size_t i = 0; i < start.size(); ++i) slot.samples[i].store(start[i], std::memory_order_relaxed);
   slot.part.store(0, std::memory_order_release);
@@ -51,7 +54,7 @@ int16_t SampleStream::Reader::At(int64_t i) {
 }
 
 bool SampleStream::Reader::FillOne() {
-  const auto parts = static_cast<int64_t>(stream_.parts_);
+  const auto parts = static_cast<int64_t>(stream_->parts_);
   if (parts == 0) return false;
   const int64_t at = at_.load(std::memory_order_relaxed);
   std::array<bool, kRingParts> claimed{};
@@ -64,8 +67,8 @@ bool SampleStream::Reader::FillOne() {
     claimed[index] = true;
     Slot& slot = (*slots_)[index];
     if (slot.part.load(std::memory_order_relaxed) == part) continue;
-    const std::size_t n = stream_.PartSize(static_cast<std::size_t>(part));
-    stream_.RenderPart(static_cast<std::size_t>(part), scratch_.data());
+    const std::size_t n = stream_->PartSize(static_cast<std::size_t>(part));
+    stream_->RenderPart(static_cast<std::size_t>(part), scratch_.data());
     slot.part.store(-1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
     for (std::size_t i = 0; i < n; ++i) slot.samples[i].store(scratch_[i], std::memory_order_relaxed);

@@ -15,7 +15,7 @@
 
 namespace bistrova {
 
-class SampleStream {
+class SampleStream : public std::enable_shared_from_this<SampleStream> {
  public:
   // Writes samples [first, first + count) of the piece into out. Never on the device thread.
   using Render = std::function<void(std::size_t first, std::size_t count, int16_t* out)>;
@@ -34,7 +34,8 @@ class SampleStream {
   std::vector<int16_t> All() const;
 
   class Reader;
-  // A reader at the start of the piece, its first part in place (made now if need be).
+  // A reader at the start of the piece, its first part in place (made now if need be). The
+  // stream must be held by a shared_ptr: the reader keeps it alive.
   std::shared_ptr<Reader> NewReader() const;
 
  private:
@@ -50,7 +51,7 @@ class SampleStream {
 
 class SampleStream::Reader {
  public:
-  explicit Reader(const SampleStream& stream);
+  explicit Reader(std::shared_ptr<const SampleStream> stream);
   // Where the voice now plays (index i of the piece): the ring is filled from its part on.
   void PlayingAt(int64_t i) {
     const int64_t part = i / static_cast<int64_t>(kPart);
@@ -71,7 +72,7 @@ class SampleStream::Reader {
     std::atomic<int64_t> part{-1};
     std::array<std::atomic<int16_t>, kPart> samples{};
   };
-  const SampleStream& stream_;
+  std::shared_ptr<const SampleStream> stream_;  // the filling thread may outlast the voice
   std::unique_ptr<std::array<Slot, kRingParts>> slots_;
   std::vector<int16_t> scratch_;  // the filling thread's
   std::atomic<int64_t> at_{0};    // the part last read
