@@ -12,7 +12,7 @@ namespace bistrova {
 namespace {
 
 // Eight voices of the game's own 44.1 kHz clips, so every one is resampled; all loop so
-// none drops out during the run.
+// none drops out during the run. One of them is the music, read through its ring of parts.
 void BM_Mix8Voices1024Frames(benchmark::State& state) {
   Log::SetStderr(false);
   const std::vector<std::string> names = SoundClipNames();
@@ -21,7 +21,14 @@ void BM_Mix8Voices1024Frames(benchmark::State& state) {
     mixer.Play(v, SynthesizeClip(names[(v * 2) % names.size()]), true, 0.5f);
   }
   std::vector<float> out(1024 * Mixer::kChannels);
+  int blocks = 0;
   for (auto _ : state) {
+    // The music's next parts, which the device's helper thread makes, are not this cost.
+    if (blocks++ % 8 == 0) {
+      state.PauseTiming();
+      mixer.FillStreams();
+      state.ResumeTiming();
+    }
     mixer.Mix(out.data(), 1024);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();

@@ -1,6 +1,7 @@
 #pragma once
 // A named buffer of samples, mono or interleaved stereo, in [-1, 1]: 32-bit floats when given,
-// 16-bit when made in code. Those are synthesised on first use; their length is known before.
+// 16-bit when made in code. Those are synthesised on first use, or, for a long piece, a part
+// at a time as it plays; their length is known before.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/lazy_buffer.h"
+#include "platform/sample_stream.h"
 
 namespace bistrova {
 
@@ -28,24 +30,30 @@ struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   int channels = 1;
-  std::vector<float> samples;        // samples at hand
-  LazyBuffer<int16_t> synthesised;   // or these, made on first use
-  std::size_t synthesisedCount = 0;  // ... and how many they will be
+  std::vector<float> samples;                    // samples at hand
+  LazyBuffer<int16_t> synthesised;               // or these, made on first use
+  std::size_t synthesisedCount = 0;              // ... and how many they will be
+  std::shared_ptr<const SampleStream> streamed;  // or these, made as they play (mono)
 
-  // Makes the samples now if they are made in code and not made yet.
+  // Makes the samples now if they are made in code and not made yet (of a streamed piece,
+  // its start).
   void Synthesise() const {
     if (synthesised) synthesised.Get();
+    if (streamed) streamed->PrepareStart();
   }
   // A copy of the samples as floats, made now if need be (tests and tools).
   std::vector<float> SamplesAsFloat() const {
-    if (!synthesised) return samples;
-    const std::vector<int16_t>& pcm = synthesised.Get();
+    if (!synthesised && !streamed) return samples;
+    const std::vector<int16_t> whole = streamed ? streamed->All() : std::vector<int16_t>();
+    const std::vector<int16_t>& pcm = streamed ? whole : synthesised.Get();
     std::vector<float> out(pcm.size());
     std::transform(pcm.begin(), pcm.end(), out.begin(), [](int16_t v) { return FromPcm16(v); });
     return out;
   }
-  bool SamplesReady() const { return !synthesised || synthesised.Ready(); }
-  std::size_t SampleCount() const { return synthesised ? synthesisedCount : samples.size(); }
+  bool SamplesReady() const { return streamed ? streamed->StartReady() : !synthesised || synthesised.Ready(); }
+  std::size_t SampleCount() const {
+    return streamed ? streamed->length() : synthesised ? synthesisedCount : samples.size();
+  }
   float Length() const {
     return sampleRate > 0 && channels > 0
                ? static_cast<float>(SampleCount()) / static_cast<float>(sampleRate * channels)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -242,6 +243,44 @@ TEST(Mixer, AClipMadeInCodePlaysAsItsSamplesGivenAsFloats) {
   const std::vector<float> a = Left(fromPcm, 9000), b = Left(fromFloats, 9000);
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
   EXPECT_NEAR(made->SamplesAsFloat()[40], 0.6f * std::sin(2.0f), 1.0f / 32767);
+}
+
+TEST(Mixer, AStreamedClipPlaysAsTheWholePieceThroughItsLoopAndARestart) {
+  // Two and a half parts, so the ring fills ahead, wraps at the loop and is left mid-piece.
+  constexpr std::size_t kLength = SampleStream::kPart * 5 / 2;
+  auto value = [](std::size_t i) { return static_cast<float>(0.5 * std::sin(0.013 * static_cast<double>(i))); };
+  auto streamed = std::make_shared<AudioClip>();
+  streamed->name = "streamed";
+  streamed->sampleRate = 44100;
+  streamed->streamed = std::make_shared<SampleStream>(kLength, [&](std::size_t first, std::size_t count, int16_t* out) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = ToPcm16(value(first + i));
+  });
+  std::vector<float> whole(kLength);
+  for (std::size_t i = 0; i < kLength; ++i) whole[i] = FromPcm16(ToPcm16(value(i)));
+  EXPECT_EQ(streamed->SamplesAsFloat(), whole);
+
+  Mixer fromParts, fromWhole;
+  std::vector<float> a, b;
+  // In device-sized blocks, the parts made between them as the device's helper thread would.
+  auto mix = [&](int frames) {
+    for (int done = 0; done < frames; done += 1024) {
+      fromParts.FillStreams();
+      for (float v : Left(fromParts, 1024)) a.push_back(v);
+      for (float v : Left(fromWhole, 1024)) b.push_back(v);
+    }
+  };
+  fromParts.Play(1, streamed, true, 0.8f);
+  EXPECT_TRUE(streamed->SamplesReady()) << "its start made on the game's thread";
+  fromWhole.Play(1, Clip(whole, 44100), true, 0.8f);
+  mix(3 * static_cast<int>(kLength));  // round the loop more than twice
+  // Started again mid-piece: the old voice fades out from its own parts.
+  fromParts.Play(1, streamed, true, 0.8f);
+  fromWhole.Play(1, Clip(whole, 44100), true, 0.8f);
+  mix(kRate);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
+  EXPECT_GT(*std::max_element(a.begin(), a.end()), 0.3f);
+  EXPECT_LT(streamed->streamed->partsMade(), 30u) << "made as it plays, a part at a time";
 }
 
 TEST(Mixer, EmptyOrBrokenClipsPlayNothingAndBrokenOnesAreLogged) {

@@ -23,6 +23,7 @@ TEST_F(BootTest, AHeadlessRunPaintsNoPictureAndSynthesisesNoSound) {
     ASSERT_TRUE(clip) << name;
     EXPECT_GT(clip->Length(), 0.0f) << name;
     EXPECT_FALSE(clip->synthesised.EverMade()) << name;
+    EXPECT_EQ(clip->streamed ? clip->streamed->partsMade() : 0u, 0u) << name;
   }
   EXPECT_EQ(engine().callbackErrors(), 0);
 }

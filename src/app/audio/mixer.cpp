@@ -1,6 +1,7 @@
 #include "app/audio/mixer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -37,6 +38,7 @@ void Mixer::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
   // A sound made in code is made here, on the game's thread, if nothing made it earlier: the
   // device thread must never wait for it.
   if (clip) clip->Synthesise();
+  std::shared_ptr<SampleStream::Reader> stream = clip && clip->streamed ? clip->streamed->NewReader() : nullptr;
   std::lock_guard lock(mutex_);
   DropIdleVoices();
   if (!clip && voices_.find(voice) == voices_.end()) return;
@@ -46,7 +48,7 @@ void Mixer::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
   v.playing = clip != nullptr;
   // The gain starts at zero and slides up: a clip that does not begin at zero, such as a
   // music loop, starts without a click.
-  v.current = Playback{std::move(clip), 0.0, loop, ClampVolume(volume), 0.0f};
+  v.current = Playback{std::move(clip), std::move(stream), 0.0, loop, ClampVolume(volume), 0.0f};
 }
 
 void Mixer::Pause(uint64_t voice) {
@@ -109,6 +111,25 @@ std::size_t Mixer::VoiceCount() const {
                                                 [](const auto& kv) { return kv.second.playing || kv.second.paused; }));
 }
 
+int Mixer::FillStreams() {
+  // Taken under the lock, filled outside it: the device thread never waits for synthesis.
+  constexpr std::size_t kMaxStreams = 16;
+  std::array<std::shared_ptr<SampleStream::Reader>, kMaxStreams> streams;
+  std::size_t count = 0;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, v] : voices_) {
+      for (const Playback* p : {&v.current, &v.fading})
+        if (p->stream && count < kMaxStreams && (p == &v.current ? v.playing || v.paused : v.fadeLeft > 0))
+          streams[count++] = p->stream;
+    }
+  }
+  int made = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    while (streams[i]->FillOne()) ++made;
+  return made;
+}
+
 void Mixer::StartFade(Voice& v) {
   if (!v.playing) return;
   v.fading = v.current;
@@ -152,15 +173,26 @@ namespace {
 float SampleValue(float v) { return v; }
 float SampleValue(int16_t v) { return FromPcm16(v); }
 
+// The samples of a streamed clip, read through the voice's ring.
+struct StreamedSamples {
+  SampleStream::Reader& reader;
+  int16_t operator[](int64_t i) const { return reader.At(i); }
+};
+// The read position, which a streamed clip's ring is filled from.
+template <typename S>
+void PlayingAt(const S*, int64_t) {}
+void PlayingAt(const StreamedSamples& s, int64_t i) { s.reader.PlayingAt(i); }
+
 // The mixing loop of Mixer::Render over one kind of stored sample.
 template <typename S>
-bool RenderFrom(const S* data, int64_t length, int ch, double step, bool loop, float volume, double& frame, float& gain,
+bool RenderFrom(const S& data, int64_t length, int ch, double step, bool loop, float volume, double& frame, float& gain,
                 float* out, int frames, int channels, float fade, float fadeStep) {
   const double end = static_cast<double>(length);
   constexpr float kSlide = 1.0f / Mixer::kFadeFrames;
   bool more = true;
   for (int f = 0; f < frames; ++f) {
     const int64_t i0 = static_cast<int64_t>(frame);  // signed: one instruction, unsigned is not
+    PlayingAt(data, i0 * ch);
     const float t = static_cast<float>(frame - static_cast<double>(i0));
     int64_t i1 = i0 + 1;
     const bool wraps = i1 >= length;
@@ -209,7 +241,10 @@ bool Mixer::Render(Playback& p, float* out, int frames, int channels, int sample
   double frame = p.frame;
   float gain = p.gain;
   bool more;
-  if (clip.synthesised) {
+  if (clip.streamed && p.stream) {
+    more = RenderFrom(StreamedSamples{*p.stream}, static_cast<int64_t>(clip.streamed->length()) / ch, ch, step, p.loop,
+                      p.volume, frame, gain, out, frames, channels, fade, fadeStep);
+  } else if (clip.synthesised) {
     const std::vector<int16_t>& data = clip.synthesised.Get();
     more = RenderFrom(data.data(), static_cast<int64_t>(data.size()) / ch, ch, step, p.loop, p.volume, frame, gain, out,
                       frames, channels, fade, fadeStep);

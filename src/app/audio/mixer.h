@@ -4,6 +4,7 @@
 // and Mix() never allocates, logs or frees, so neither side waits long.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -30,6 +31,11 @@ class Mixer : public AudioBackend {
   // voices, resampled to sampleRate, soft-clipped into [-1, 1]. Audio thread.
   void Mix(float* out, int frames, int channels = kChannels, int sampleRate = kSampleRate);
 
+  // Makes the parts of streamed clips that playing voices will reach next, until every
+  // voice's ring is full; returns how many were made. Not on the device thread: the front
+  // end calls it often enough (every few tens of milliseconds) from a thread of its own.
+  int FillStreams();
+
   // Snapshots for the front end and tests.
   bool IsPlaying(uint64_t voice) const;
   // Where the voice's clip stands, in seconds from its start; 0 for a voice that holds nothing.
@@ -40,7 +46,8 @@ class Mixer : public AudioBackend {
  private:
   struct Playback {
     AudioClipPtr clip;
-    double frame = 0.0;  // read position in clip frames
+    std::shared_ptr<SampleStream::Reader> stream;  // for a streamed clip, this voice's parts
+    double frame = 0.0;                            // read position in clip frames
     bool loop = false;
     float volume = 1.0f;  // wanted
     float gain = 1.0f;    // applied; slides towards volume so a change does not click

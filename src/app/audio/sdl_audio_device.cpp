@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "platform/log.h"
 
 namespace bistrova {
@@ -43,11 +45,32 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* reason) {
   }
   Log::Info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(have.freq) + " Hz, " +
             std::to_string(have.channels) + " channels, " + std::to_string(have.samples) + " frames a buffer");
+  self->filler_ = std::thread([device = self.get()] { device->FillStreams(); });
   SDL_PauseAudioDevice(self->device_, 0);
   return self;
 }
 
+void SdlAudioDevice::FillStreams() {
+  // A ring holds about a second ahead; a look every 20 ms keeps it far from running dry.
+  constexpr auto kEvery = std::chrono::milliseconds(20);
+  std::unique_lock hold(fillLock_);
+  while (!stopFilling_) {
+    hold.unlock();
+    mixer_.FillStreams();
+    hold.lock();
+    fillWake_.wait_for(hold, kEvery, [this] { return stopFilling_; });
+  }
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
+  if (filler_.joinable()) {
+    {
+      std::lock_guard hold(fillLock_);
+      stopFilling_ = true;
+    }
+    fillWake_.notify_all();
+    filler_.join();
+  }
   // Closing waits for a running callback, so the mixer outlives every Mix call.
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,8 +1,11 @@
 #pragma once
 // The window front end's sound output: a Mixer pulled by the SDL audio device.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/audio/mixer.h"
 #include "platform/audio_backend.h"
@@ -33,8 +36,15 @@ class SdlAudioDevice final : public AudioBackend {
   SdlAudioDevice() = default;
   static void Callback(void* self, uint8_t* stream, int bytes);
 
+  // Keeps the streamed music made ahead of the voices playing it.
+  void FillStreams();
+
   Mixer mixer_;
   uint32_t device_ = 0;
+  std::mutex fillLock_;
+  std::condition_variable fillWake_;
+  bool stopFilling_ = false;
+  std::thread filler_;
 };
 
 // The device-backed mixer, or, where no device can be opened (no sound card, CI), a backend

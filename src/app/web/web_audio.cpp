@@ -106,6 +106,8 @@ float* WebAudioOutput::Pull(int frames, int sampleRate) {
     buffer_ = std::make_unique<float[]>(static_cast<size_t>(frames) * Mixer::kChannels);
     capacity_ = frames;
   }
+  // The page has one thread: the streamed music's next parts are made here, before the mix.
+  FillStreams();
   Mix(buffer_.get(), frames, Mixer::kChannels, sampleRate);
   return buffer_.get();
 }

@@ -250,6 +250,14 @@ void QuadShape(Builder& b, Vec3 size) {
   }
 }
 
+// Built by appending, the arrays hold up to twice their size; the cache keeps them for the
+// batches' life, so only what is used.
+MeshData Fitted(MeshData data) {
+  data.vertices.shrink_to_fit();
+  data.indices.shrink_to_fit();
+  return data;
+}
+
 }  // namespace
 
 int ClampSegments(int segments) { return std::clamp(segments, 3, 128); }
@@ -290,7 +298,7 @@ MeshData BuildShape(MeshShape shape, Vec3 size, float cornerRadius, int segments
     case MeshShape::Custom:
       break;  // built from the renderer's mesh instead
   }
-  return out;
+  return Fitted(std::move(out));
 }
 
 MeshData BuildCustom(const Mesh& mesh, int* dropped) {
@@ -326,7 +334,7 @@ MeshData BuildCustom(const Mesh& mesh, int* dropped) {
     for (size_t i = 0; i < count; ++i) out.vertices[i].normal = acc[i].Normalized();
   }
   if (dropped) *dropped = bad;
-  return out;
+  return Fitted(std::move(out));
 }
 
 }  // namespace bistrova::window

@@ -2,7 +2,9 @@
 // plucked melody, electric-piano chords on the backbeat, a bouncing bass, a soft pad and
 // light drums. It is rendered into a circular track, so notes ringing past the end carry
 // on at the start and the loop has no seam; the mixer fades its very first start in.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "content/sounds/sound_recipes.h"
 #include "content/sounds/synth_kit.h"
@@ -122,16 +124,44 @@ void Drums(Track& t) {
   }
 }
 
-}  // namespace
-
-std::vector<float> Music() {
-  Track t(kBars * kBar, /*circular=*/true);
+void Compose(Track& t) {
   Melody(t);
   Chords(t);
   Bass(t);
   Drums(t);
-  t.ScaleToPeak(0.7f);
+}
+
+constexpr float kPeak = 0.7f;
+
+}  // namespace
+
+std::vector<float> Music() {
+  Track t(kBars * kBar, /*circular=*/true);
+  Compose(t);
+  t.ScaleToPeak(kPeak);
   return t.Take();
+}
+
+std::size_t MusicLength() { return static_cast<std::size_t>(std::lround(kBars * kBar * kRate)); }
+
+std::vector<float> MusicPart(std::size_t first, std::size_t count) {
+  // The whole piece's level, found once a part at a time, so no part needs all of it at once.
+  static const float scale = [] {
+    constexpr std::size_t kStep = 1 << 16;
+    float peak = 0.0f;
+    for (std::size_t at = 0; at < MusicLength(); at += kStep) {
+      Track t(kBars * kBar, true, static_cast<long>(at), static_cast<long>(kStep));
+      Compose(t);
+      peak = std::max(peak, t.Peak());
+    }
+    return peak > 0.0f ? kPeak / peak : 1.0f;
+  }();
+  Track t(kBars * kBar, true, static_cast<long>(first), static_cast<long>(count));
+  Compose(t);
+  std::vector<float> part = t.Take();
+  // As ScaleToPeak does it, so each sample is the whole piece's.
+  for (float& s : part) s *= scale;
+  return part;
 }
 
 }  // namespace bistrova::synth

@@ -1,5 +1,6 @@
 #pragma once
 // One recipe per sound: each returns its samples at synth::kRate, mono, peak-scaled.
+#include <cstddef>
 #include <vector>
 
 namespace bistrova::synth {
@@ -19,5 +20,9 @@ std::vector<float> Cut();
 std::vector<float> Warn();
 std::vector<float> Destroy();
 std::vector<float> Music();
+// The music a part at a time: samples [first, first + count) of Music(), the very same
+// values (the first call goes over the whole piece once, a part at a time, for its level).
+std::size_t MusicLength();
+std::vector<float> MusicPart(std::size_t first, std::size_t count);
 
 }  // namespace bistrova::synth

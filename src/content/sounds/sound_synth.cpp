@@ -1,5 +1,6 @@
 #include "content/sounds/sound_synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -79,7 +80,16 @@ AudioClipPtr SynthesizeClip(std::string_view name) {
   clip->sampleRate = synth::kRate;
   clip->channels = 1;
   clip->synthesisedCount = static_cast<std::size_t>(std::lround(recipe->seconds * synth::kRate));
-  clip->synthesised = LazyBuffer<int16_t>([render = recipe->render] { return ToPcm16(render()); });
+  if (recipe->render == &synth::Music) {
+    // Made as it plays, a few parts ahead of each voice, rather than held whole.
+    clip->streamed =
+        std::make_shared<SampleStream>(synth::MusicLength(), [](std::size_t first, std::size_t count, int16_t* out) {
+          const std::vector<float> part = synth::MusicPart(first, count);
+          std::transform(part.begin(), part.end(), out, [](float v) { return ToPcm16(v); });
+        });
+  } else {
+    clip->synthesised = LazyBuffer<int16_t>([render = recipe->render] { return ToPcm16(render()); });
+  }
   cache.emplace(std::string(name), clip);
   return clip;
 }

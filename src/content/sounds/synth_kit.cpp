@@ -81,12 +81,19 @@ double Slide(double a, double b, double time, double t) {
   return a * std::pow(b / a, t / time);
 }
 
-Track::Track(double seconds, bool circular)
-    : samples_(static_cast<std::size_t>(std::lround(seconds * kRate)), 0.0f), circular_(circular) {}
+Track::Track(double seconds, bool circular) : Track(seconds, circular, 0, std::lround(seconds * kRate)) {}
+
+Track::Track(double seconds, bool circular, long first, long count)
+    : size_(std::lround(seconds * kRate)),
+      first_(std::clamp(first, 0L, size_)),
+      samples_(static_cast<std::size_t>(std::clamp(count, 0L, size_ - first_)), 0.0f),
+      circular_(circular) {}
 
 Track::Cursor::Cursor(Track& track, long index)
     : data_(track.samples_.data()),
-      size_(static_cast<long>(track.samples_.size())),
+      size_(track.size_),
+      first_(track.first_),
+      end_(track.first_ + static_cast<long>(track.samples_.size())),
       index_(index),
       wrap_(track.circular_) {
   if (wrap_ && size_ > 0) {
@@ -95,9 +102,26 @@ Track::Cursor::Cursor(Track& track, long index)
   }
 }
 
+long Track::Needed(long first, long count) const {
+  const long end = first_ + static_cast<long>(samples_.size());
+  if (count <= 0 || end == first_) return 0;
+  if (circular_ && size_ > 0) {
+    first %= size_;
+    if (first < 0) first += size_;
+  }
+  // The part, and on a circular track its copies one and two laps on (where a sound that
+  // runs past the end lands).
+  long needed = 0;
+  for (int lap = 0; lap < (circular_ ? 3 : 1); ++lap) {
+    const long lo = first_ + lap * size_, hi = end + lap * size_;
+    if (first < hi && first + count > lo) needed = std::max(needed, std::min(first + count, hi) - first);
+  }
+  return needed;
+}
+
 void Track::Add(double start, double length, const std::function<float(double)>& fn) {
   const long first = std::lround(start * kRate);
-  const long count = std::lround(length * kRate);
+  const long count = Needed(first, std::lround(length * kRate));
   Cursor out(*this, first);
   for (long i = 0; i < count; ++i) out.Add(fn(static_cast<double>(i) / kRate));
 }
@@ -117,6 +141,8 @@ void Track::AddNote(const Note& note, std::initializer_list<Partial> partials) {
   }
   const long first = std::lround(note.start * kRate);
   const long count = std::lround(note.length * kRate);
+  const long needed = Needed(first, count);
+  if (needed == 0) return;
   Cursor out(*this, first);
   // The envelope's shape is 1 between its attack and release; only work it out at the edges.
   const long attackEnd = std::lround(note.env.attack * kRate);
@@ -134,7 +160,7 @@ void Track::AddNote(const Note& note, std::initializer_list<Partial> partials) {
       c[k] = fall[k] * std::cos(w);
       sn[k] = fall[k] * std::sin(w);
     }
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < needed; ++i) {
       double sum = 0.0;
       for (int k = 0; k < used; ++k) {
         sum += im[k];
@@ -152,7 +178,7 @@ void Track::AddNote(const Note& note, std::initializer_list<Partial> partials) {
   const long glideEnd = note.glideTo > 0.0 ? std::lround(note.glideTime * kRate) : 0;
   const double glideStep = glideEnd > 0 ? std::pow(note.glideTo / note.freq, 1.0 / glideEnd) : 1.0;
   double pitch = note.freq;
-  for (long i = 0; i < count; ++i) {
+  for (long i = 0; i < needed; ++i) {
     const double t = static_cast<double>(i) / kRate;
     double f = pitch;
     if (i < glideEnd) {

@@ -65,10 +65,13 @@ struct Note {
 };
 
 // A mono buffer. A circular track wraps whatever runs past its end onto its start, so a
-// loop rendered into it joins seamlessly.
+// loop rendered into it joins seamlessly. A part of a track keeps only the samples
+// [first, first + count) of the whole, each summed from the same notes in the same order,
+// so it holds the very values the whole track would.
 class Track {
  public:
   explicit Track(double seconds, bool circular = false);
+  Track(double seconds, bool circular, long first, long count);
 
   // Adds fn(t) for t = local time in seconds over [start, start + length).
   void Add(double start, double length, const std::function<float(double)>& fn);
@@ -89,17 +92,23 @@ class Track {
    public:
     Cursor(Track& track, long index);
     void Add(float v) {
-      if (index_ >= 0 && index_ < size_) data_[index_] += v;
+      if (index_ >= first_ && index_ < end_) data_[index_ - first_] += v;
       if (++index_ == size_ && wrap_) index_ = 0;
     }
 
    private:
     float* data_;
     long size_;
+    long first_, end_;
     long index_;
     bool wrap_;
   };
+  // How many of a sound's count samples from index first must be worked out: up to the
+  // last one that lands in the part kept (0: none does).
+  long Needed(long first, long count) const;
 
+  long size_;       // samples in the whole track
+  long first_ = 0;  // the part kept
   std::vector<float> samples_;
   bool circular_;
 };
