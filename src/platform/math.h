@@ -194,13 +194,17 @@ struct Mat4 {
       }
     return r;
   }
+  // The point in homogeneous coordinates, not divided (clip space under a view-projection).
+  Vec4 MultiplyPoint4(Vec3 p) const {
+    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+            at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3),
+            at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3)};
+  }
   Vec3 MultiplyPoint(Vec3 p) const {
-    float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
-    float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
-    float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
-    float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
-    if (w != 0 && w != 1) return {x / w, y / w, z / w};
-    return {x, y, z};
+    const Vec4 h = MultiplyPoint4(p);
+    if (h.w != 0 && h.w != 1) return {h.x / h.w, h.y / h.w, h.z / h.w};
+    return {h.x, h.y, h.z};
   }
   Vec3 MultiplyPoint3x4(Vec3 p) const {
     return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),

@@ -211,11 +211,15 @@ struct DemoPicture {
     engine.Step(1.0f / 60);
     return true;
   }
-  std::vector<uint8_t> Grab(Renderer& r) {
-    r.Render(engine, kW, kH);
+  // The window's pixels as they are.
+  std::vector<uint8_t> Read() {
     std::vector<uint8_t> px(kW * kH * 4);
     window->api().ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
+  }
+  std::vector<uint8_t> Grab(Renderer& r) {
+    r.Render(engine, kW, kH);
+    return Read();
   }
 };
 
@@ -393,11 +397,6 @@ TEST(Window, AFrameWithHolesThatMayWaitIsNotDrawn) {
     ASSERT_TRUE(demo.Open("held", &error)) << error;
     constexpr int kW = DemoPicture::kW, kH = DemoPicture::kH;
     const gl::Api& gl = demo.window->api();
-    auto read = [&] {
-      std::vector<uint8_t> px(kW * kH * 4);
-      gl.ReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-      return px;
-    };
     Renderer plain(gl, demo.window->es());
     ASSERT_TRUE(plain.Init(&error)) << error;
     const std::vector<uint8_t> whole = demo.Grab(plain);
@@ -408,12 +407,12 @@ TEST(Window, AFrameWithHolesThatMayWaitIsNotDrawn) {
     r.SetWorker([&](std::function<void()> job) { jobs.push_back(std::move(job)); });
     gl.ClearColor(0, 1, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
-    const std::vector<uint8_t> before = read();
+    const std::vector<uint8_t> before = demo.Read();
     EXPECT_FALSE(r.Render(demo.engine, kW, kH, true));
     EXPECT_TRUE(r.stats().held);
     EXPECT_GT(r.stats().waiting, 0);
     EXPECT_FALSE(jobs.empty()) << "the meshes were asked for";
-    EXPECT_TRUE(read() == before) << "not a pixel drawn";
+    EXPECT_TRUE(demo.Read() == before) << "not a pixel drawn";
 
     int frames = 1;
     for (; frames < 20; ++frames) {
@@ -423,7 +422,7 @@ TEST(Window, AFrameWithHolesThatMayWaitIsNotDrawn) {
     }
     EXPECT_LT(frames, 20);
     EXPECT_FALSE(r.stats().held);
-    EXPECT_TRUE(read() == whole) << "the whole picture once all is made";
+    EXPECT_TRUE(demo.Read() == whole) << "the whole picture once all is made";
   }
   QuitVideo();
 }

@@ -111,17 +111,8 @@ void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, floa
     if (!(src.color == lastColor)) lastRgba = tint(lastColor = src.color);
     out[remap_[k]] = {model.MultiplyPoint3x4(src.position), normal(src.normal), lastRgba};
   }
-  {
-    const Mat4& vp = viewProjection_;
-    clip_.resize(used);
-    for (uint32_t k = 0; k < used; ++k) {
-      const Vec3 p = out[k].position;
-      clip_[k] = {vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3),
-                  vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3),
-                  vp.at(2, 0) * p.x + vp.at(2, 1) * p.y + vp.at(2, 2) * p.z + vp.at(2, 3),
-                  vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3)};
-    }
-  }
+  clip_.resize(used);
+  for (uint32_t k = 0; k < used; ++k) clip_[k] = viewProjection_.MultiplyPoint4(out[k].position);
   for (size_t i = 0; i < faces_.size(); i += 3) {
     const Vec4 corners[3] = {clip_[faces_[i]], clip_[faces_[i + 1]], clip_[faces_[i + 2]]};
     if (!CoversPixelCentre(corners, width_, height_)) continue;

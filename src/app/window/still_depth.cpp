@@ -69,17 +69,14 @@ StillDepth::Cover StillDepth::Test(const Mat4& vp, Vec3 centre, float radius) co
   for (int i = 0; i < 8; ++i) {
     const Vec3 p{centre.x + (i & 1 ? radius : -radius), centre.y + (i & 2 ? radius : -radius),
                  centre.z + (i & 4 ? radius : -radius)};
-    const float x = vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3);
-    const float y = vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3);
-    const float z = vp.at(2, 0) * p.x + vp.at(2, 1) * p.y + vp.at(2, 2) * p.z + vp.at(2, 3);
-    const float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
-    if (!(w > 1e-6f)) return Cover::Shown;  // reaches the eye: no box on screen
-    x0 = std::min(x0, x / w);
-    x1 = std::max(x1, x / w);
-    y0 = std::min(y0, y / w);
-    y1 = std::max(y1, y / w);
-    nearest = std::min(nearest, z / w);
-    farthest = std::max(farthest, z / w);
+    const Vec4 c = vp.MultiplyPoint4(p);
+    if (!(c.w > 1e-6f)) return Cover::Shown;  // reaches the eye: no box on screen
+    x0 = std::min(x0, c.x / c.w);
+    x1 = std::max(x1, c.x / c.w);
+    y0 = std::min(y0, c.y / c.w);
+    y1 = std::max(y1, c.y / c.w);
+    nearest = std::min(nearest, c.z / c.w);
+    farthest = std::max(farthest, c.z / c.w);
   }
   return TestBox(x0, y0, x1, y1, nearest * 0.5f + 0.5f, farthest * 0.5f + 0.5f);
 }
