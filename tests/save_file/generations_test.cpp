@@ -157,8 +157,7 @@ TEST_F(Generations, FilesWithoutADigestAreTrustedAsBefore) {
   const Case cases[] = {
       {"as written", newest_, 4230},
       {"flipped digit", CoinDigitFlipped(newest_), 5230},
-      {"other program's spacing", save_format::Frame(nlohmann::json::parse(save_format::ToJson(newer_)).dump(1)),
-       4230},
+      {"other program's spacing", save_format::Frame(nlohmann::json::parse(save_format::ToJson(newer_)).dump(1)), 4230},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,8 +237,8 @@ TEST_F(Generations, TwoHundredMalformedNewestFilesNeverStartAFreshGame) {
       ADD_FAILURE() << "started on coins " << loaded.coinNum << ", day " << loaded.levelNum;
     }
   }
-  std::printf("200 malformed newest saves: %d read the previous save (4100 coins), %d the newest, %d fresh\n",
-              previous, newest, fresh);
+  std::printf("200 malformed newest saves: %d read the previous save (4100 coins), %d the newest, %d fresh\n", previous,
+              newest, fresh);
   EXPECT_EQ(fresh, 0);
 }
 

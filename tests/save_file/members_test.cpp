@@ -34,9 +34,9 @@ std::string Edit(std::string json, const std::string& from, const std::string& t
 struct MemberCase {
   const char* name;
   std::string json;
-  int coins;                 // coinNum after the load (99 is the value in memory before it)
-  const char* errorNaming;   // part of the one error line, or "" for none
-  const char* infoNaming;    // part of the one info line, or "" for none
+  int coins;                // coinNum after the load (99 is the value in memory before it)
+  const char* errorNaming;  // part of the one error line, or "" for none
+  const char* infoNaming;   // part of the one info line, or "" for none
 };
 
 TEST(SaveMembers, MissingAndUnknownMembersAreNamedOnceAndKept) {
@@ -63,7 +63,8 @@ TEST(SaveMembers, MissingAndUnknownMembersAreNamedOnceAndKept) {
     }
     std::vector<std::string> errors, infos;
     for (const auto& line : log.lines()) {
-      if (line.text.find("Bistrova.text has") == std::string::npos || line.text.find("kept a copy") != std::string::npos)
+      if (line.text.find("Bistrova.text has") == std::string::npos ||
+          line.text.find("kept a copy") != std::string::npos)
         continue;
       (line.level == LogLevel::Error ? errors : infos).push_back(line.text);
     }
