@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "upgrades/camera_move.h"
-#include "engine_modules/support.h"
+#include "support/engine_fixtures.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 

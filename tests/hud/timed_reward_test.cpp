@@ -6,7 +6,7 @@
 #include "upgrades/build_types.h"
 #include "upgrades/date_stamp.h"
 #include "upgrades/offline_time.h"
-#include "hud_fixture.h"
+#include "support/hud_fixture.h"
 
 namespace bistrova::testing_support {
 namespace {

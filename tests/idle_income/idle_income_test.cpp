@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_settings/game_fixture.h"
+#include "support/game_fixture.h"
 #include "upgrades/date_stamp.h"
 #include "platform/log.h"
 

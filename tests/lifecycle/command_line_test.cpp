@@ -6,7 +6,7 @@
 
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "platform/files.h"
 
 namespace bistrova::testing_support {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "upgrades/date_stamp.h"
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "lifecycle/game_process.h"
 #include "platform/wall_clock.h"
 

@@ -32,7 +32,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "platform/wall_clock.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova::testing {
 
