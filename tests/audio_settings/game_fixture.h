@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "build/offline_time.h"
+#include "upgrades/offline_time.h"
 #include "content/content.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/game_parts.h"

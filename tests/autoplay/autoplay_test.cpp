@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/runner/autoplay.h"
-#include "build/date_stamp.h"
+#include "upgrades/date_stamp.h"
 #include "game_boot/boot_support.h"
 #include "platform/audio.h"
 #include "platform/input.h"

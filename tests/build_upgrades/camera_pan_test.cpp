@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "build/camera_move.h"
+#include "upgrades/camera_move.h"
 #include "engine_modules/support.h"
 #include "platform/input.h"
 #include "platform/tween.h"

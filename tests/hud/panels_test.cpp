@@ -6,7 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/pangolin_controller.h"
-#include "build/camera_move.h"
+#include "upgrades/camera_move.h"
 #include "hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/render.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "audio_settings/game_fixture.h"
-#include "build/date_stamp.h"
+#include "upgrades/date_stamp.h"
 #include "platform/log.h"
 
 namespace bistrova::testing {
