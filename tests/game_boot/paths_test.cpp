@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "boot_support.h"
+#include "support/boot_support.h"
 #include "lifecycle/game_process.h"
 
 namespace bistrova::testing_support {

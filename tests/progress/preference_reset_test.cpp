@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "build/build_types.h"
-#include "game_boot/boot_support.h"
+#include "upgrades/build_types.h"
+#include "support/boot_support.h"
 #include "platform/player_prefs.h"
 #include "platform/prefs.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 #include "skins/skin_controller.h"
 
 namespace bistrova::testing_support {

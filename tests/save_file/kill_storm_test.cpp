@@ -20,7 +20,7 @@
 #include "core/save_format.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
-#include "save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova {
 namespace {

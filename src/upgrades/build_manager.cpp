@@ -1,11 +1,11 @@
-#include "build/build_manager.h"
+#include "upgrades/build_manager.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
 
-#include "build/offline_time.h"
+#include "upgrades/offline_time.h"
 #include "core/coins.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
