@@ -2,11 +2,14 @@
 // step, of the draw submission, and of the whole frame up to the finished picture;
 // start-up to the game's first presented frame; peak memory. Needs a display: run it as
 //   scripts/with-xvfb build/release/bench/bench_window_frame
+// With BISTROVA_BENCH_SHOTS=DIR the game's frame after the timed ones (the same moment of
+// its animation in every run) is written there as game_WxH.png, to compare pictures.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "app/runner/game_session.h"
 #include "app/window/gl_window.h"
 #include "app/window/renderer.h"
+#include "app/window/screenshot.h"
 #include "app/window/window_app.h"
 #include "content/content.h"
 #include "platform/engine.h"
@@ -193,12 +197,26 @@ void BM_DemoSceneFrame(benchmark::State& state) {
 // Medians of 300 frames: the portrait window and its high-DPI double.
 BENCHMARK(BM_DemoSceneFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The next frame of s, read back into dir as name_WxH.png.
+void Shot(Setup& s, const char* dir, const std::string& name) {
+  s.engineRef().Step(1.0f / 60);
+  s.renderer->Render(s.engineRef(), s.w, s.h);
+  std::vector<uint8_t> rgba(static_cast<size_t>(s.w) * s.h * 4);
+  s.window->api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+  s.window->api().ReadPixels(0, 0, s.w, s.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  std::string error;
+  const std::filesystem::path png =
+      std::filesystem::path(dir) / (name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
+  if (!WritePng(png, s.w, s.h, rgba, &error)) Log::Error("bench: " + error);
+}
+
 void BM_GameSceneFrame(benchmark::State& state) {
   Log::SetStderr(false);
   Setup s;
-  if (s.OpenGame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+  if (s.OpenGame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
     Frames(state, s);
-  else
+    if (const char* dir = std::getenv("BISTROVA_BENCH_SHOTS"); dir && *dir) Shot(s, dir, "game");
+  } else
     state.SkipWithError(s.error.c_str());
   Log::SetStderr(true);
 }
