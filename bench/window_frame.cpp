@@ -44,6 +44,13 @@ double PeakRssMb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // One window of width x height pixels showing the demo scene.
 struct Setup {
   std::unique_ptr<GlWindow> window;
@@ -152,6 +159,8 @@ BENCHMARK(BM_StartupToFirstFrame)->Iterations(4)->UseManualTime()->Unit(benchmar
 
 void Frames(benchmark::State& state, Setup& s) {
   std::vector<double> step, submit, frame;
+  const long builds = s.renderer->stats().movingBuilds;
+  const double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     step.clear();
     submit.clear();
@@ -171,6 +180,8 @@ void Frames(benchmark::State& state, Setup& s) {
       frame.push_back(Ms(t2 - t0));
     }
   }
+  // Every thread's, the driver's included, per frame.
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(frame.size());
   state.counters["step_ms"] = Median(step);
   state.counters["submit_ms"] = Median(submit);
   state.counters["whole_frame_ms"] = Median(frame);
@@ -180,6 +191,7 @@ void Frames(benchmark::State& state, Setup& s) {
   state.counters["triangles"] = s.renderer->stats().meshTriangles;
   state.counters["culled"] = s.renderer->stats().meshesCulled;
   state.counters["hidden"] = s.renderer->stats().meshesHidden;
+  state.counters["moving_builds"] = static_cast<double>(s.renderer->stats().movingBuilds - builds);
   state.counters["pixels_w"] = s.w;
   state.counters["pixels_h"] = s.h;
   state.counters["peak_rss_mb"] = PeakRssMb();
