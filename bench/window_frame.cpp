@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <new>
+#include <execinfo.h>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,8 +28,33 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 
+// Heap allocations made on the thread that counts, while it counts: a frame should make none.
+namespace {
+thread_local bool tCounting = false;
+thread_local long tAllocations = 0;
+}  // namespace
+
+// Kept out of line: the compiler then sees no malloc paired with a delete.
+[[gnu::noinline]] void* operator new(std::size_t bytes) {
+  if (tCounting) ++tAllocations;
+  if (void* p = std::malloc(bytes ? bytes : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace bistrova::window {
 namespace {
+
+// The heap allocations fn makes on this thread.
+template <typename Fn>
+long Allocations(Fn&& fn) {
+  const long before = tAllocations;
+  tCounting = true;
+  fn();
+  tCounting = false;
+  return tAllocations - before;
+}
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 300;
@@ -161,15 +189,19 @@ void Frames(benchmark::State& state, Setup& s) {
   std::vector<double> step, submit, frame;
   const long builds = s.renderer->stats().movingBuilds;
   const double cpu0 = ProcessCpuMs();
+  long stepAllocations = 0, renderAllocations = 0;
   for (auto _ : state) {
     step.clear();
     submit.clear();
     frame.clear();
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = Clock::now();
-      s.engineRef().Step(1.0f / 60);
+      // Counted once the driver has made its code for the frame's draws (which allocates).
+      const bool count = i >= kFrames / 2;
+      const long stepped = Allocations([&] { s.engineRef().Step(1.0f / 60); });
       const auto ts = Clock::now();
-      s.renderer->Render(s.engineRef(), s.w, s.h);
+      const long rendered = Allocations([&] { s.renderer->Render(s.engineRef(), s.w, s.h); });
+      if (count) stepAllocations += stepped, renderAllocations += rendered;
       const auto t1 = Clock::now();
       // The software renderer draws on its own threads: wait for the picture.
       s.window->api().Finish();
@@ -183,6 +215,9 @@ void Frames(benchmark::State& state, Setup& s) {
   // Every thread's, the driver's included, per frame.
   state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(frame.size());
   state.counters["step_ms"] = Median(step);
+  // Heap allocations a frame on the main thread, in the game step and in the submission.
+  state.counters["step_allocs"] = static_cast<double>(stepAllocations) / (kFrames - kFrames / 2);
+  state.counters["render_allocs"] = static_cast<double>(renderAllocations) / (kFrames - kFrames / 2);
   state.counters["submit_ms"] = Median(submit);
   state.counters["whole_frame_ms"] = Median(frame);
   state.counters["draws"] = s.renderer->stats().meshDraws + s.renderer->stats().uiBatches;

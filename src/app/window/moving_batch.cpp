@@ -60,16 +60,22 @@ void MovingBatches::Add(const void* id, const std::shared_ptr<const MeshData>& d
   batch->shownParts += shown ? 1 : 0;
 }
 
+int MovingBatches::SlotOf(const Batch& b, const void* id) {
+  const auto it = std::lower_bound(b.slot.begin(), b.slot.end(), id,
+                                   [](const std::pair<const void*, int>& e, const void* key) { return e.first < key; });
+  return it != b.slot.end() && it->first == id ? it->second : -1;
+}
+
 bool MovingBatches::Place(Batch& b) {
   b.vectors.assign(b.parts.size() * kVectorsPerPart * 4, 0.0f);  // parts not in this frame: a point
   b.shownTriangles = 0;
   for (const Seen& s : b.seen) {
-    const auto it = b.slot.find(s.id);
-    if (it == b.slot.end()) return false;
-    const Part& part = b.parts[it->second];
+    const int slot = SlotOf(b, s.id);
+    if (slot < 0) return false;
+    const Part& part = b.parts[slot];
     if (part.data != s.data || part.flip != s.flip) return false;
     if (!s.shown) continue;
-    float* v = b.vectors.data() + static_cast<size_t>(it->second) * kVectorsPerPart * 4;
+    float* v = b.vectors.data() + static_cast<size_t>(slot) * kVectorsPerPart * 4;
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 4; ++col) v[row * 4 + col] = s.model.at(row, col);
     v[12] = s.color.r;
@@ -88,7 +94,10 @@ void MovingBatches::Build(Batch& b) {
   vertices_.clear();
   indices_.clear();
   for (const Seen& s : b.seen) {
-    if (!b.slot.emplace(s.id, static_cast<int>(b.parts.size())).second) continue;
+    if (SlotOf(b, s.id) >= 0) continue;  // a part added twice is drawn once
+    b.slot.insert(std::lower_bound(b.slot.begin(), b.slot.end(), std::make_pair(s.id, 0),
+                                   [](const auto& x, const auto& y) { return x.first < y.first; }),
+                  {s.id, static_cast<int>(b.parts.size())});
     const int place = static_cast<int>(b.parts.size()) % kPartsPerDraw;
     Part part{s.id, s.data, s.flip, static_cast<uint32_t>(indices_.size()), 0};
     const auto first = static_cast<uint32_t>(vertices_.size());

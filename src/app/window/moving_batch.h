@@ -6,7 +6,7 @@
 // level of detail, a mirroring that turns); a part left out of a frame is sent collapsed to
 // a point, so it draws nothing. Needs the current GL context.
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/window/gl_api.h"
@@ -76,14 +76,16 @@ class MovingBatches {
   };
   struct Batch {
     float gloss = 0, emission = 0;
-    std::vector<Seen> seen;                     // this frame's parts, as added
-    std::vector<Part> parts;                    // what the buffers hold, in their order
-    std::unordered_map<const void*, int> slot;  // part id -> its place in parts
-    std::vector<float> vectors;                 // this frame's uniforms, kVectorsPerPart vec4s a part
+    std::vector<Seen> seen;                         // this frame's parts, as added
+    std::vector<Part> parts;                        // what the buffers hold, in their order
+    std::vector<std::pair<const void*, int>> slot;  // part id -> its place in parts, by id
+    std::vector<float> vectors;                     // this frame's uniforms, kVectorsPerPart vec4s a part
     int shownParts = 0, shownTriangles = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
   };
   void Build(Batch& b);
+  // The place of the part id in the buffers, or -1.
+  static int SlotOf(const Batch& b, const void* id);
   // Fills the frame's uniforms; false when a part is not held by the buffers.
   bool Place(Batch& b);
   int Submit(Batch& b, GLint partsUniform);

@@ -287,9 +287,14 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     const float depth = DepthOf(item, cameraPos, cameraForward);
     (item.renderer->color.a < 0.999f ? transparent_ : opaque_).push_back({depth, &item});
   }
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::stable_sort(transparent_.begin(), transparent_.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Equal depths keep the list's order (its items lie in one array): a stable sort that
+  // needs no scratch storage.
+  std::sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second < b.second);
+  });
 
   // Only what changes from one draw to the next is sent again.
   struct State {
