@@ -79,8 +79,8 @@ TEST_P(DeniedInTheShop, ShakesSoundsAndSaysWhyForGood) {
 }
 
 const DeniedCase kShopCases[] = {
-    {"RandomUnlockWithTooFewCoins", "Shop/Plane/GameObject/Btn/UnLockBtn", "Shop/Plane/GameObject/Btn/UnLockBtn/NotEnough",
-     "Not enough coins"},
+    {"RandomUnlockWithTooFewCoins", "Shop/Plane/GameObject/Btn/UnLockBtn",
+     "Shop/Plane/GameObject/Btn/UnLockBtn/NotEnough", "Not enough coins"},
     {"LockedSkin", "Shop/Plane/GameObject/SkinScrollView/Content/Random/Skin4/Lock", "Shop/Plane/GameObject/LockedNote",
      "Win it with Random unlock"},
 };
@@ -94,8 +94,8 @@ PixelRect OnScreen(const GameObject& o) {
   const Vec2 size = o.rectSize(), pivot = o.rectOrNull()->pivot;
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (int i = 0; i < 4; ++i) {
-    Vec3 p = o.TransformPoint({(static_cast<float>(i & 1) - pivot.x) * size.x,
-                               (static_cast<float>(i >> 1) - pivot.y) * size.y, 0});
+    Vec3 p = o.TransformPoint(
+        {(static_cast<float>(i & 1) - pivot.x) * size.x, (static_cast<float>(i >> 1) - pivot.y) * size.y, 0});
     if (canvas && canvas->renderMode == CanvasMode::WorldSpace) p = Camera::main()->WorldToScreenPoint(p);
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
