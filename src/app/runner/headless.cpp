@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/runner/autoplay.h"
+#include "app/runner/replay/replay_run.h"
 #include "core/base_utils.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -37,8 +38,13 @@ std::unique_ptr<Autoplay> MakeAutoplay(const Options& options, uint64_t seed) {
 bool ProgressSaved(const Engine& engine) { return !BaseUtils::lastSaveFailed() && !engine.prefsLagging(); }
 
 int RunHeadless(const Options& options) {
-  GameSession session(SessionOptionsFrom(options));
+  const SessionOptions sessionOptions = SessionOptionsFrom(options);
+  // Before the session starts: the recording holds every clock reading it makes.
+  std::unique_ptr<replay::Recorder> recorder = replay::StartRecording(options, sessionOptions, false);
+  if (options.record && !recorder) return 2;
+  GameSession session(sessionOptions);
   Engine& engine = session.engine();
+  if (recorder) recorder->Attach(engine);
   const double limit = options.seconds ? *options.seconds : -1.0;
   std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
   while (!quit_signal::Received() && !engine.quitRequested()) {
@@ -47,12 +53,13 @@ int RunHeadless(const Options& options) {
       if (bot->done() || bot->stuck()) break;
       bot->Tick(engine);
     }
-    session.Step();
+    session.Step(recorder ? recorder->Frame(GameSession::kFrame) : GameSession::kFrame);
   }
   if (bot && !bot->done() && !bot->stuck())
     Log::Info("autoplay: stopped after " + std::to_string(bot->orders().size()) + " of " +
               std::to_string(*options.autoplay) + " orders");
   session.Quit();
+  if (recorder) recorder->Finish();
   if (!ProgressSaved(engine)) {
     std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n",
                  session.options().dataDir.c_str());
