@@ -45,7 +45,8 @@ std::string Stamp() {
 std::optional<size_t> SectionLength(std::string_view bytes, size_t& at, std::string_view name) {
   if (bytes.substr(at, name.size() + 1) != std::string(name) + " ") return std::nullopt;
   size_t i = at + name.size() + 1, n = 0, digits = 0;
-  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && digits < 8) n = n * 10 + static_cast<size_t>(bytes[i++] - '0'), ++digits;
+  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && digits < 8)
+    n = n * 10 + static_cast<size_t>(bytes[i++] - '0'), ++digits;
   if (digits == 0 || i >= bytes.size() || bytes[i] != '\n') return std::nullopt;
   at = i + 1;
   return n;
@@ -113,22 +114,26 @@ Checked Check(std::string_view bytes) {
   }
   size_t at = std::string(kMagic).size() + 1;
   const std::optional<size_t> format = SectionLength(bytes, at, "format");
-  if (!format) return refuse(bytes.find('\n', head.size()) == std::string_view::npos ? Refusal::Cut : Refusal::Damaged,
-                             "has no readable format line");
+  if (!format)
+    return refuse(bytes.find('\n', head.size()) == std::string_view::npos ? Refusal::Cut : Refusal::Damaged,
+                  "has no readable format line");
   if (*format != static_cast<size_t>(kFormatVersion))
     return refuse(Refusal::FutureVersion, "is in progress format " + std::to_string(*format) +
                                               "; this game reads format " + std::to_string(kFormatVersion));
   // "game <version>" is for people; any version of the format carries the same fields.
   const size_t gameEnd = bytes.find('\n', at);
-  if (!bytes.substr(at).starts_with("game ") || gameEnd == std::string_view::npos) return refuse(Refusal::Cut, "is cut short");
+  if (!bytes.substr(at).starts_with("game ") || gameEnd == std::string_view::npos)
+    return refuse(Refusal::Cut, "is cut short");
   at = gameEnd + 1;
   std::string_view save, prefs;
   for (auto [name, into] : {std::pair<std::string_view, std::string_view*>{"save", &save}, {"prefs", &prefs}}) {
     if (at >= bytes.size()) return refuse(Refusal::Cut, "is cut short");
     const std::optional<size_t> n = SectionLength(bytes, at, name);
-    if (!n) return refuse(bytes.find('\n', at) == std::string_view::npos ? Refusal::Cut : Refusal::Damaged,
-                          "is damaged (no " + std::string(name) + " section where it should be)");
-    if (*n > files::kMaxReadBytes) return refuse(Refusal::Oversized, "holds a " + std::string(name) + " larger than the game reads");
+    if (!n)
+      return refuse(bytes.find('\n', at) == std::string_view::npos ? Refusal::Cut : Refusal::Damaged,
+                    "is damaged (no " + std::string(name) + " section where it should be)");
+    if (*n > files::kMaxReadBytes)
+      return refuse(Refusal::Oversized, "holds a " + std::string(name) + " larger than the game reads");
     if (bytes.size() < at + *n + 1) return refuse(Refusal::Cut, "is cut short");
     *into = bytes.substr(at, *n);
     at += *n;
@@ -148,15 +153,17 @@ Checked Check(std::string_view bytes) {
   const save_format::ReadResult read = save_format::Read(save, data);
   if (!read.ok) return refuse(Refusal::BadValues, "holds a save the game cannot read: " + read.error);
   if (!read.refused.empty())
-    return refuse(Refusal::BadValues,
-                  "holds a save with a value the game cannot use (" + read.refused.front().key + ": " + read.refused.front().why + ")");
+    return refuse(Refusal::BadValues, "holds a save with a value the game cannot use (" + read.refused.front().key +
+                                          ": " + read.refused.front().why + ")");
   if (read.trailingBytes) return refuse(Refusal::BadValues, "holds a save with stray bytes after its end");
   std::vector<std::string> refused;
   std::optional<Prefs::Map> map = Prefs::Parse(prefs, &refused);
   if (!map) return refuse(Refusal::BadValues, "holds preferences the game cannot read");
-  if (!refused.empty()) return refuse(Refusal::BadValues, "holds a preference the game cannot use (" + refused.front() + ")");
+  if (!refused.empty())
+    return refuse(Refusal::BadValues, "holds a preference the game cannot use (" + refused.front() + ")");
   DropDeviceKeys(*map);
-  c.contents = Contents{std::string(save), Prefs::Serialize(*map), {data.levelNum, data.coinNum, data.buildAllLevelNum}};
+  c.contents =
+      Contents{std::string(save), Prefs::Serialize(*map), {data.levelNum, data.coinNum, data.buildAllLevelNum}};
   return c;
 }
 
@@ -187,7 +194,8 @@ bool Import(const fs::path& dataDir, const Contents& contents, std::string* why)
   }
   if (!files::WriteFileAtomic(PrefsPath(dataDir), Prefs::Serialize(prefs))) {
     // Half an import is no import: the old save goes back.
-    if (oldSave) files::WriteFileAtomic(SavePath(dataDir), *oldSave);
+    if (oldSave)
+      files::WriteFileAtomic(SavePath(dataDir), *oldSave);
     else {
       std::error_code ec;
       fs::remove(SavePath(dataDir), ec);
@@ -223,7 +231,8 @@ int RunImport(const fs::path& dataDir, const fs::path& file) {
   // A progress file is larger than the game's own files: its own limit, checked first.
   const auto size = fs::file_size(file, ec);
   if (!ec && size > kMaxBytes) {
-    std::fprintf(stderr, "bistrova: the progress file %s is larger than any progress file; nothing changed\n", file.c_str());
+    std::fprintf(stderr, "bistrova: the progress file %s is larger than any progress file; nothing changed\n",
+                 file.c_str());
     return 2;
   }
   std::optional<std::string> bytes;

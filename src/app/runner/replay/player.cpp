@@ -90,7 +90,8 @@ void Player::Attach(Engine& engine) {
 }
 
 void Player::Drift(const std::string& what) {
-  if (!drifted_) Log::Error("replay: " + what + " (record " + std::to_string(next_) + "); it no longer follows the file");
+  if (!drifted_)
+    Log::Error("replay: " + what + " (record " + std::to_string(next_) + "); it no longer follows the file");
   drifted_ = true;
 }
 

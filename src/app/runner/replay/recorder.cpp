@@ -130,11 +130,13 @@ void Recorder::Finish(std::optional<std::string> frontPrefs) {
   if (frontPrefs) writer_.FrontPrefs(*frontPrefs, pending_);
   writer_.End(pending_);
   Flush();
-  if (!failed_ && ::fsync(fd_) != 0) Log::Warning("replay: " + file_.string() + " may not be on disk: " + std::strerror(errno));
+  if (!failed_ && ::fsync(fd_) != 0)
+    Log::Warning("replay: " + file_.string() + " may not be on disk: " + std::strerror(errno));
   ::close(fd_);
   fd_ = -1;
-  if (!failed_) Log::Info("replay: recorded " + std::to_string(frames_) + " frames, " + std::to_string(written_) +
-                          " bytes, into " + file_.string());
+  if (!failed_)
+    Log::Info("replay: recorded " + std::to_string(frames_) + " frames, " + std::to_string(written_) + " bytes, into " +
+              file_.string());
 }
 
 void Recorder::Flush() {

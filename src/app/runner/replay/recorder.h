@@ -21,7 +21,7 @@ class Recorder {
   // preference bytes as they are now.
   static Header HeaderFor(const SessionOptions& session);
   // Creates file (replacing it) and writes the header; null with *error on failure.
-  // quantize: frame deltas are measured (window, browser) and are rounded to 10 us.
+  // quantize: frame deltas are measured (window, browser) and are rounded to 0.1 ms.
   static std::unique_ptr<Recorder> Open(const std::filesystem::path& file, const Header& header, bool quantize,
                                         std::string* error);
   ~Recorder();

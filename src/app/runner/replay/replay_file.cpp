@@ -94,7 +94,9 @@ bool SafeLocale(const std::string& s) {
   return s.size() <= 64;
 }
 
-bool FinitePoint(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < 1e6f && std::abs(p.y) < 1e6f; }
+bool FinitePoint(Vec2 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < 1e6f && std::abs(p.y) < 1e6f;
+}
 
 }  // namespace
 
@@ -105,7 +107,7 @@ uint32_t Crc32(std::string_view bytes, uint32_t crc) {
   return ~crc;
 }
 
-float DeltaOfUnits(int units) { return static_cast<float>(units) / 100000.0f; }
+float DeltaOfUnits(int units) { return static_cast<float>(units) / 10000.0f; }
 
 // ---------------------------------------------------------------- writing
 
@@ -158,7 +160,7 @@ float Writer::Frame(float dt, bool quantize, std::string& out) {
   }
   std::string r;
   if (quantize && std::isfinite(dt) && dt >= 0 && dt < 0.6f) {
-    const int units = static_cast<int>(std::lround(static_cast<double>(dt) * 100000.0));
+    const int units = static_cast<int>(std::lround(static_cast<double>(dt) * 10000.0));
     dt = DeltaOfUnits(units);
     if (lastDt_ && *lastDt_ == dt) {
       if (++run_ == 255) EmitRun(out);
@@ -296,7 +298,8 @@ ReadResult Parse(std::string_view bytes) {
   const size_t headerEnd = c.at();
   const uint32_t headerCrc = c.U32();
   if (c.cut()) return refuse("is cut short in its header");
-  if (!filesOk || Crc32(bytes.substr(0, headerEnd)) != headerCrc) return refuse("is damaged (its header does not check)");
+  if (!filesOk || Crc32(bytes.substr(0, headerEnd)) != headerCrc)
+    return refuse("is damaged (its header does not check)");
   if (h.gameVersion != kGameVersion)
     return refuse("was recorded by bistrova " + h.gameVersion + "; this is bistrova " + std::string(kGameVersion));
   if (ads > static_cast<uint8_t>(AdMode::Flaky) || network > 1 || h.screenWidth < 1 || h.screenHeight < 1 ||
@@ -355,8 +358,8 @@ ReadResult Parse(std::string_view bytes) {
           rec.input.id = c.U8();
           const uint8_t phase = c.U8();
           rec.input.position = {c.F32(), c.F32()};
-          ok = phase <= static_cast<uint8_t>(TouchPhase::Canceled) && phase != static_cast<uint8_t>(TouchPhase::Stationary) &&
-               FinitePoint(rec.input.position);
+          ok = phase <= static_cast<uint8_t>(TouchPhase::Canceled) &&
+               phase != static_cast<uint8_t>(TouchPhase::Stationary) && FinitePoint(rec.input.position);
           rec.input.phase = static_cast<TouchPhase>(phase);
           break;
         }
@@ -438,7 +441,8 @@ ReadResult Parse(std::string_view bytes) {
   }
   r.bytes = bytes.size();
   if (!r.complete)
-    result.notice = "is cut short after frame " + std::to_string(r.frames) + " (the recording was stopped before its end); playing up to its last whole record";
+    result.notice = "is cut short after frame " + std::to_string(r.frames) +
+                    " (the recording was stopped before its end); playing up to its last whole record";
   result.replay = std::move(r);
   return result;
 }

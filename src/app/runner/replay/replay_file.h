@@ -42,7 +42,7 @@ struct Header {
 enum class RecordType : uint8_t {
   FrameSame = 0x01,    // a frame of the previous delta
   FrameExact = 0x02,   // f32 delta
-  FrameUnits = 0x03,   // u16 delta in units of 10 us
+  FrameUnits = 0x03,   // u16 delta in units of 0.1 ms
   FrameRun = 0x04,     // u8 count (1 to 255) of frames of the previous delta
   Touch = 0x10,        // u8 finger, u8 phase, f32 x, f32 y
   MouseMove = 0x11,    // f32 x, f32 y
@@ -58,24 +58,24 @@ enum class RecordType : uint8_t {
   End = 0x7F,          // u32 CRC-32 of every byte before this record; nothing follows
 };
 // Frame delta nudges: 0x80 | n is a frame whose delta is the previous one's (in units of
-// 10 us) plus n - 64.
+// 0.1 ms) plus n - 64.
 inline constexpr uint8_t kNudgeBase = 0x80;
 
 struct Record {
   RecordType type = RecordType::FrameSame;
-  float dt = 0;            // frames: the delta the frame steps with
-  InputEvent input;        // Touch, MouseMove, MouseButton, Key
+  float dt = 0;      // frames: the delta the frame steps with
+  InputEvent input;  // Touch, MouseMove, MouseButton, Key
   int width = 0, height = 0;
   bool paused = false;
-  std::string bytes;       // FrontPrefs
-  int64_t ticks = 0;       // ClockNow
+  std::string bytes;  // FrontPrefs
+  int64_t ticks = 0;  // ClockNow
   int32_t offsetSeconds = 0;
   bool isFrame() const {
     return type == RecordType::FrameSame || type == RecordType::FrameExact || type == RecordType::FrameUnits;
   }
 };
 
-// The delta a frame of so many 10-us units steps with; the recorder and the player both
+// The delta a frame of so many 0.1-ms units steps with; the recorder and the player both
 // compute it this way.
 float DeltaOfUnits(int units);
 
@@ -84,7 +84,7 @@ class Writer {
  public:
   std::string Header(const replay::Header& header);
   // Frames: returns the delta the frame must step with (the recorded one). quantize rounds
-  // a measured delta to 10 us so that most frames take one byte.
+  // a measured delta to 0.1 ms so that most frames take one byte.
   float Frame(float dt, bool quantize, std::string& out);
   void Input(const InputEvent& e, std::string& out);
   void Screen(int width, int height, std::string& out);

@@ -63,8 +63,8 @@ ReplayFolder::ReplayFolder(const Options& options) {
     std::error_code ec;
     for (const char* name : {"game_SaveData/Bistrova.text", "prefs.json"})
       if (std::filesystem::exists(dir_ / name, ec))
-        error_ = "the replay starts from its own progress: " + dir_.string() +
-                 " already holds some (" + name + "); give an empty folder";
+        error_ = "the replay starts from its own progress: " + dir_.string() + " already holds some (" + name +
+                 "); give an empty folder";
     return;
   }
   std::string tmpl = (std::filesystem::temp_directory_path() / "bistrova-replay-XXXXXX").string();
