@@ -15,7 +15,8 @@ fs::path DataFolder() { return fs::path(BISTROVA_WITH_XVFB).parent_path().parent
 
 TEST_F(BinaryTest, ACheckedInDayReplaysToItsOrderLinesSaveAndPreferences) {
   const fs::path replayed = root() / "replayed";
-  const Ran r = Run({"--headless", "--data-dir", replayed.string(), "--replay", (DataFolder() / "full_day.bsr").string()});
+  const Ran r =
+      Run({"--headless", "--data-dir", replayed.string(), "--replay", (DataFolder() / "full_day.bsr").string()});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, Slurp(DataFolder() / "full_day.lines"));

@@ -74,10 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BinaryTest, ARecordingKilledMidRunPlaysUpToTheKillAndSaysSo) {
   const fs::path played = root() / "played", replayed = root() / "replayed", file = root() / "killed.bsr";
-  testing_process::GameProcess game(
-      {BISTROVA_BINARY, "--headless", "--data-dir", played.string(), "--seed", "4", "--autoplay", "400", "--record",
-       file.string()},
-      root() / "killed.err");
+  testing_process::GameProcess game({BISTROVA_BINARY, "--headless", "--data-dir", played.string(), "--seed", "4",
+                                     "--autoplay", "400", "--record", file.string()},
+                                    root() / "killed.err");
   // Killed outright once a few orders are in the file: no quit step, no end record.
   ASSERT_TRUE(testing_process::WaitFor([&] { return game.Stdout().find("order 3:") != std::string::npos; }, 60s));
   game.Signal(SIGKILL);
@@ -124,10 +123,10 @@ class RefusedReplay : public BinaryTest, public ::testing::WithParamInterface<Ba
 TEST_P(RefusedReplay, GetsOneLineExitCodeTwoAndTouchesNoFolder) {
   const BadReplay& c = GetParam();
   const fs::path played = root() / "played", file = root() / "bad.bsr", replayed = root() / "replayed";
-  ASSERT_EQ(Run({"--headless", "--data-dir", played.string(), "--seed", "8", "--autoplay", "2", "--record",
-                 file.string()})
-                .code,
-            0);
+  ASSERT_EQ(
+      Run({"--headless", "--data-dir", played.string(), "--seed", "8", "--autoplay", "2", "--record", file.string()})
+          .code,
+      0);
   Spit(file, c.make(*Slurp(file)));
   const Ran r = Run({"--headless", "--data-dir", replayed.string(), "--replay", file.string()});
   EXPECT_EQ(r.code, 2);
@@ -161,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BinaryTest, AReplayRunsOnlyInsideItsOwnFolder) {
   const fs::path played = root() / "played", file = root() / "run.bsr", home = root() / "home";
-  ASSERT_EQ(Run({"--headless", "--data-dir", played.string(), "--seed", "6", "--autoplay", "2", "--record",
-                 file.string()})
-                .code,
-            0);
+  ASSERT_EQ(
+      Run({"--headless", "--data-dir", played.string(), "--seed", "6", "--autoplay", "2", "--record", file.string()})
+          .code,
+      0);
   const auto before = Tree(played);
 
   // A folder that holds progress is not replaced by the replay's start.
@@ -177,9 +176,9 @@ TEST_F(BinaryTest, AReplayRunsOnlyInsideItsOwnFolder) {
   // (the player's own data folder, the working folder) is touched.
   fs::create_directories(home);
   fs::create_directories(root() / "tmp");
-  testing_process::GameProcess game({BISTROVA_BINARY, "--headless", "--replay", file.string()}, root() / "tmp.err",
-                                    {"TMPDIR=" + (root() / "tmp").string(), "HOME=" + home.string(),
-                                     "XDG_DATA_HOME=" + (home / "data").string()});
+  testing_process::GameProcess game(
+      {BISTROVA_BINARY, "--headless", "--replay", file.string()}, root() / "tmp.err",
+      {"TMPDIR=" + (root() / "tmp").string(), "HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string()});
   ASSERT_EQ(game.Wait(60s), 0) << game.Stderr();
   EXPECT_NE(game.Stdout().find("order 2:"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(root() / "tmp"));
