@@ -92,38 +92,33 @@ int main(int argc, char** argv) {
   if (options.seconds) window.seconds = static_cast<float>(*options.seconds);
   window.prepare = content::PreparationJobs();
   window.prepared = content::ReleasePreparationScratch;
-  // The bot touches the window's game through the same input as the mouse.
-  std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
+  // The bot touches the window's game through the same input as the mouse. A replay is not
+  // played by the bot: its moment shows when the replay reaches it.
+  Options driven = options;
+  if (player) driven.screenshotAt.reset();
+  RunDriver driver(driven, session.options().seed);
   std::unique_ptr<ScreenshotMoment> moment;
-  if (options.screenshotAt) {
-    moment = std::make_unique<ScreenshotMoment>(*options.screenshotAt);
-    // A replay is not played by the bot: the moment shows when the replay reaches it.
-    if (!bot && !player && moment->needsBot()) {
-      Options one = options;
-      one.autoplay = 1;
-      bot = MakeAutoplay(one, session.options().seed);
-    }
-  }
+  if (player && options.screenshotAt) moment = std::make_unique<ScreenshotMoment>(*options.screenshotAt);
   WindowResult result = RunWindow(session.engine(), window, [&](float dt) {
-    if (moment) {
-      moment->Tick(session.engine());
-      if (moment->reached()) return session.Quit();
-    }
     if (player) {
-      // Once the moment is on screen the file lets go and the game stands on its own for
-      // the picture; at the file's end the game quits.
-      if (moment && moment->begun()) {
-        player->LetGo();
-        return session.Step(dt);
+      if (moment) {
+        moment->Tick(session.engine());
+        if (moment->reached()) return session.Quit();
+        // Once the moment is on screen the file lets go and the game stands on its own for
+        // the picture.
+        if (moment->begun()) {
+          player->LetGo();
+          return session.Step(dt);
+        }
       }
+      // At the file's end the game quits.
       if (!player->Step(session)) session.Quit();
       return;
     }
-    if (bot && (bot->done() || bot->stuck())) return session.Quit();
-    // Held still once the moment is on screen, so the picture shows it.
-    if (bot && !(moment && moment->begun())) bot->Tick(session.engine());
+    if (!driver.BeforeStep(session.engine())) return session.Quit();
     session.Step(recorder ? recorder->Frame(dt) : dt);
   });
+  driver.Finish();
   if (recorder) {
     // The window keeps its size and place in the preferences after the quit step; the
     // replay writes the same.
@@ -139,6 +134,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n", dataDir.c_str());
     return kNotSavedExit;
   }
-  if (bot && bot->stuck()) return kAutoplayStuckExit;
+  if (driver.botStuck()) return kAutoplayStuckExit;
+  if (!driver.failure().empty()) {
+    std::fprintf(stderr, "bistrova: %s\n", driver.failure().c_str());
+    return 1;
+  }
   return result == WindowResult::Ok ? 0 : 1;
 }
