@@ -44,7 +44,9 @@ TEST_F(BinaryTest, ARunRecordedInTheWindowThroughItsTouchFeedReplaysHeadlessToTh
     engine.GetModule<Input>()->AddListener([&](const InputEvent& e) {
       if (!botTurn) return true;
       SDL_Event s{};
-      s.type = e.phase == TouchPhase::Began ? SDL_FINGERDOWN : e.phase == TouchPhase::Moved ? SDL_FINGERMOTION : SDL_FINGERUP;
+      s.type = e.phase == TouchPhase::Began   ? SDL_FINGERDOWN
+               : e.phase == TouchPhase::Moved ? SDL_FINGERMOTION
+                                              : SDL_FINGERUP;
       s.tfinger.touchId = 7;
       s.tfinger.fingerId = 1000 + e.id;
       s.tfinger.x = e.position.x / static_cast<float>(engine.screenWidth());
