@@ -22,7 +22,7 @@ TEST_F(BinaryTest, ACheckedInDayReplaysToItsOrderLinesSaveAndPreferences) {
   EXPECT_EQ(r.out, Slurp(DataFolder() / "full_day.lines"));
   EXPECT_NE(r.out.find("order 4: day 2 slot 4"), std::string::npos) << r.out;
   EXPECT_EQ(Slurp(Save(replayed)), Slurp(DataFolder() / "full_day.save"));
-  EXPECT_EQ(Slurp(Prefs(replayed)), Slurp(DataFolder() / "full_day.prefs"));
+  EXPECT_EQ(Slurp(PrefsFile(replayed)), Slurp(DataFolder() / "full_day.prefs"));
 }
 
 }  // namespace

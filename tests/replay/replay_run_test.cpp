@@ -52,7 +52,7 @@ TEST_P(RecordedRunReplays, ToTheSameOrderLinesSaveAndPreferenceBytes) {
   EXPECT_EQ(again.err, "");
   EXPECT_EQ(again.out, lines);
   EXPECT_EQ(Slurp(Save(replayed)), Slurp(Save(played)));
-  EXPECT_EQ(Slurp(Prefs(replayed)), Slurp(Prefs(played)));
+  EXPECT_EQ(Slurp(PrefsFile(replayed)), Slurp(PrefsFile(played)));
   if (c.args[0] == std::string("--autoplay")) {
     EXPECT_NE(lines.find("order 4:"), std::string::npos) << lines;
   }

@@ -50,7 +50,7 @@ class BinaryTest : public ::testing::Test {
  public:
   const fs::path& root() const { return root_.path(); }
   fs::path Save(const fs::path& data) const { return data / "game_SaveData" / "Bistrova.text"; }
-  fs::path Prefs(const fs::path& data) const { return data / "prefs.json"; }
+  fs::path PrefsFile(const fs::path& data) const { return data / "prefs.json"; }
 
   Ran Run(std::vector<std::string> args, std::chrono::seconds guard = std::chrono::seconds{120}) {
     args.insert(args.begin(), BISTROVA_BINARY);

@@ -82,7 +82,7 @@ TEST_F(BinaryTest, ARunRecordedInTheWindowThroughItsTouchFeedReplaysHeadlessToTh
   ASSERT_EQ(again.code, 0) << again.err;
   EXPECT_EQ(again.out, lines[0] + "\n" + lines[1] + "\n");
   EXPECT_EQ(Slurp(Save(replayed)), Slurp(Save(played)));
-  EXPECT_EQ(Slurp(Prefs(replayed)), Slurp(Prefs(played)));
+  EXPECT_EQ(Slurp(PrefsFile(replayed)), Slurp(PrefsFile(played)));
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ constexpr StringRow kRows[] = {
     {"shop", "商店", "المتجر", "Shop"},
     {"settings", "设置", "الإعدادات", "Settings"},
     {"home", "主页", "الرئيسية", "Home"},
+    {"leave_order", "离开这个订单？", "هل تترك هذا الطلب؟", "Leave this order?"},
+    {"leave", "离开", "مغادرة", "Leave"},
+    {"keep_cooking", "继续制作", "متابعة التحضير", "Keep cooking"},
     // Cooking stages
     {"next", "下一步", "التالي", "Next"},
     {"step_place", "摆放", "الترتيب", "Place"},
