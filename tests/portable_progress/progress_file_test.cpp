@@ -39,10 +39,10 @@ TEST_F(ProgressFile, ExportedAndImportedElsewhereTheSaveBytesAndPreferencesArriv
   EXPECT_EQ(imported.err, "");
   GameData record;
   ASSERT_TRUE(save_format::Read(*Slurp(Save(from)), record).ok);
-  EXPECT_NE(imported.out.find("imported day " + std::to_string(record.levelNum) + ", " +
-                              std::to_string(record.coinNum) + " coins, total build level " +
-                              std::to_string(record.buildAllLevelNum)),
-            std::string::npos)
+  EXPECT_NE(
+      imported.out.find("imported day " + std::to_string(record.levelNum) + ", " + std::to_string(record.coinNum) +
+                        " coins, total build level " + std::to_string(record.buildAllLevelNum)),
+      std::string::npos)
       << imported.out;
 
   EXPECT_EQ(Slurp(Save(into)), Slurp(Save(from)));
@@ -117,8 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "is damaged (its check does not match)"},
         BadFile{"Cut", [](const std::string& g) { return g.substr(0, g.size() * 2 / 3); }, "is cut short"},
-        BadFile{"CutBeforeItsCheck", [](const std::string& g) { return g.substr(0, g.rfind("crc32")); }, "is cut short"},
-        BadFile{"Foreign", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, 'x'); },
+        BadFile{"CutBeforeItsCheck", [](const std::string& g) { return g.substr(0, g.rfind("crc32")); },
+                "is cut short"},
+        BadFile{"Foreign",
+                [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, 'x'); },
                 "is not a Bistrova progress file"},
         BadFile{"FromAFutureVersion", [](const std::string& g) { return Replace(g, "format 1\n", "format 2\n"); },
                 "is in progress format 2; this game reads format 1"},
