@@ -122,6 +122,12 @@ class Engine {
 
   // --- app notifications
   void SetPaused(bool paused);
+  // Recording and replaying: the gate hears each pause and resume before the game does and
+  // may keep it out (false: a replay plays the recorded ones); the quit listener hears the
+  // quit step just before it runs.
+  using PauseGate = std::function<bool(bool paused)>;
+  void SetPauseGate(PauseGate gate) { pauseGate_ = std::move(gate); }
+  void SetQuitListener(std::function<void()> listener) { quitListener_ = std::move(listener); }
   bool paused() const { return paused_; }
   // Runs the quit step (OnApplicationQuit everywhere) once and asks the loop to stop.
   void Quit();
@@ -147,6 +153,15 @@ class Engine {
 
   // Calls fn, logging (not propagating) anything it throws; what names the callback.
   void SafeCall(const Object* owner, const char* what, const std::function<void()>& fn);
+  // The same for any callable, without wrapping it in a std::function first.
+  template <class F>
+  void Guarded(const Object* owner, const char* what, F&& fn) {
+    try {
+      fn();
+    } catch (...) {
+      CallbackFailed(owner, what);
+    }
+  }
   // Number of callbacks that threw (tests assert it stays 0).
   int callbackErrors() const { return callbackErrors_; }
 
@@ -192,6 +207,8 @@ class Engine {
   void EndBehaviour(Behaviour* b);
   void Unregister(Component* c);
   void RememberModule(size_t id, void* module) const;
+  // Logs the exception being handled, as SafeCall does.
+  void CallbackFailed(const Object* owner, const char* what);
 
   EngineConfig config_;
   double time_ = 0;
@@ -205,6 +222,8 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   int callbackErrors_ = 0;
+  PauseGate pauseGate_;
+  std::function<void()> quitListener_;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
   struct CachedModule {

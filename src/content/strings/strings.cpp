@@ -24,6 +24,9 @@ constexpr StringRow kRows[] = {
     {"shop", "商店", "المتجر", "Shop"},
     {"settings", "设置", "الإعدادات", "Settings"},
     {"home", "主页", "الرئيسية", "Home"},
+    {"leave_order", "离开这个订单？", "هل تترك هذا الطلب؟", "Leave this order?"},
+    {"leave", "离开", "مغادرة", "Leave"},
+    {"keep_cooking", "继续制作", "متابعة التحضير", "Keep cooking"},
     // Cooking stages
     {"next", "下一步", "التالي", "Next"},
     {"step_place", "摆放", "الترتيب", "Place"},
@@ -65,6 +68,7 @@ constexpr StringRow kRows[] = {
     {"unlock", "解锁", "فتح", "Unlock"},
     {"random_unlock", "随机解锁", "فتح عشوائي", "Random unlock"},
     {"locked", "未解锁", "مقفل", "Locked"},
+    {"locked_hint", "用随机解锁赢取它", "اربحه بالفتح العشوائي", "Win it with Random unlock"},
     {"select", "选择", "اختيار", "Select"},
     {"selected", "已选择", "مُختار", "Selected"},
     // Settings
