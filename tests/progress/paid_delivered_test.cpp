@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/runner/headless.h"
-#include "build_upgrades/build_support.h"
+#include "upgrades/upgrades_support.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
 
