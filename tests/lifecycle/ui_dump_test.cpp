@@ -15,8 +15,8 @@ namespace {
 using testing_process::GameProcess;
 
 std::optional<int> RunGame(const ScratchDir& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), {BISTROVA_BINARY, "--headless", "--data-dir", (dir.path() / "data").string(), "--seed",
-                             "3"});
+  args.insert(args.begin(),
+              {BISTROVA_BINARY, "--headless", "--data-dir", (dir.path() / "data").string(), "--seed", "3"});
   GameProcess game(args, dir.path() / "stderr.txt");
   return game.Wait(std::chrono::seconds{120});
 }
@@ -24,9 +24,9 @@ std::optional<int> RunGame(const ScratchDir& dir, std::vector<std::string> args)
 TEST(UiDumpProcess, WritesWhatTakesAPressOnceTheMomentStands) {
   ScratchDir dir;
   const auto file = dir.path() / "main.json";
-  ASSERT_EQ(RunGame(dir, {"--window", "540x960", "--lang", "en_US", "--screenshot-at", "main", "--ui-dump",
-                          file.string()}),
-            0);
+  ASSERT_EQ(
+      RunGame(dir, {"--window", "540x960", "--lang", "en_US", "--screenshot-at", "main", "--ui-dump", file.string()}),
+      0);
   std::ifstream in(file);
   const nlohmann::json dump = nlohmann::json::parse(in);
   EXPECT_EQ(dump["moment"], "main");
