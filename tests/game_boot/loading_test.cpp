@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "boot_support.h"
 #include "content/strings/strings.h"
+#include "support/boot_support.h"
 #include "core/loading.h"
 #include "platform/localization.h"
 #include "platform/ui/graphic.h"

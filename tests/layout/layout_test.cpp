@@ -14,7 +14,7 @@
 #include "app/runner/autoplay.h"
 #include "app/text/text_engine.h"
 #include "app/window/text_quads.h"
-#include "hud/hud_fixture.h"
+#include "support/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/input.h"
 #include "platform/localization.h"

@@ -326,6 +326,15 @@ void Send(GameObject* o, Handler h, const char* what, F fn) {
 
 }  // namespace
 
+GameObject* EventSystem::HandlerOf(GameObject* o) {
+  for (; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get());
+          b && (Answers(*b, Handler::Pointer) || Answers(*b, Handler::Drag)))
+        return o;
+  return nullptr;
+}
+
 void EventSystem::BeginFrame() {
   if (Engine* e = Engine::CurrentOrNull()) UpdateCanvases(*e);
 }

@@ -58,6 +58,9 @@ class EventSystem : public EngineModule {
   // Whether the pointer (a finger id, or -1 for the mouse, which follows the first touch
   // as on a phone) was over an interface element at this frame's event processing.
   static bool IsPointerOverGameObject(int pointerId = -1);
+  // What takes a press or a drag that hits o: the first object up the hierarchy from it
+  // whose behaviours answer either; null when none does.
+  static GameObject* HandlerOf(GameObject* o);
 
   // Every interface hit at a screen point, front first.
   void RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results) const;
