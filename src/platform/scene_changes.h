@@ -105,7 +105,7 @@ class SceneChanges {
 
   Engine& engine_;
   std::vector<SceneWatcher*> watchers_;
-  std::vector<Entry> entries_;     // Component::watchSlot_ indexes it
+  std::vector<Entry> entries_;      // Component::watchSlot_ indexes it
   std::vector<GameObject*> moved_;  // GameObject::movedSlot_ indexes it; null once destroyed
 };
 

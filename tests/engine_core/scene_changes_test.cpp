@@ -74,7 +74,8 @@ TEST(SceneChanges, WatcherHearsPresentAndNewComponentsThenOnlyWhatChanged) {
   engine.sceneChanges().AddWatcher(&list);
   EXPECT_EQ(list.added, 3);
   // Everything is new once; then a quiet frame tells nothing.
-  EXPECT_EQ(list.Take(engine), (std::map<std::string, ChangeMask>{{"arm", kAllChanges}, {"hand", kAllChanges}, {"still", kAllChanges}}));
+  EXPECT_EQ(list.Take(engine),
+            (std::map<std::string, ChangeMask>{{"arm", kAllChanges}, {"hand", kAllChanges}, {"still", kAllChanges}}));
   engine.Step(1 / 60.f);
   EXPECT_TRUE(list.Take(engine).empty());
 
@@ -93,15 +94,33 @@ struct ChangeCase {
 
 TEST(SceneChanges, EachKindOfChangeIsHeardByTheComponentsItTouches) {
   const ChangeCase cases[] = {
-      {"a parent moves: its subtree moves", [](Rig& r) { r.root->SetLocalPosition({1, 2, 3}); }, {{"arm", T}, {"hand", T}}},
-      {"a leaf turns", [](Rig& r) { r.hand->SetLocalEulerAngles({0, 30, 0}); }, {{"hand", T}}},
-      {"a world move", [](Rig& r) { r.arm->SetPosition({0, 1, 0}); }, {{"arm", T}, {"hand", T}}},
-      {"a scale, set twice in a frame: heard once", [](Rig& r) {
+      {"a parent moves: its subtree moves",
+       [](Rig& r) {
+         r.root->SetLocalPosition({1, 2, 3});
+       },
+       {{"arm", T}, {"hand", T}}},
+      {"a leaf turns",
+       [](Rig& r) {
+         r.hand->SetLocalEulerAngles({0, 30, 0});
+       },
+       {{"hand", T}}},
+      {"a world move",
+       [](Rig& r) {
+         r.arm->SetPosition({0, 1, 0});
+       },
+       {{"arm", T}, {"hand", T}}},
+      {"a scale, set twice in a frame: heard once",
+       [](Rig& r) {
          r.arm->SetLocalScale({2, 2, 2});
          r.arm->SetLocalScale({3, 3, 3});
-       }, {{"arm", T}, {"hand", T}}},
+       },
+       {{"arm", T}, {"hand", T}}},
       {"reparented", [](Rig& r) { r.hand->SetParent(r.still, false); }, {{"hand", T}}},
-      {"a colour set on the field", [](Rig& r) { r.handMesh->color = Color{0, 1, 0, 1}; }, {{"hand", M}}},
+      {"a colour set on the field",
+       [](Rig& r) {
+         r.handMesh->color = Color{0, 1, 0, 1};
+       },
+       {{"hand", M}}},
       {"gloss", [](Rig& r) { r.handMesh->glossiness = 0.9f; }, {{"hand", M}}},
       {"a new shape", [](Rig& r) { r.handMesh->shape = MeshShape::Sphere; }, {{"hand", S}}},
       {"a new custom mesh", [](Rig& r) { r.handMesh->mesh = std::make_shared<Mesh>(); }, {{"hand", S}}},

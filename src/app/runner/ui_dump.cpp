@@ -21,10 +21,11 @@ std::string UiDumpJson(Engine& engine, const std::string& moment) {
   using Json = nlohmann::ordered_json;
   // Texts are the game's own UTF-8; a stray byte is replaced rather than failing the dump.
   const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  std::string out = "{\"moment\": " + dump(moment) + ",\n \"window\": " +
-                    dump(Json::array({engine.screenWidth(), engine.screenHeight()})) + ",\n \"banner\": " +
-                    dump(Json::array({Px(strip.x), Px(h - strip.top()), Px(strip.width), Px(strip.height)})) +
-                    ",\n \"elements\": [";
+  std::string out =
+      "{\"moment\": " + dump(moment) +
+      ",\n \"window\": " + dump(Json::array({engine.screenWidth(), engine.screenHeight()})) +
+      ",\n \"banner\": " + dump(Json::array({Px(strip.x), Px(h - strip.top()), Px(strip.width), Px(strip.height)})) +
+      ",\n \"elements\": [";
   // One element a line: easy to read and to compare between runs.
   for (size_t i = 0; i < elements.size(); ++i) {
     const PressableElement& e = elements[i];

@@ -58,8 +58,8 @@ PixelRect ScreenBounds(const GameObject& o, const Canvas& canvas) {
   const Vec2 pivot = o.rectOrNull()->pivot;
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (int i = 0; i < 4; ++i) {
-    const Vec3 local{(static_cast<float>(i & 1) - pivot.x) * size.x, (static_cast<float>((i >> 1) & 1) - pivot.y) * size.y,
-                     0};
+    const Vec3 local{(static_cast<float>(i & 1) - pivot.x) * size.x,
+                     (static_cast<float>((i >> 1) & 1) - pivot.y) * size.y, 0};
     Vec3 p = o.TransformPoint(local);
     if (cam) {
       p = cam->WorldToScreenPoint(p);
