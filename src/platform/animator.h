@@ -140,7 +140,16 @@ class Animator : public Behaviour {
   void Apply(const AnimatorState& state);
   void ReportOnce(const std::string& what);
 
+  // The objects a clip's tracks pose, found by path once, again after the hierarchy changed.
+  struct TrackTargets {
+    AnimationClipPtr clip;
+    uint64_t hierarchyVersion = 0;
+    std::vector<GameObject*> objects;
+  };
+  const std::vector<GameObject*>& TargetsOf(const AnimationClipPtr& clip);
+
   AnimatorControllerPtr bound_;
+  TrackTargets targets_;
   std::vector<Value> values_;
   std::string state_;
   float stateTime_ = 0;
@@ -156,6 +165,7 @@ class AnimatorModule : public EngineModule {
 
  private:
   std::vector<Animator*> animators_;
+  std::vector<Ref<Animator>> running_;  // this frame's, kept for its capacity
 };
 
 }  // namespace bistrova

@@ -101,7 +101,7 @@ void Engine::Step(float dt) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+      if (b && b->enableNotified_ && b->started_) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
     for (auto& m : modules_) m->FixedStep();
     inFixedStep_ = false;
@@ -112,7 +112,7 @@ void Engine::Step(float dt) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) SafeCall(b, "Update", [b] { b->Update(); });
+      if (b && b->enableNotified_ && b->started_) Guarded(b, "Update", [b] { b->Update(); });
     }
   }
   scheduler_.RunTimers();
@@ -122,7 +122,7 @@ void Engine::Step(float dt) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+      if (b && b->enableNotified_ && b->started_) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
   }
 
@@ -165,21 +165,25 @@ void Engine::RunStarts() {
       b->startPending_ = false;
       if (b->enableNotified_ && !b->started_) {
         b->started_ = true;
-        SafeCall(b, "Start", [b] { b->Start(); });
+        Guarded(b, "Start", [b] { b->Start(); });
       }
     }
   }
 }
 
 void Engine::SafeCall(const Object* owner, const char* what, const std::function<void()>& fn) {
+  Guarded(owner, what, fn);
+}
+
+void Engine::CallbackFailed(const Object* owner, const char* what) {
+  ++callbackErrors_;
+  const std::string who = owner ? owner->TypeName() : std::string("engine");
   try {
-    fn();
+    throw;
   } catch (const std::exception& ex) {
-    ++callbackErrors_;
-    Log::Error((owner ? owner->TypeName() : std::string("engine")) + "." + what + ": " + ex.what());
+    Log::Error(who + "." + what + ": " + ex.what());
   } catch (...) {
-    ++callbackErrors_;
-    Log::Error((owner ? owner->TypeName() : std::string("engine")) + "." + what + ": unknown error");
+    Log::Error(who + "." + what + ": unknown error");
   }
 }
 
@@ -203,7 +207,7 @@ void Engine::OnComponentAttached(Component* c) {
     b->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(b);
   }
-  SafeCall(c, "OnAttached", [c] { c->OnAttached(); });
+  Guarded(c, "OnAttached", [c] { c->OnAttached(); });
   if (sceneChanges_.watching()) sceneChanges_.Attached(*c);
   if (auto* b = c->As<Behaviour>(); b && c->gameObject_->activeInHierarchy()) SyncBehaviour(b);
 }
@@ -233,19 +237,19 @@ void Engine::SyncBehaviour(Behaviour* b) {
       return;
     }
     b->awoken_ = true;
-    SafeCall(b, "Awake", [b] { b->Awake(); });
+    Guarded(b, "Awake", [b] { b->Awake(); });
   }
   bool want = b->awoken_ && b->enabled_ && o->activeInHierarchy() && b->slot_ != kNoSlot;
   if (want && !b->enableNotified_) {
     b->enableNotified_ = true;
-    SafeCall(b, "OnEnable", [b] { b->OnEnable(); });
+    Guarded(b, "OnEnable", [b] { b->OnEnable(); });
     if (!b->started_ && !b->startPending_) {
       b->startPending_ = true;
       pendingStart_.push_back(b->life());
     }
   } else if (!want && b->enableNotified_) {
     b->enableNotified_ = false;
-    SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+    Guarded(b, "OnDisable", [b] { b->OnDisable(); });
   }
 }
 
@@ -315,9 +319,9 @@ void Engine::EndBehaviour(Behaviour* b) {
   scheduler_.StopRoutines(b);
   if (b->enableNotified_) {
     b->enableNotified_ = false;
-    SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+    Guarded(b, "OnDisable", [b] { b->OnDisable(); });
   }
-  if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+  if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
 }
 
 void Engine::Unregister(Component* c) {
@@ -343,7 +347,7 @@ void Engine::DestroyImmediate(GameObject* o) {
     sceneChanges_.ObjectGoing(*g);
     for (auto& c : g->components_) {
       Component* raw = c.get();
-      SafeCall(raw, "OnDetached", [raw] { raw->OnDetached(); });
+      Guarded(raw, "OnDetached", [raw] { raw->OnDetached(); });
       Unregister(raw);
       scheduler_.CancelTimers(raw->As<Behaviour>(), nullptr);
     }
@@ -364,7 +368,7 @@ void Engine::DestroyImmediate(Component* c) {
     EndBehaviour(b);
     scheduler_.CancelTimers(b, nullptr);
   }
-  SafeCall(c, "OnDetached", [c] { c->OnDetached(); });
+  Guarded(c, "OnDetached", [c] { c->OnDetached(); });
   Unregister(c);
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -427,7 +431,7 @@ void Engine::SetPaused(bool paused) {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->awoken_) SafeCall(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    if (b && b->awoken_) Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
   }
   g_current = saved;
 }
@@ -440,7 +444,7 @@ void Engine::Quit() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->awoken_) SafeCall(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    if (b && b->awoken_) Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   }
   g_current = saved;
 }

@@ -147,6 +147,15 @@ class Engine {
 
   // Calls fn, logging (not propagating) anything it throws; what names the callback.
   void SafeCall(const Object* owner, const char* what, const std::function<void()>& fn);
+  // The same for any callable, without wrapping it in a std::function first.
+  template <class F>
+  void Guarded(const Object* owner, const char* what, F&& fn) {
+    try {
+      fn();
+    } catch (...) {
+      CallbackFailed(owner, what);
+    }
+  }
   // Number of callbacks that threw (tests assert it stays 0).
   int callbackErrors() const { return callbackErrors_; }
 
@@ -192,6 +201,8 @@ class Engine {
   void EndBehaviour(Behaviour* b);
   void Unregister(Component* c);
   void RememberModule(size_t id, void* module) const;
+  // Logs the exception being handled, as SafeCall does.
+  void CallbackFailed(const Object* owner, const char* what);
 
   EngineConfig config_;
   double time_ = 0;

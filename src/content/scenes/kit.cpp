@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hud/sound_manager.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/resources.h"
+#include "platform/screen_layout.h"
 
 namespace bistrova::content::kit {
 
@@ -224,12 +227,160 @@ GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bo
   AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
   Text* text = AddLabel(Fill(note, "Text", 6), "not_enough_coins", 44, Color::Hex(0xFFD0C4), true);
   text->raycastTarget = false;
+  note->AddComponent<KeepInWindow>();
   note->SetActive(false);
   auto* watcher = button->AddComponent<NoteWhenDisabled>();
   watcher->button = button->GetComponent<Selectable>();
   watcher->note = note;
   watcher->when = std::move(when);
   return note;
+}
+
+void FingerTarget::Fit() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  if (!area_) {
+    GameObject* a = GameObject::Create("HitArea", o);
+    a->rect().sizeDelta = {0, 0};
+    a->AddComponent<Image>()->color = Color::Clear();
+    area_ = a;
+  }
+  // The canvas root: its rect is where the interface may lie (the safe area, or a column).
+  GameObject* root = o;
+  while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();
+  const auto* canvas = root->GetComponent<Canvas>();
+  if (!canvas || canvas->renderMode != CanvasMode::ScreenSpace) return;
+  const float unit = o->lossyScale().x;  // pixels per local unit
+  if (!(unit > 0)) return;
+  const float dp = screen_layout::PixelsPerDp(Screen::width(), Screen::height());
+  const float least = kFingerDp * dp / unit + 0.5f;  // a hair over, so rounding never falls short
+  // Rects in o's own units, origin at its centre.
+  const Vec2 size = o->rectSize(), pivot = o->rectOrNull()->pivot;
+  const Vec2 mid{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+  float x0 = mid.x - size.x / 2, x1 = mid.x + size.x / 2, y0 = mid.y - size.y / 2, y1 = mid.y + size.y / 2;
+  const auto bounds = [&](const GameObject& r, float& bx0, float& by0, float& bx1, float& by1) {
+    const Vec2 s = r.rectSize(), pv = r.rectOrNull()->pivot;
+    bx0 = by0 = 1e30f, bx1 = by1 = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+      const Vec3 corner{(static_cast<float>(i & 1) - pv.x) * s.x, (static_cast<float>(i >> 1) - pv.y) * s.y, 0};
+      const Vec3 p = o->InverseTransformPoint(r.TransformPoint(corner));
+      bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x), by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+    }
+  };
+  if (cover && cover->isRect()) {
+    float cx0, cy0, cx1, cy1;
+    bounds(*cover, cx0, cy0, cx1, cy1);
+    x0 = std::min(x0, cx0), y0 = std::min(y0, cy0), x1 = std::max(x1, cx1), y1 = std::max(y1, cy1);
+  }
+  const auto grow = [least](float& a, float& b, float most) {
+    const float want = most > 0 ? std::min(least, most) : least;
+    if (b - a >= want) return;
+    const float c = (a + b) / 2;
+    a = c - want / 2, b = c + want / 2;
+  };
+  grow(x0, x1, most.x);
+  grow(y0, y1, most.y);
+  // Slid back inside the canvas where it would stick out.
+  float rx0, ry0, rx1, ry1;
+  bounds(*root, rx0, ry0, rx1, ry1);
+  const auto inside = [](float& a, float& b, float lo, float hi) {
+    if (a < lo) b += lo - a, a = lo;
+    if (b > hi) a -= b - hi, b = hi;
+    a = std::max(a, lo);
+  };
+  inside(x0, x1, rx0, rx1);
+  inside(y0, y1, ry0, ry1);
+  GameObject* a = area_.get();
+  RectLayout& r = a->rect();
+  r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+  r.sizeDelta = {x1 - x0, y1 - y0};
+  // The element's centre is its own rect's middle relative to its anchor point.
+  a->SetLocalPosition({(x0 + x1) / 2 - mid.x, (y0 + y1) / 2 - mid.y, 0});
+}
+
+FingerTarget* FingerSized(GameObject* element, GameObject* cover) {
+  auto* target = element->GetComponent<FingerTarget>();
+  if (!target) target = element->AddComponent<FingerTarget>();
+  if (cover) target->cover = cover;
+  return target;
+}
+
+void DeniedAnswer::OnPointerClick(PointerEventData&) {
+  const bool denied = !button || (!button->interactable() && (!when || when()));
+  if (!denied) return;
+  if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayDeniedSound();
+  if (!shaking()) rest_ = gameObject()->localPosition();
+  shake_ = 0;
+  if (reason) reason->SetActive(true);
+  if (onDenied) onDenied();
+}
+
+void DeniedAnswer::Update() {
+  if (!shaking()) return;
+  shake_ += Time::deltaTime();
+  GameObject* o = gameObject();
+  if (shake_ >= kShakeSeconds) {
+    o->SetLocalPosition(rest_);
+    shake_ = -1;
+    return;
+  }
+  // Three swings to the sides, dying away: a head shaken "no".
+  const float t = shake_ / kShakeSeconds;
+  const float width = std::max(8.0f, 0.06f * o->rectSize().x);
+  const float dx = width * (1 - t) * std::sin(t * 6 * 3.14159265f);
+  o->SetLocalPosition({rest_.x + dx, rest_.y, rest_.z});
+}
+
+DeniedAnswer* AnswerDenied(GameObject* element, Selectable* button, GameObject* reason, std::function<bool()> when) {
+  auto* answer = element->AddComponent<DeniedAnswer>();
+  if (button) answer->button = button;
+  if (reason) answer->reason = reason;
+  answer->when = std::move(when);
+  return answer;
+}
+
+void KeepInWindow::LateUpdate() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  if (!placed_) authored_ = o->localPosition(), placed_ = true;
+  o->SetLocalPosition(authored_);
+  GameObject* root = o;
+  while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();
+  const auto* canvas = root->GetComponent<Canvas>();
+  if (!canvas) return;
+  const Camera* cam = nullptr;
+  if (canvas->renderMode == CanvasMode::WorldSpace) {
+    cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
+    if (!cam) return;
+  }
+  GameObject* parent = o->parent();
+  if (!parent) return;
+  const auto screen = [&](Vec3 world) { return cam ? cam->WorldToScreenPoint(world) : world; };
+  const Vec2 size = o->rectSize(), pivot = o->rectOrNull()->pivot;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 corner{(static_cast<float>(i & 1) - pivot.x) * size.x, (static_cast<float>(i >> 1) - pivot.y) * size.y,
+                      0};
+    const Vec3 p = screen(o->TransformPoint(corner));
+    if (cam && p.z <= 0) return;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  const PixelRect window = SafeArea::Get();
+  const auto back = [](float lo, float hi, float min, float max) {
+    if (hi - lo > max - min) return 0.0f;
+    if (lo < min) return min - lo;
+    if (hi > max) return max - hi;
+    return 0.0f;
+  };
+  const float dx = back(x0, x1, window.x, window.right()), dy = back(y0, y1, window.y, window.top());
+  if (dx == 0 && dy == 0) return;
+  // Pixels per unit of the parent's frame, in which o's position moves, along each axis.
+  const Vec3 at = parent->InverseTransformPoint(o->position());
+  const Vec3 here = screen(o->position()), alongX = screen(parent->TransformPoint(at + Vec3{1, 0, 0})),
+             alongY = screen(parent->TransformPoint(at + Vec3{0, 1, 0}));
+  const float px = std::fabs(alongX.x - here.x), py = std::fabs(alongY.y - here.y);
+  if (px <= 0 || py <= 0) return;
+  o->SetLocalPosition({authored_.x + dx / px, authored_.y + dy / py, authored_.z});
 }
 
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {

@@ -24,6 +24,9 @@ constexpr StringRow kRows[] = {
     {"shop", "商店", "المتجر", "Shop", "商店"},
     {"settings", "设置", "الإعدادات", "Settings", "設定"},
     {"home", "主页", "الرئيسية", "Home", "主頁"},
+    {"leave_order", "离开这个订单？", "هل تترك هذا الطلب؟", "Leave this order?", "離開這個訂單？"},
+    {"leave", "离开", "مغادرة", "Leave", "離開"},
+    {"keep_cooking", "继续制作", "متابعة التحضير", "Keep cooking", "繼續製作"},
     // Cooking stages
     {"next", "下一步", "التالي", "Next", "下一步"},
     {"step_place", "摆放", "الترتيب", "Place", "擺放"},
@@ -68,6 +71,7 @@ constexpr StringRow kRows[] = {
     {"unlock", "解锁", "فتح", "Unlock", "解鎖"},
     {"random_unlock", "随机解锁", "فتح عشوائي", "Random unlock", "隨機解鎖"},
     {"locked", "未解锁", "مقفل", "Locked", "未解鎖"},
+    {"locked_hint", "用随机解锁赢取它", "اربحه بالفتح العشوائي", "Win it with Random unlock", "用隨機解鎖贏取它"},
     {"select", "选择", "اختيار", "Select", "選擇"},
     {"selected", "已选择", "مُختار", "Selected", "已選擇"},
     // Settings

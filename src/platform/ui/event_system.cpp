@@ -338,7 +338,7 @@ void Send(GameObject* o, Handler h, const char* what, F fn) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Answers(*b, h)) targets.emplace_back(b);
   Engine& engine = Engine::Current();
   for (auto& t : targets)
-    if (Behaviour* b = t.get(); b && Answers(*b, h)) engine.SafeCall(b, what, [&] { fn(*b); });
+    if (Behaviour* b = t.get(); b && Answers(*b, h)) engine.Guarded(b, what, [&] { fn(*b); });
 }
 
 }  // namespace
