@@ -146,12 +146,8 @@ void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
 bool IsUpgradeButton(const Tappable& t) {
   return t.object && t.object->parent() && t.object->parent()->name == "BuildUi";
 }
-// The remove cross of a stage-one dish is being made part of the whole dish's press. The
-// skin shop's grid keeps its rows 185 units apart, under a finger on a tablet or a landscape
-// window: its areas grow only up to the next item.
-bool SizedElsewhere(const Tappable& t) {
-  return t.path.ends_with("/Wrong") || t.path.find("/SkinScrollView/") != std::string::npos;
-}
+// The remove cross of a stage-one dish is being made part of the whole dish's press.
+bool SizedElsewhere(const Tappable& t) { return t.path.ends_with("/Wrong"); }
 
 std::string Describe(const PixelRect& r) {
   std::ostringstream s;
