@@ -269,5 +269,66 @@ void BM_GameSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneFrame)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The game as a player sees it: its own window shown at width x height, paced to its frame
+// rate, with its sound and its worker, on the main screen. Times the frames presented there
+// once the entrance animations are over: busy time (the frame's work up to the picture
+// shown, the sleep after it left out), every thread's CPU a frame, and frames a second.
+void BM_GameWindow(benchmark::State& state) {
+  Log::SetStderr(false);
+  const std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("bistrova_bench_window_" + std::to_string(::getpid()));
+  constexpr int kSettleFrames = 150, kTimedFrames = 300;
+  std::vector<double> busy;
+  double cpuMs = 0, wallMs = 0, pixelsW = 0, pixelsH = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(dataDir);
+    SessionOptions options;
+    options.dataDir = dataDir;
+    options.locale = "en_US";
+    options.screenWidth = static_cast<int>(state.range(0));
+    options.screenHeight = static_cast<int>(state.range(1));
+    GameSession session(options);
+    WindowOptions window;
+    window.size = {options.screenWidth, options.screenHeight};
+    window.seconds = 120.0f;  // a bound: the timed frames end it far sooner
+    window.prepare = content::PreparationJobs();
+    int inGame = 0;
+    double cpu0 = 0;
+    Clock::time_point wall0;
+    window.presented = [&](double ms) {
+      Engine& engine = session.engine();
+      if (inGame == 0 && engine.scenes().activeScene()->name() != "Game") return;
+      ++inGame;
+      if (inGame == kSettleFrames) {
+        cpu0 = ProcessCpuMs();
+        wall0 = Clock::now();
+      } else if (inGame > kSettleFrames) {
+        busy.push_back(ms);
+        if (inGame == kSettleFrames + kTimedFrames) {
+          cpuMs = (ProcessCpuMs() - cpu0) / kTimedFrames;
+          wallMs = Ms(Clock::now() - wall0) / kTimedFrames;
+          pixelsW = engine.screenWidth();
+          pixelsH = engine.screenHeight();
+          engine.Quit();
+        }
+      }
+    };
+    if (RunWindow(session.engine(), window, [&](float dt) { session.Step(dt); }) != WindowResult::Ok ||
+        busy.size() < kTimedFrames) {
+      state.SkipWithError("no window, or the main screen was not reached; run under scripts/with-xvfb");
+      break;
+    }
+  }
+  std::filesystem::remove_all(dataDir);
+  state.counters["busy_ms"] = Median(busy);
+  state.counters["cpu_ms"] = cpuMs;
+  state.counters["fps"] = wallMs > 0 ? 1000.0 / wallMs : 0;
+  state.counters["pixels_w"] = pixelsW;
+  state.counters["pixels_h"] = pixelsH;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  Log::SetStderr(true);
+}
+BENCHMARK(BM_GameWindow)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace bistrova::window

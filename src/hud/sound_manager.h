@@ -15,6 +15,8 @@ class SoundManager : public Behaviour {
   Ref<AudioSource> _audioSource;
   AudioClipPtr coinAdClip, coinGetClip, randomClip, shopGetClip, winClip, pointClip, buildAdClip, buildClip,
       correctClip, btnCut, foldFood, cutFood, warnClip, destroyClip;
+  // A press that cannot act (too few coins, locked).
+  AudioClipPtr deniedClip;
 
   void Awake() override;
   void Start() override;
@@ -37,6 +39,7 @@ class SoundManager : public Behaviour {
   void PlayCutFoodSound() { PlaySound(cutFood); }
   void PlayWarnSound() { PlaySound(warnClip); }
   void PlayDestroyClipSound() { PlaySound(destroyClip); }
+  void PlayDeniedSound() { PlaySound(deniedClip); }
 };
 
 // The music player. Honours the record's music setting (0 on, 1 off).

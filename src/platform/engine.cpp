@@ -425,6 +425,7 @@ std::vector<GameObject*> Engine::AllRoots() const {
 
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
+  if (pauseGate_ && !pauseGate_(paused)) return;
   paused_ = paused;
   Engine* saved = g_current;
   g_current = this;
@@ -439,6 +440,7 @@ void Engine::SetPaused(bool paused) {
 void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
+  if (quitListener_) quitListener_();
   Engine* saved = g_current;
   g_current = this;
   size_t n = behaviours_.size();

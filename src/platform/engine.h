@@ -122,6 +122,12 @@ class Engine {
 
   // --- app notifications
   void SetPaused(bool paused);
+  // Recording and replaying: the gate hears each pause and resume before the game does and
+  // may keep it out (false: a replay plays the recorded ones); the quit listener hears the
+  // quit step just before it runs.
+  using PauseGate = std::function<bool(bool paused)>;
+  void SetPauseGate(PauseGate gate) { pauseGate_ = std::move(gate); }
+  void SetQuitListener(std::function<void()> listener) { quitListener_ = std::move(listener); }
   bool paused() const { return paused_; }
   // Runs the quit step (OnApplicationQuit everywhere) once and asks the loop to stop.
   void Quit();
@@ -216,6 +222,8 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   int callbackErrors_ = 0;
+  PauseGate pauseGate_;
+  std::function<void()> quitListener_;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
   struct CachedModule {

@@ -14,9 +14,9 @@ namespace bistrova {
 namespace {
 
 // The sound-effect player's clip fields, in order, then the music.
-const std::vector<std::string> kNames = {"coinAdClip", "coinGetClip", "randomClip", "shopGetClip", "winClip",
-                                         "pointClip",  "buildAdClip", "buildClip",  "correctClip", "btnCut",
-                                         "foldFood",   "cutFood",     "warnClip",   "destroyClip", "bgm"};
+const std::vector<std::string> kNames = {
+    "coinAdClip",  "coinGetClip", "randomClip", "shopGetClip", "winClip",  "pointClip",   "buildAdClip", "buildClip",
+    "correctClip", "btnCut",      "foldFood",   "cutFood",     "warnClip", "destroyClip", "deniedClip",  "bgm"};
 
 float Rms(const std::vector<float>& s) {
   double sum = 0.0;

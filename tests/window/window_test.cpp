@@ -331,6 +331,61 @@ TEST(Window, MovingMeshesAreSentOnceAndThenOnlyTheirPlaces) {
   QuitVideo();
 }
 
+// The renderer keeps its own list of the scene's meshes, told of every change by the scene:
+// a mesh made, switched off, hung under a canvas (where nothing 3D is drawn) or destroyed
+// is drawn or left out from the next frame; one posed again where it already is each frame
+// counts as at rest and joins the still layer.
+TEST(Window, TheRendererKeepsTheScenesMeshesByItsChangeNotices) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("notices", &error)) << error;
+    Renderer r(demo.window->api(), demo.window->es());
+    ASSERT_TRUE(r.Init(&error)) << error;
+    auto seen = [&] {
+      demo.engine.Step(1.0f / 60);
+      demo.Grab(r);
+      return r.stats().meshesDrawn + r.stats().meshesCulled + r.stats().meshesHidden;
+    };
+    const int all = seen();
+    ASSERT_GT(all, 5);
+    GameObject* extra = nullptr;
+    {
+      Engine::BuildScope scope(demo.engine);
+      extra = GameObject::Create("Extra");
+      extra->AddComponent<MeshRenderer>()->shape = MeshShape::Sphere;
+      extra->SetPosition({0, 1, 0.5f});
+    }
+    auto* mesh = extra->GetComponent<MeshRenderer>();
+    struct Case {
+      const char* what;
+      std::function<void()> change;
+      int meshes;
+    };
+    const Case cases[] = {
+        {"made", [] {}, all + 1},
+        {"switched off", [&] { mesh->SetEnabled(false); }, all},
+        {"switched on", [&] { mesh->SetEnabled(true); }, all + 1},
+        {"under a canvas", [&] { extra->SetParent(demo.scene.canvas); }, all},
+        {"out of it", [&] { extra->SetParent(nullptr); }, all + 1},
+        {"destroyed", [&] { Destroy(extra); }, all},
+    };
+    for (const Case& c : cases) {
+      c.change();
+      EXPECT_EQ(seen(), c.meshes) << c.what;
+    }
+    for (int i = 0; i <= StillLayer::kSettleFrames + 2; ++i) {
+      for (GameObject* m : demo.scene.meshes) m->SetPosition(m->position());
+      seen();
+    }
+    EXPECT_GT(r.stats().stillMeshes, 3) << "posed where they are, they are at rest";
+  }
+  QuitVideo();
+}
+
 // A moving mesh wholly behind the still scenery is not sent at all, and the picture is the
 // one drawing it gives; one that shows over the scenery is drawn.
 TEST(Window, MovingMeshesBehindTheStillSceneryAreLeftOut) {

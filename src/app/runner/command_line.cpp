@@ -63,6 +63,7 @@ std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
          "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
          "                [--screenshot-at MOMENT] [--ui-dump FILE] [--log FILE] [--verbose] [--help]\n"
+         "                [--record FILE | --replay FILE | --export FILE | --import FILE]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -88,6 +89,12 @@ std::string UsageText() {
          "                     that acts on a press outside its panel\n"
          "  --log FILE         also write the debug log to FILE\n"
          "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
+         "  --record FILE      also write a replay of this run to FILE (plays up to a kill, too)\n"
+         "  --replay FILE      play a replay again, headless or in the window, with its recorded settings;\n"
+         "                     on --data-dir (which must hold no progress) or a temporary folder\n"
+         "  --export FILE      write the data folder's progress (save and preferences) to FILE and exit\n"
+         "  --import FILE      check FILE, replace the data folder's progress with it (the old one is kept\n"
+         "                     beside it) and exit; 2 for a file it refuses, nothing changed\n"
          "  --help             this text\n"
          "\n"
          "A value never starts with \"--\"; numbers are plain decimals.\n"
@@ -164,6 +171,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.logFile = v;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--record" || a == "--replay" || a == "--export" || a == "--import") {
+      if (!value(v) || v.empty()) return fail(a + " needs a file name");
+      (a == "--record" ? o.record : a == "--replay" ? o.replay : a == "--export" ? o.exportFile : o.importFile) = v;
     } else {
       return fail("unknown argument '" + a + "'");
     }
@@ -172,6 +182,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.screenshotAt && !o.screenshot && !o.uiDump)
     return fail("--screenshot-at needs --screenshot FILE or --ui-dump FILE");
   if (o.uiDump && !o.screenshotAt) return fail("--ui-dump needs --screenshot-at MOMENT");
+  const int files = (o.record ? 1 : 0) + (o.replay ? 1 : 0) + (o.exportFile ? 1 : 0) + (o.importFile ? 1 : 0);
+  if (files > 1) return fail("--record, --replay, --export and --import go one at a time");
+  if (o.replay && o.uiDump) return fail("--ui-dump does not go with --replay");
+  if (o.replay && (o.seedGiven || o.autoplay || o.lang || o.ads != AdMode::Fill || o.window))
+    return fail(
+        "--replay plays the recorded seed, language, adverts and size: drop --seed, --autoplay, --lang, --ads and "
+        "--window");
+  if ((o.exportFile || o.importFile) && (o.headless || o.seedGiven || o.seconds || o.autoplay || o.lang ||
+                                         o.ads != AdMode::Fill || o.window || o.screenshot || o.uiDump))
+    return fail(std::string(o.exportFile ? "--export" : "--import") +
+                " works on the data folder alone: only --data-dir, --log and --verbose go with it");
   return r;
 }
 

@@ -1,5 +1,6 @@
 #include "app/window/draw_list.h"
 
+#include "app/window/mesh_drawables.h"
 #include "platform/scene.h"
 #include "platform/ui/widgets.h"
 
@@ -49,6 +50,7 @@ CanvasItem& NextCanvas(std::vector<CanvasItem>& list, size_t& used, const Canvas
 
 struct Collector {
   DrawList& out;
+  bool meshes = true;            // found in the tree, else kept apart
   size_t world = 0, screen = 0;  // canvases so far
 
   void Visit(const GameObject& o) {
@@ -62,9 +64,9 @@ struct Collector {
     }
     for (const auto& comp : o.components()) {
       if (!comp->enabled()) continue;
-      if (auto* mr = dynamic_cast<const MeshRenderer*>(comp.get())) {
-        out.meshes.push_back({mr, o.localToWorldMatrix()});
-      } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp.get())) {
+      if (auto* mr = comp->As<const MeshRenderer>()) {
+        if (meshes) out.meshes.push_back({mr, o.localToWorldMatrix()});
+      } else if (auto* ps = comp->As<const ParticleSystem>()) {
         if (ps->isPlaying()) out.particles.push_back(ps);
       }
     }
@@ -85,17 +87,17 @@ struct Collector {
       if (!comp->enabled()) continue;
       UiItem item;
       item.component = comp.get();
-      if (dynamic_cast<const Image*>(comp.get())) {
+      if (comp->As<const Image>()) {
         item.kind = UiItem::Kind::Image;
-      } else if (dynamic_cast<const Text*>(comp.get())) {
+      } else if (comp->As<const Text>()) {
         item.kind = UiItem::Kind::Text;
-      } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp.get())) {
+      } else if (auto* ps = comp->As<const ParticleSystem>()) {
         if (!ps->isPlaying()) continue;
         item.kind = UiItem::Kind::Particles;
       } else {
         continue;
       }
-      if (auto* g = dynamic_cast<const Graphic*>(comp.get())) item.tint = g->tint;
+      if (auto* g = comp->As<const Graphic>()) item.tint = g->tint;
       item.matrix = o.localToWorldMatrix();
       item.size = o.rectSize();
       if (rect) item.pivot = rect->pivot;
@@ -122,12 +124,15 @@ LocalRect RectOf(Vec2 size, Vec2 pivot) {
   return {-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x, (1 - pivot.y) * size.y};
 }
 
-void CollectDrawList(Engine& engine, DrawList& out) {
+void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes) {
   out.camera = Camera::main();
   out.light = {};
   out.meshes.clear();
   out.particles.clear();
-  Collector c{out};
+  Collector c{out, meshes == nullptr};
+  if (meshes)
+    for (const MeshDrawables::Entry& e : meshes->entries())
+      if (e.shown) out.meshes.push_back({e.renderer, e.model, e.version});
   auto visit = [&](const Scene* scene) {
     if (!scene) return;
     for (const auto& root : scene->roots()) {

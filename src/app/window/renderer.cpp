@@ -607,7 +607,8 @@ bool Renderer::Render(Engine& engine, int width, int height, bool holdWhileParti
   ++frame_;
   stats_ = {};
   cache_.BeginFrame();
-  CollectDrawList(engine, list_);
+  drawables_.Update(engine);
+  CollectDrawList(engine, list_, &drawables_);
   const Camera* camera = list_.camera;
   if (!camera && !loggedNoCamera_) {
     Log::Info("renderer: no enabled camera; only screen-space canvases are drawn");

@@ -13,6 +13,7 @@
 #include "app/window/gl_api.h"
 #include "app/window/gpu_cache.h"
 #include "app/window/mesh_batch.h"
+#include "app/window/mesh_drawables.h"
 #include "app/window/moving_batch.h"
 #include "app/window/still_depth.h"
 #include "app/window/still_layer.h"
@@ -151,6 +152,7 @@ class Renderer {
     Color background;
   } owed_;
 
+  MeshDrawables drawables_;  // the scene's meshes, kept by change notices
   DrawList list_;
   UiBatcher particles3d_, worldUi_, screenUi_;
   std::vector<std::pair<float, const MeshItem*>> opaque_, transparent_;  // with depth

@@ -269,6 +269,8 @@ void BuildPanel(GameObject* menu) {
   AddText(Rect(reward, "levelCoin", {-170, -35}, {200, 70}), "+2", 52, kCoral, true);
   AddLabel(Rect(reward, "LevelLabel", {200, 45}, {380, 70}), "total_level", 48, kInk, true);
   AddText(Rect(reward, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
+  // Arabic reads the income first, on the right.
+  Mirrored(reward);
   GameObject* close = Pinned(panel, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(close);
@@ -288,8 +290,11 @@ void ShopPanel(GameObject* menu) {
   AddImage(ad, "UI/button_green", kWhite, ImageType::Sliced);
   AddButton(ad);
   AddImage(Rect(ad, "Icon", {-140, 0}, {80, 80}), "UI/video")->raycastTarget = false;
-  Outlined(AddLabel(Rect(ad, "Text", {40, 0}, {280, 110}), "free_coins", 44, kWhite, true));
+  // A gap between the words and the sign: a long label shrinks to fit its box.
+  Outlined(AddLabel(Rect(ad, "Text", {50, 0}, {240, 110}), "free_coins", 44, kWhite, true));
   CoinBling(ad, {0, 140});
+  // Under Arabic the video sign leads on the right and the words follow, clear of it.
+  Mirrored(ad);
   GameObject* close = Pinned(plane, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(close);
@@ -308,6 +313,7 @@ void AdPanel(GameObject* menu) {
   AddButton(watch);
   AddImage(Rect(watch, "Icon", {-170, 0}, {90, 90}), "UI/video")->raycastTarget = false;
   Outlined(AddLabel(Rect(watch, "Text", {40, 0}, {340, 120}), "watch_ad", 56, kWhite, true));
+  Mirrored(watch);
   AdSpinner(watch);
   OnClick(watch, "the coin advert", [](CanvasOnClick& hud) { hud.WatchAdGetReward("AdBtn"); });
   CoinBling(panel, {0, 130});

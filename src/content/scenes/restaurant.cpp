@@ -12,6 +12,7 @@
 #include "upgrades/spread_buttons.h"
 #include "content/scenes/kit.h"
 #include "content/scenes/restaurant_looks.h"
+#include "hud/sound_manager.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -223,6 +224,7 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   button->AddComponent<BuildType>()->buildType = item.type;
   button->AddComponent<BuildPlus>();
   button->AddComponent<Button>()->onClick.AddListener([manager] {
+    if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayPointSound();  // a tap clicks
     if (manager) manager->ShowPriceOnClick();
   });
 
@@ -236,7 +238,7 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   Text* price = AddText(Rect(bubble, "Text", {26, 2}, {160, 80}), "1500", 56, kWhite, true);
   price->outlineColor = Color::Hex(0x2F7A1F);
   AddImage(Rect(bubble, "Coin", {-76, 2}, {62, 62}), "UI/coin")->raycastTarget = false;
-  NotEnoughCoinsNote(bubble, {0, 86});
+  AnswerDenied(bubble, bubble->GetComponent<Button>(), NotEnoughCoinsNote(bubble, {0, 86}));
   bubble->SetLocalScale({0, 0, 0});
   bubble->SetActive(false);
 

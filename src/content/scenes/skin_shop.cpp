@@ -3,6 +3,7 @@
 // "UI/skin_<n>" (same colours, same order).
 #include "content/scenes/skin_shop.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -292,10 +293,12 @@ Button* UnlockButton(GameObject* buttons) {
       AddText(Rect(b, "Price", {38, -26}, {150, 60}), std::to_string(SkinController::kUnlockPrice), 46, kWhite, true);
   price->outlineColor = kOutline;
   // All won: the button is grey for another reason.
-  NotEnoughCoinsNote(b, {0, 104}, [] {
+  const auto poor = [] {
     const SkinController* shop = SkinController::instence.get();
     return shop && !shop->isAllUnlock;
-  });
+  };
+  GameObject* note = NotEnoughCoinsNote(b, {0, 104}, poor);
+  AnswerDenied(b, button, note, poor);
   return button;
 }
 
@@ -340,6 +343,29 @@ void CloseButton(GameObject* plane) {
     else
       Log::Error("shop: no interface controller to close the shop");
   });
+}
+
+// A locked skin is won by the random unlock: a press on one shakes it, says so under it
+// and the words stay there.
+void AnswerLockedSkins(GameObject* body) {
+  GameObject* note = Rect(body, "LockedNote", {0, 0}, {620, 76});
+  AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
+  AddLabel(Fill(note, "Text", 6), "locked_hint", 44, Color::Hex(0xFFE9B0), true);
+  note->AddComponent<KeepInWindow>();
+  note->SetActive(false);
+  Ref<GameObject> bodyRef = body, noteRef = note;
+  GameObject* page = body->Find("SkinScrollView/Content/Random");
+  for (int i = 0; page && i < page->childCount(); ++i) {
+    GameObject* lock = page->GetChild(i)->FindChild("Lock");
+    if (!lock) continue;
+    Ref<GameObject> item = page->GetChild(i);
+    AnswerDenied(lock, nullptr, note)->onDenied = [bodyRef, noteRef, item] {
+      if (!bodyRef || !noteRef || !item) return;
+      const Vec3 at = bodyRef->InverseTransformPoint(item->position());
+      const float half = (bodyRef->rectSize().x - noteRef->rectSize().x) / 2;
+      noteRef->SetLocalPosition({std::clamp(at.x, -half, half), at.y - kItemSize / 2 - 30, 0});
+    };
+  }
 }
 
 void Mask(GameObject* body) {
@@ -391,6 +417,7 @@ SkinController* BuildSkinShop(GameObject* shop, GameObject* skinPlane) {
   controller->_planeUnLockBtn = UnlockButton(buttons);
   AdButton(buttons);
   CloseButton(plane);
+  AnswerLockedSkins(body);
   Mask(body);
 
   controller->skinPlane = skinPlane;

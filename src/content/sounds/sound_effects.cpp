@@ -179,6 +179,24 @@ std::vector<float> Warn() {
   return t.Take();
 }
 
+std::vector<float> Denied() {
+  Track t(0.2);
+  // A soft, dull "bonk-bonk" falling a fourth: a press that cannot act, not a mistake, so
+  // short and rounder than the buzz of a wrong ingredient.
+  const double pitches[2] = {MidiHz(62), MidiHz(57)};  // D4, A3
+  for (int i = 0; i < 2; ++i)
+    t.AddNote({.start = 0.085 * i,
+               .length = 0.1,
+               .freq = pitches[i],
+               .glideTo = pitches[i] * 0.94,
+               .glideTime = 0.08,
+               .level = i == 0 ? 0.8f : 1.0f,
+               .env = {.attack = 0.003, .decay = 0.05, .release = 0.03}},
+              {{1.0, 1.0f}, {2.0, 0.25f, 0.03}, {3.0, 1.0f / 9}});
+  t.ScaleToPeak(0.5f);
+  return t.Take();
+}
+
 std::vector<float> Correct() {
   Track t(0.55);
   Bell(t, 0.0, 0.45, MidiHz(84), 0.8f, 0.3);   // C6

@@ -68,6 +68,7 @@ constexpr StringRow kRows[] = {
     {"unlock", "解锁", "فتح", "Unlock"},
     {"random_unlock", "随机解锁", "فتح عشوائي", "Random unlock"},
     {"locked", "未解锁", "مقفل", "Locked"},
+    {"locked_hint", "用随机解锁赢取它", "اربحه بالفتح العشوائي", "Win it with Random unlock"},
     {"select", "选择", "اختيار", "Select"},
     {"selected", "已选择", "مُختار", "Selected"},
     // Settings
