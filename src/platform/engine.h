@@ -93,6 +93,10 @@ class Engine {
   // (platform/screen_layout.h) that interfaces and cameras may be fitted to.
   bool bannerStripReserved() const { return bannerStripReserved_; }
   void SetBannerStripReserved(bool reserved) { bannerStripReserved_ = reserved; }
+  // The top of the screen a status bar or a camera cut-out covers, in pixels, as the
+  // platform reports it (the browser's env(safe-area-inset-top)); 0: none reported.
+  float safeInsetTop() const { return safeInsetTop_; }
+  void SetSafeInsetTop(float pixels) { safeInsetTop_ = pixels > 0 ? pixels : 0; }
 
   // --- modules
   void AddModule(std::unique_ptr<EngineModule> module);
@@ -219,6 +223,7 @@ class Engine {
   int screenWidth_;
   int screenHeight_;
   bool bannerStripReserved_ = false;
+  float safeInsetTop_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
   int callbackErrors_ = 0;

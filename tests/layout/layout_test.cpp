@@ -182,6 +182,11 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
           << screen << ": " << t.path << " " << Describe(r) << " leaves the " << w << "x" << h << " window";
       EXPECT_LE(r.top(), stripTop + kSlack) << screen << ": " << t.path << " " << Describe(r)
                                             << " reaches into the banner strip (from " << stripTop << " down)";
+      // A tall phone's status bar and camera cut-out keep the top 24 dp.
+      if (h > 2 * w && !t.world) {
+        EXPECT_GE(r.y, 24 * finger / 48 - kSlack)
+            << screen << ": " << t.path << " " << Describe(r) << " is under the status bar of a tall screen";
+      }
     }
     for (size_t i = 0; i < taps.size(); ++i)
       for (size_t j = i + 1; j < taps.size(); ++j) {
