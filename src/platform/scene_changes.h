@@ -64,6 +64,8 @@ class SceneWatcher {
   virtual void Added(Component& /*c*/) {}
   virtual void Removed(Component& /*c*/) {}
   virtual void Changed(Component& /*c*/, ChangeMask /*what*/) {}
+  // The engine it watched is going away while it was still registered: it is no longer.
+  virtual void Unwatched() {}
 };
 
 class SceneChanges {
@@ -71,6 +73,7 @@ class SceneChanges {
   static constexpr int kMaxWatchers = 8;
 
   explicit SceneChanges(Engine& engine) : engine_(engine) {}
+  ~SceneChanges();
   SceneChanges(const SceneChanges&) = delete;
   SceneChanges& operator=(const SceneChanges&) = delete;
 
