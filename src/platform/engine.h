@@ -213,6 +213,7 @@ class Engine {
   void RememberModule(size_t id, void* module) const;
   // Logs the exception being handled, as SafeCall does.
   void CallbackFailed(const Object* owner, const char* what);
+  void Mirror(const Behaviour* b);  // updating_ after a change of b's flags
 
   EngineConfig config_;
   double time_ = 0;
@@ -245,6 +246,9 @@ class Engine {
 
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
+  // Beside behaviours_: 1 where the behaviour is enabled and started, so the update loops
+  // skip the rest without touching them.
+  std::vector<uint8_t> updating_;
   bool needsCompact_ = false;
   int buildDepth_ = 0;
   std::vector<std::shared_ptr<LifeToken>> pendingAwake_;
