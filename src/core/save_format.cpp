@@ -325,7 +325,7 @@ ReadResult ApplyFields(const Json& root, GameData& data) {
   }
   for (const auto& [key, value] : root.items()) {
     (void)value;
-    if (std::none_of(kFields.begin(), kFields.end(), [&](const Field& f) { return key == f.key; }))
+    if (std::none_of(kFields.begin(), kFields.end(), [&name = key](const Field& f) { return name == f.key; }))
       result.unknown.push_back(key);
   }
   for (const Field& f : kFields) {

@@ -24,10 +24,11 @@
 // set directly is heard too. Callbacks read the scene; they must not change it.
 //
 // Nothing is recorded while no watcher is registered (headless runs pay nothing).
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/float_bits.h"
 
 namespace bistrova {
 
@@ -48,7 +49,7 @@ class Digest {
     h_ ^= h_ >> 29;
     return *this;
   }
-  Digest& Add(float v) { return Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+  Digest& Add(float v) { return Add(static_cast<uint64_t>(FloatBits(v))); }
   Digest& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
   uint64_t value() const { return h_ | 1; }  // never 0
 
@@ -63,6 +64,8 @@ class SceneWatcher {
   virtual void Added(Component& /*c*/) {}
   virtual void Removed(Component& /*c*/) {}
   virtual void Changed(Component& /*c*/, ChangeMask /*what*/) {}
+  // The engine it watched is going away while it was still registered: it is no longer.
+  virtual void Unwatched() {}
 };
 
 class SceneChanges {
@@ -70,6 +73,7 @@ class SceneChanges {
   static constexpr int kMaxWatchers = 8;
 
   explicit SceneChanges(Engine& engine) : engine_(engine) {}
+  ~SceneChanges();
   SceneChanges(const SceneChanges&) = delete;
   SceneChanges& operator=(const SceneChanges&) = delete;
 
