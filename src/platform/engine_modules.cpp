@@ -9,12 +9,14 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_ring.h"
 
 namespace bistrova {
 
 void RegisterStandardModules(Engine& engine) {
   engine.AddModule(std::make_unique<Input>());
   engine.AddModule(std::make_unique<EventSystem>());
+  engine.AddModule(std::make_unique<FocusRing>());
   engine.AddModule(std::make_unique<PhysicsModule>());
   engine.AddModule(std::make_unique<TweenModule>());
   engine.AddModule(std::make_unique<AnimatorModule>());

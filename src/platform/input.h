@@ -26,7 +26,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Back, Space, Enter };
+// The numbers are the key byte of a replay file: new keys go at the end.
+enum class Key { Escape, Back, Space, Enter, Up, Down, Left, Right, Tab };
 
 // One raw event as queued, before it is applied to a frame.
 struct InputEvent {
@@ -40,7 +41,7 @@ struct InputEvent {
 class Input : public EngineModule {
  public:
   static constexpr int kMouseButtons = 3;
-  static constexpr int kKeys = 4;
+  static constexpr int kKeys = 9;
 
   // --- feeding (front end, tests, bot)
   void QueueTouch(int fingerId, TouchPhase phase, Vec2 screenPos);

@@ -29,6 +29,11 @@ std::optional<Key> KeyOf(std::string_view code) {
   if (code == "BrowserBack") return Key::Back;
   if (code == "Space") return Key::Space;
   if (code == "Enter" || code == "NumpadEnter") return Key::Enter;
+  if (code == "ArrowUp") return Key::Up;
+  if (code == "ArrowDown") return Key::Down;
+  if (code == "ArrowLeft") return Key::Left;
+  if (code == "ArrowRight") return Key::Right;
+  if (code == "Tab") return Key::Tab;
   return std::nullopt;
 }
 

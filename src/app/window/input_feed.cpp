@@ -30,6 +30,16 @@ std::optional<Key> KeyOf(SDL_Keycode k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return Key::Enter;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_TAB:
+      return Key::Tab;
     default:
       return std::nullopt;
   }
