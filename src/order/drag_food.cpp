@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/tween.h"
+#include "platform/ui/focus_ring.h"
 
 namespace bistrova {
 
@@ -27,7 +28,11 @@ Vec3 Pointer(float z) {
 
 }  // namespace
 
-void DragFood::Start() { localPlatePos = gameObject()->localPosition(); }
+void DragFood::Start() {
+  localPlatePos = gameObject()->localPosition();
+  // Keys and gamepads carry it as the finger does.
+  if (!gameObject()->GetComponent<FocusTarget>()) gameObject()->AddComponent<FocusTarget>()->carried = true;
+}
 
 void DragFood::OnMouseDown() {
   Camera* camera = Camera::main();

@@ -28,7 +28,8 @@ class OnDragModel : public Behaviour {
   // The list is a screen-space canvas with no depth of its own, so a model is carried on
   // the level plane this high over the plate: at one height over every dish, where the
   // trigger of the dish under the finger takes it.
-  float dragHeight = 0.1f;
+  static constexpr float kDragHeight = 0.1f;
+  float dragHeight = kDragHeight;
   // How far above the finger the model is carried.
   static constexpr float kLiftDp = 40;
   static float LiftPixels();

@@ -9,6 +9,8 @@
 #include "order/food_type.h"
 #include "order/game_manager.h"
 #include "order/model.h"
+#include "order/on_drag_model.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -90,6 +92,21 @@ void PartOneBasket::Start() {
     if (auto* canvas = plateCanvas->GetComponent<Canvas>()) canvas->worldCamera = Camera::main();
   if (GameManager* gm = Director()) basketGameData = gm->gameData;
   SetFoodPicture();
+  // Keys and gamepads drop a carried model here: the finger goes where the model, carried
+  // above it at the drag height, hangs over the dish.
+  if (!gameObject()->GetComponent<FocusTarget>()) {
+    auto* target = gameObject()->AddComponent<FocusTarget>();
+    target->aim = [dish = Ref<GameObject>(gameObject())](Vec2& p) {
+      const GameManager* gm = Director();
+      const Camera* camera = Camera::main();
+      if (!dish || !gm || !gm->plate || !camera) return false;
+      const Vec3 at = dish->position();
+      const Vec3 s = camera->WorldToScreenPoint({at.x, gm->plate->position().y + OnDragModel::kDragHeight, at.z});
+      if (s.z <= 0) return false;
+      p = {s.x, s.y - OnDragModel::LiftPixels()};
+      return true;
+    };
+  }
 }
 
 void PartOneBasket::SetFoodPicture() {

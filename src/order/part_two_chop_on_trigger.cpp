@@ -12,6 +12,7 @@
 #include "order/drag_food.h"
 #include "order/food_type.h"
 #include "order/game_manager.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -51,6 +52,8 @@ int HalfUp(int n) { return static_cast<int>(std::lround(n * 0.5)); }
 void PartTwoChopOnTrigger::Awake() { instence = this; }
 
 void PartTwoChopOnTrigger::Start() {
+  if (!gameObject()->GetComponent<FocusTarget>())
+    gameObject()->AddComponent<FocusTarget>();  // where keys carry a piece
   GameManager& director = Director();
   if (director.isFirstDay)
     if (CanvasOnClick* hud = Hud()) hud->GuideShow(1);

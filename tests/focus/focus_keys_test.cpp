@@ -44,7 +44,8 @@ class FocusKeysTest : public GameSessionTest {
     SessionOptions o = Options();
     o.locale = locale;
     Boot(o);
-    for (int i = 0; i < 600 && !(Find("MenuUI/MenuPanel/StartBtn") && Find("MenuUI/MenuPanel/StartBtn")->activeInHierarchy()); ++i)
+    for (int i = 0;
+         i < 600 && !(Find("MenuUI/MenuPanel/StartBtn") && Find("MenuUI/MenuPanel/StartBtn")->activeInHierarchy()); ++i)
       Frames(1);
     Frames(240);  // the entrance settles
   }

@@ -16,14 +16,15 @@ namespace bistrova {
 
 namespace {
 
-constexpr int kCarryFrames = 16;   // frames the finger takes to carry a piece to its target
-constexpr int kSlideFrames = 12;   // frames a slider's handle takes to reach the end
+constexpr int kCarryFrames = 16;      // frames the finger takes to carry a piece to its target
+constexpr int kSlideFrames = 12;      // frames a slider's handle takes to reach the end
 constexpr float kMaxStepPixels = 70;  // the finger's longest step in a frame while aiming
 constexpr const char* kRingName = "FocusRingView";
 constexpr float kRingWidth = 4;
 
 // Takes a drag but no click or press: picked and carried rather than pressed.
 bool DragOnly(const GameObject& o) {
+  if (const auto* t = o.GetComponent<FocusTarget>(); t && t->carried) return true;
   bool drag = false, pointer = false;
   for (const auto& comp : o.components())
     if (const auto* b = dynamic_cast<const Behaviour*>(comp.get())) {
@@ -59,10 +60,18 @@ Vec2 SliderEnd(const Slider& slider) {
   constexpr float kPast = 1.15f;
   Vec2 along{0.5f, 0.5f};
   switch (slider.direction) {
-    case Slider::Direction::LeftToRight: along.x = kPast; break;
-    case Slider::Direction::RightToLeft: along.x = 1 - kPast; break;
-    case Slider::Direction::BottomToTop: along.y = kPast; break;
-    case Slider::Direction::TopToBottom: along.y = 1 - kPast; break;
+    case Slider::Direction::LeftToRight:
+      along.x = kPast;
+      break;
+    case Slider::Direction::RightToLeft:
+      along.x = 1 - kPast;
+      break;
+    case Slider::Direction::BottomToTop:
+      along.y = kPast;
+      break;
+    case Slider::Direction::TopToBottom:
+      along.y = 1 - kPast;
+      break;
   }
   return ScreenPointOf(*track, {(along.x - pivot.x) * size.x, (along.y - pivot.y) * size.y, 0});
 }
@@ -183,8 +192,7 @@ void FocusRing::PreUpdate() {
 
   // A finger or the mouse takes over: the ring hides until a key is used again.
   bool pointer = input->rawMouseDown(0);
-  for (const Touch& t : input->touches())
-    pointer = pointer || (t.fingerId != kFinger && t.phase == TouchPhase::Began);
+  for (const Touch& t : input->touches()) pointer = pointer || (t.fingerId != kFinger && t.phase == TouchPhase::Began);
   if (pointer && shown_) {
     shown_ = false;
     picked_ = nullptr;
@@ -268,7 +276,8 @@ void FocusRing::Press(Engine& engine, const PressableElement& e) {
     const Vec2 to = SliderEnd(*slider);
     steps_.push_back({Step::Kind::Touch, TouchPhase::Began, from, nullptr});
     for (int i = 1; i <= kSlideFrames; ++i)
-      steps_.push_back({Step::Kind::Touch, TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / kSlideFrames), nullptr});
+      steps_.push_back(
+          {Step::Kind::Touch, TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / kSlideFrames), nullptr});
     steps_.push_back({Step::Kind::Touch, TouchPhase::Ended, to, nullptr});
     return;
   }
@@ -283,7 +292,8 @@ void FocusRing::Drop(Engine& engine, const PressableElement& target) {
   picked_ = nullptr;
   steps_.push_back({Step::Kind::Touch, TouchPhase::Began, from, nullptr});
   for (int i = 1; i <= kCarryFrames; ++i)
-    steps_.push_back({Step::Kind::Touch, TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / kCarryFrames), nullptr});
+    steps_.push_back(
+        {Step::Kind::Touch, TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / kCarryFrames), nullptr});
   const auto* t = target.object->GetComponent<FocusTarget>();
   const int hold = t ? t->holdFrames : 4;
   for (int i = 0; i < hold; ++i) steps_.push_back({Step::Kind::Aim, TouchPhase::Moved, to, target.object});

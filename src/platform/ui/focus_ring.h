@@ -35,6 +35,8 @@ class FocusTarget : public Component {
   std::function<bool(Vec2& screenPoint)> aim;
   // Frames the finger holds still over the target before letting go.
   int holdFrames = 8;
+  // Picked with Enter and carried to the next stop pressed, as a finger drags it.
+  bool carried = false;
 };
 
 // Marks the element Escape presses when no backdrop is listed (a panel's close button).
