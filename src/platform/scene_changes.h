@@ -27,6 +27,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace bistrova {
@@ -48,7 +49,12 @@ class Digest {
     h_ ^= h_ >> 29;
     return *this;
   }
-  Digest& Add(float v) { return Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+  // By memcpy: the browser build's library has no std::bit_cast.
+  Digest& Add(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return Add(static_cast<uint64_t>(bits));
+  }
   Digest& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
   uint64_t value() const { return h_ | 1; }  // never 0
 
