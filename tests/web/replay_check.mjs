@@ -73,7 +73,7 @@ try {
   // Progress: desktop -> browser -> desktop.
   const exported = path.join(outDir, 'desktop.progress');
   desktop('--export', exported, '--data-dir', recorded);
-  const idle = await visit(cdp, url + '?seconds=2', 540, 960, null);
+  const idle = await visit(cdp, url + '?seconds=2&verbose', 540, 960, null);
   const before = await pageFile(cdp, idle.sessionId, `Module.bistrovaDataDir + '/game_SaveData/Bistrova.text'`);
   const damaged = Buffer.from(fs.readFileSync(exported));
   damaged[damaged.indexOf('save ') + 40] ^= 1;

@@ -36,12 +36,16 @@ Player::Player(Replay replay)
 
 void Player::LetGo() { WallClock::ClearReadingHook(); }
 
-Player::~Player() {
+// The engine may be gone by now: Detach lets go of it while it lives.
+Player::~Player() { WallClock::ClearReadingHook(); }
+
+void Player::Detach() {
   WallClock::ClearReadingHook();
   if (engine_) {
     if (Input* input = engine_->GetModule<Input>(); input && listener_) input->RemoveListener(listener_);
     engine_->SetPauseGate({});
   }
+  engine_ = nullptr;
 }
 
 SessionOptions Player::Session(const std::filesystem::path& dataDir) const {

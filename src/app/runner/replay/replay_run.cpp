@@ -109,6 +109,7 @@ int RunReplayHeadless(const Options& options, Replay replay, const std::filesyst
   if (!player.finished() && !session.engine().quitRequested()) session.Quit();
   Log::Info("replay: played " + std::to_string(session.engine().frameCount()) + " frames, " +
             std::to_string(player.orders()) + " orders");
+  player.Detach();
   if (player.drifted()) {
     std::fprintf(stderr, "bistrova: the replay drifted from its file (see the log)\n");
     return kReplayDriftExit;
