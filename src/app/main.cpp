@@ -32,8 +32,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   Log::SetVerbose(options.verbose);
-  if (options.logFile && !Log::SetFile(*options.logFile)) {
-    std::fprintf(stderr, "bistrova: cannot write the log file %s\n", options.logFile->c_str());
+  // Whatever way the run ends, the counts of repeated lines are said.
+  struct RepeatsAtEnd {
+    ~RepeatsAtEnd() { Log::FlushRepeats(); }
+  } repeatsAtEnd;
+  std::string whyNot;
+  if (options.logFile && !Log::SetFile(*options.logFile, &whyNot)) {
+    std::fprintf(stderr, "bistrova: cannot write the log file %s: %s\n", options.logFile->c_str(), whyNot.c_str());
     return 2;
   }
   // Before anything touches the data folder: a kill asked for from here on still saves.
@@ -51,10 +56,23 @@ int main(int argc, char** argv) {
     }
   }
   const auto dataDir = replayFolder ? replayFolder->dir() : files::ResolveDataDir(options.dataDir);
+  // Before the game starts: a folder nothing can be saved in would fail every save.
+  if (const DataDirProblem problem = CheckDataDir(dataDir, options.dataDir.has_value()); problem.exitCode) {
+    std::fprintf(stderr, "bistrova: %s\n", problem.text.c_str());
+    return problem.exitCode;
+  }
   FolderLock lock(dataDir);
   if (lock.status() == FolderLock::Status::InUse) {
     std::fprintf(stderr, "bistrova: the data folder %s is in use by another copy of the game\n", dataDir.c_str());
     return kFolderInUseExit;
+  }
+  if (lock.status() == FolderLock::Status::Refused) {
+    std::fprintf(stderr, "bistrova: cannot lock the data folder: %s\n", lock.why().c_str());
+    return kFolderInUseExit;
+  }
+  if (const DataDirProblem problem = CheckDataDirWritable(dataDir, options.dataDir.has_value()); problem.exitCode) {
+    std::fprintf(stderr, "bistrova: %s\n", problem.text.c_str());
+    return problem.exitCode;
   }
   if (lock.status() == FolderLock::Status::Unlocked)
     Log::Error("files: running without the data folder lock: " + lock.why());

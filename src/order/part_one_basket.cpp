@@ -160,6 +160,7 @@ void PartOneBasket::FoodDestroy() {
   PlayEffect(dish->GetChild(2), "removal");
 
   PartOneBasket* basket = dish->GetComponent<PartOneBasket>();
+  if (basket) basket->leavingFood = food;
   if (Image* icon = basket ? basket->foodImage.get() : nullptr)
     DOColor(
         icon, [icon] { return icon->color; }, [icon](Color c) { icon->color = c; }, Color::White(), kRemoveSeconds);

@@ -100,8 +100,9 @@ void Engine::Step(float dt) {
     inFixedStep_ = true;
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (!updating_[i]) continue;
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+      Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
     for (auto& m : modules_) m->FixedStep();
     inFixedStep_ = false;
@@ -111,8 +112,9 @@ void Engine::Step(float dt) {
   {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (!updating_[i]) continue;
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) Guarded(b, "Update", [b] { b->Update(); });
+      Guarded(b, "Update", [b] { b->Update(); });
     }
   }
   scheduler_.RunTimers();
@@ -121,8 +123,9 @@ void Engine::Step(float dt) {
   {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (!updating_[i]) continue;
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
+      Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
   }
 
@@ -165,6 +168,7 @@ void Engine::RunStarts() {
       b->startPending_ = false;
       if (b->enableNotified_ && !b->started_) {
         b->started_ = true;
+        Mirror(b);
         Guarded(b, "Start", [b] { b->Start(); });
       }
     }
@@ -206,6 +210,7 @@ void Engine::OnComponentAttached(Component* c) {
   if (auto* b = c->As<Behaviour>()) {
     b->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(b);
+    updating_.push_back(0);
   }
   Guarded(c, "OnAttached", [c] { c->OnAttached(); });
   if (sceneChanges_.watching()) sceneChanges_.Attached(*c);
@@ -228,6 +233,11 @@ void Engine::OnEnabledChanged(Component* c) {
   if (auto* b = c->As<Behaviour>()) SyncBehaviour(b);
 }
 
+void Engine::Mirror(const Behaviour* b) {
+  const size_t slot = b->behaviourSlot_;
+  if (slot < behaviours_.size() && behaviours_[slot] == b) updating_[slot] = b->enableNotified_ && b->started_ ? 1 : 0;
+}
+
 void Engine::SyncBehaviour(Behaviour* b) {
   GameObject* o = b->gameObject_;
   if (!o || b->slot_ == kNoSlot) return;
@@ -242,6 +252,7 @@ void Engine::SyncBehaviour(Behaviour* b) {
   bool want = b->awoken_ && b->enabled_ && o->activeInHierarchy() && b->slot_ != kNoSlot;
   if (want && !b->enableNotified_) {
     b->enableNotified_ = true;
+    Mirror(b);
     Guarded(b, "OnEnable", [b] { b->OnEnable(); });
     if (!b->started_ && !b->startPending_) {
       b->startPending_ = true;
@@ -249,6 +260,7 @@ void Engine::SyncBehaviour(Behaviour* b) {
     }
   } else if (!want && b->enableNotified_) {
     b->enableNotified_ = false;
+    Mirror(b);
     Guarded(b, "OnDisable", [b] { b->OnDisable(); });
   }
 }
@@ -319,6 +331,7 @@ void Engine::EndBehaviour(Behaviour* b) {
   scheduler_.StopRoutines(b);
   if (b->enableNotified_) {
     b->enableNotified_ = false;
+    Mirror(b);
     Guarded(b, "OnDisable", [b] { b->OnDisable(); });
   }
   if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
@@ -331,8 +344,10 @@ void Engine::Unregister(Component* c) {
   NoteHierarchyChanged();
   sceneChanges_.Detaching(*c);
   if (auto* b = c->As<Behaviour>()) {
-    if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b)
+    if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b) {
       behaviours_[b->behaviourSlot_] = nullptr;
+      updating_[b->behaviourSlot_] = 0;
+    }
   }
   needsCompact_ = true;
 }
@@ -393,10 +408,12 @@ void Engine::Compact() {
   for (size_t r = 0; r < behaviours_.size(); ++r)
     if (behaviours_[r]) {
       behaviours_[w] = behaviours_[r];
+      updating_[w] = updating_[r];
       behaviours_[w]->behaviourSlot_ = w;
       ++w;
     }
   behaviours_.resize(w);
+  updating_.resize(w);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {

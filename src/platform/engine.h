@@ -93,6 +93,10 @@ class Engine {
   // (platform/screen_layout.h) that interfaces and cameras may be fitted to.
   bool bannerStripReserved() const { return bannerStripReserved_; }
   void SetBannerStripReserved(bool reserved) { bannerStripReserved_ = reserved; }
+  // The top of the screen a status bar or a camera cut-out covers, in pixels, as the
+  // platform reports it (the browser's env(safe-area-inset-top)); 0: none reported.
+  float safeInsetTop() const { return safeInsetTop_; }
+  void SetSafeInsetTop(float pixels) { safeInsetTop_ = pixels > 0 ? pixels : 0; }
 
   // --- modules
   void AddModule(std::unique_ptr<EngineModule> module);
@@ -209,6 +213,7 @@ class Engine {
   void RememberModule(size_t id, void* module) const;
   // Logs the exception being handled, as SafeCall does.
   void CallbackFailed(const Object* owner, const char* what);
+  void Mirror(const Behaviour* b);  // updating_ after a change of b's flags
 
   EngineConfig config_;
   double time_ = 0;
@@ -219,6 +224,7 @@ class Engine {
   int screenWidth_;
   int screenHeight_;
   bool bannerStripReserved_ = false;
+  float safeInsetTop_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
   int callbackErrors_ = 0;
@@ -240,6 +246,9 @@ class Engine {
 
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
+  // Beside behaviours_: 1 where the behaviour is enabled and started, so the update loops
+  // skip the rest without touching them.
+  std::vector<uint8_t> updating_;
   bool needsCompact_ = false;
   int buildDepth_ = 0;
   std::vector<std::shared_ptr<LifeToken>> pendingAwake_;

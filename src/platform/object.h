@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph: objects in a hierarchy with transforms, components on objects, and safe
 // references that know when their target has been destroyed.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -161,16 +162,18 @@ class GameObject final : public Object {
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
+  // Kept until any transform changes, so repeated questions in a frame cost one product.
   Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
   // --- interface rectangle
   bool isRect() const { return rect_ != nullptr; }
-  // Makes the object a rect object on first use. Taken to be changed: a change notice
-  // (platform/scene_changes.h) says the object may have moved.
+  // Makes the object a rect object on first use. Taken to be changed when asked for (the
+  // object may have moved: kept matrices are dropped, a change notice is due), so write
+  // through it at once rather than keep it across other work.
   RectLayout& rect();
   const RectLayout* rectOrNull() const { return rect_.get(); }
   // Size of the rectangle in its own local units.
@@ -211,8 +214,11 @@ class GameObject final : public Object {
   GameObject() = default;
   // Change notices: the object's world matrix may have changed (noted once a frame).
   void NoteMoved() {
+    transformGeneration_.fetch_add(1, std::memory_order_relaxed);
     if (movedSlot_ == kNotMoved) MarkMoved();
   }
+  // Bumped by every transform change anywhere; kept matrices are good while it stands.
+  static inline std::atomic<uint64_t> transformGeneration_{1};
   void MarkMoved();
   void AttachComponent(std::unique_ptr<Component> c);
   void RefreshActive();  // recomputes activeInHierarchy_ down the subtree
@@ -231,6 +237,10 @@ class GameObject final : public Object {
   Vec3 localScale_{1, 1, 1};
   std::unique_ptr<RectLayout> rect_;
   size_t movedSlot_ = kNotMoved;  // in the engine's moved list, while a notice is due
+  mutable uint64_t worldGeneration_ = 0;
+  mutable uint64_t inverseGeneration_ = 0;
+  mutable Mat4 world_;
+  mutable Mat4 inverse_;
 };
 
 class Component : public Object {

@@ -146,12 +146,8 @@ void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
 bool IsUpgradeButton(const Tappable& t) {
   return t.object && t.object->parent() && t.object->parent()->name == "BuildUi";
 }
-// The remove cross of a stage-one dish is being made part of the whole dish's press. The
-// skin shop's grid keeps its rows 185 units apart, under a finger on a tablet or a landscape
-// window: its areas grow only up to the next item.
-bool SizedElsewhere(const Tappable& t) {
-  return t.path.ends_with("/Wrong") || t.path.find("/SkinScrollView/") != std::string::npos;
-}
+// The remove cross of a stage-one dish is being made part of the whole dish's press.
+bool SizedElsewhere(const Tappable& t) { return t.path.ends_with("/Wrong"); }
 
 std::string Describe(const PixelRect& r) {
   std::ostringstream s;
@@ -182,6 +178,11 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
           << screen << ": " << t.path << " " << Describe(r) << " leaves the " << w << "x" << h << " window";
       EXPECT_LE(r.top(), stripTop + kSlack) << screen << ": " << t.path << " " << Describe(r)
                                             << " reaches into the banner strip (from " << stripTop << " down)";
+      // A tall phone's status bar and camera cut-out keep the top 24 dp.
+      if (h > 2 * w && !t.world) {
+        EXPECT_GE(r.y, 24 * finger / 48 - kSlack)
+            << screen << ": " << t.path << " " << Describe(r) << " is under the status bar of a tall screen";
+      }
     }
     for (size_t i = 0; i < taps.size(); ++i)
       for (size_t j = i + 1; j < taps.size(); ++j) {

@@ -1,8 +1,13 @@
 #include "app/runner/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace bistrova {
 
@@ -102,6 +107,45 @@ std::string UsageText() {
          "2 bad arguments; 3 the autoplay bot got stuck; 4 the data folder is in use by another copy\n"
          "of the game; 5 progress could not be saved (the last save failed). SIGINT and SIGTERM save\n"
          "and end the game.\n";
+}
+
+DataDirProblem CheckDataDir(const std::filesystem::path& dir, bool given) {
+  namespace fs = std::filesystem;
+  const std::string name = (given ? "--data-dir " : "the data folder ") + dir.string();
+  // Not a folder at all is a bad argument; a folder nothing can be written in, a lost run.
+  auto problem = [&](std::string why, int code = 2) { return DataDirProblem{code, name + " " + why}; };
+  std::error_code ec;
+  const fs::file_status st = fs::status(dir, ec);
+  if (fs::exists(st) && !fs::is_directory(st)) return problem("is not a folder");
+  if (!fs::exists(st)) {
+    fs::create_directories(dir, ec);
+    if (ec) {
+      const bool denied = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system;
+      return problem("cannot be created: " + ec.message(), denied ? 5 : 2);
+    }
+  }
+  return {};
+}
+
+DataDirProblem CheckDataDirWritable(const std::filesystem::path& dir, bool given) {
+  const std::string name = (given ? "--data-dir " : "the data folder ") + dir.string();
+  auto problem = [&](std::string why, int code) { return DataDirProblem{code, name + " " + why}; };
+  // A file made and removed at once: the only sure test of whether saves can land here. Its
+  // name is a temporary's, which the next start clears should a kill leave it.
+  const std::filesystem::path probe = dir / ("bistrova-probe.tmp-" + std::to_string(::getpid()) + "-0");
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EROFS) return problem("is on a read-only file system: nothing could be saved", 5);
+    if (err != EEXIST)
+      return problem(
+          "cannot be written (" + std::error_code(err, std::generic_category()).message() + "): nothing could be saved",
+          5);
+    return {};
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

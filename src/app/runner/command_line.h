@@ -44,4 +44,17 @@ std::string UsageText();
 bool IsScreenshotMoment(const std::string& moment);
 bool ParseWindowSize(const std::string& text, std::pair<int, int>& out);
 
+// Whether the game can keep its files in dir (created if missing): exitCode 0 if so, else
+// the exit code and the one line saying why: 2 when it is no folder (a bad argument), 5 when
+// nothing can ever be saved in it (unwritable, a read-only file system). given: it was
+// named with --data-dir.
+struct DataDirProblem {
+  int exitCode = 0;
+  std::string text;
+};
+DataDirProblem CheckDataDir(const std::filesystem::path& dir, bool given);
+// The part of the check that makes (and removes) a file in dir: run once the folder lock is
+// held, so a second copy touches nothing there.
+DataDirProblem CheckDataDirWritable(const std::filesystem::path& dir, bool given);
+
 }  // namespace bistrova

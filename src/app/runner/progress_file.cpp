@@ -188,14 +188,15 @@ bool Import(const fs::path& dataDir, const Contents& contents, std::string* why)
     *why = "the progress there could not be kept aside, so it was not replaced";
     return false;
   }
-  if (!files::WriteFileAtomic(SavePath(dataDir), contents.save)) {
+  // Written as the game writes them, so the digests beside them vouch for the new bytes.
+  if (!files::WriteGeneration(SavePath(dataDir), contents.save)) {
     *why = "the save file could not be written; nothing was replaced";
     return false;
   }
-  if (!files::WriteFileAtomic(PrefsPath(dataDir), Prefs::Serialize(prefs))) {
+  if (!files::WriteGeneration(PrefsPath(dataDir), Prefs::Serialize(prefs))) {
     // Half an import is no import: the old save goes back.
     if (oldSave)
-      files::WriteFileAtomic(SavePath(dataDir), *oldSave);
+      files::WriteGeneration(SavePath(dataDir), *oldSave);
     else {
       std::error_code ec;
       fs::remove(SavePath(dataDir), ec);

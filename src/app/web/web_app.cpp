@@ -54,6 +54,19 @@ EM_JS(void, bistrova_set_canvas_size, (int width, int height), {
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
 });
+// What a status bar or a camera cut-out covers at the top (CSS pixels): env() is only
+// readable through a style, so a hidden probe is as tall as the inset.
+EM_JS(double, bistrova_safe_inset_top, (), {
+  let probe = document.getElementById('bistrova-safe-top');
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.id = 'bistrova-safe-top';
+    probe.style.cssText = 'position:fixed;top:0;left:0;width:0;visibility:hidden;pointer-events:none;' +
+                          'height:env(safe-area-inset-top, 0px)';
+    document.body.appendChild(probe);
+  }
+  return probe.getBoundingClientRect().height || 0;
+});
 EM_JS(double, bistrova_worker_up_at, (), {
   return (Module.bistrovaTimes && Module.bistrovaTimes.worker) || 0;
 });
@@ -148,6 +161,7 @@ void WebGame::UpdateSizes() {
   input_.SetSizes(w, h, dw, dh);
   // The same path as a resized desktop window: the layout follows the real viewport.
   engine().SetScreenSize(dw, dh);
+  engine().SetSafeInsetTop(static_cast<float>(bistrova_safe_inset_top() * dpr));
   EventSystem::UpdateCanvases(engine());
 }
 

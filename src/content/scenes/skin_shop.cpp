@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/widgets.h"
 #include "skins/skin_controller.h"
 
@@ -196,6 +197,7 @@ constexpr Vec2 kListSize{940, 570};
 constexpr float kCellX = 300;
 constexpr float kCellY = 185;
 constexpr float kItemSize = 172;
+constexpr float kBodyWidth = 1000;
 
 GameObject* Child(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
   if (GameObject* found = parent->FindChild(name)) return found;
@@ -243,12 +245,13 @@ void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinControl
 
   GameObject* lock = Fill(item, "Lock", 6);
   AddImage(lock, "UI/panel_dark", kLockShade, ImageType::Sliced);
+  FingerSized(lock)->most = {kCellX - 8, kCellY - 8};  // a press on it is answered
   Picture(Rect(lock, "Icon", {0, 0}, {84, 84}), "UI/lock");
 
   GameObject* unlock = Fill(item, "UnLock");
   AddImage(unlock, "", Color::Clear());  // takes the taps
   auto* toggle = unlock->AddComponent<Toggle>();
-  FingerSized(unlock)->most = {kCellX - 8, kCellY - 8};  // never onto the next item
+  FingerSized(unlock)->most = {kCellX - 8, kCellY - 8};  // never onto the next item (SkinGridFit)
   toggle->group = group;
   toggle->onValueChanged.AddListener([controller](bool isOn) {
     if (controller) controller->SelectStairSkin(isOn);
@@ -265,6 +268,47 @@ void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinControl
   bling->SetActive(false);
 }
 
+// Where a unit of the canvas is small on the screen (a tablet, a landscape window), three
+// rows of items cannot each keep a finger-wide area: the nine then stand in two rows, five
+// and four, a finger apart, and the list and the panel widen to hold them.
+class SkinGridFit : public Behaviour {
+ public:
+  void LateUpdate() override {
+    GameObject* body = gameObject();
+    const float unit = body->lossyScale().x;
+    if (!(unit > 0)) return;
+    const float dp = screen_layout::PixelsPerDp(Screen::width(), Screen::height());
+    const float finger = FingerTarget::kFingerDp * dp / unit + 8;  // with a gap
+    const bool twoRows = finger > kCellY;
+    const float pitch = twoRows ? std::max(finger, kItemSize + 20) : 0;
+    if (twoRows == twoRows_ && pitch == pitch_) return;
+    twoRows_ = twoRows, pitch_ = pitch;
+    const Vec2 list = twoRows ? Vec2{std::max(kListSize.x, 5 * pitch + 20), kListSize.y} : kListSize;
+    body->rect().sizeDelta.x = std::max(kBodyWidth, list.x + 60);
+    GameObject* view = body->FindChild("SkinScrollView");
+    GameObject* content = view ? view->FindChild("Content") : nullptr;
+    GameObject* page = content ? content->FindChild("Random") : nullptr;
+    if (!page) return;
+    for (GameObject* o : {view, content, page}) o->rect().sizeDelta = list;
+    for (int i = 0; i < page->childCount(); ++i) {
+      GameObject* item = page->GetChild(i);
+      Vec2 at{(static_cast<float>(i % 3) - 1) * kCellX, (1 - static_cast<float>(i / 3)) * kCellY};
+      if (twoRows)
+        at = i < 5 ? Vec2{(static_cast<float>(i) - 2) * pitch, pitch / 2}
+                   : Vec2{(static_cast<float>(i - 5) - 1.5f) * pitch, -pitch / 2};
+      item->SetLocalPosition({at.x, at.y, 0});
+      const Vec2 most = twoRows ? Vec2{pitch - 8, pitch - 8} : Vec2{kCellX - 8, kCellY - 8};
+      for (const char* part : {"UnLock", "Lock"})
+        if (GameObject* o = item->FindChild(part))
+          if (auto* target = o->GetComponent<FingerTarget>()) target->most = most;
+    }
+  }
+
+ private:
+  bool twoRows_ = false;
+  float pitch_ = -1;
+};
+
 ScrollRect* SkinList(GameObject* body, const Ref<SkinController>& controller) {
   GameObject* view = Rect(body, "SkinScrollView", kListAt, kListSize);
   AddImage(view, "", Color::Clear());  // drags start anywhere in the list
@@ -279,6 +323,7 @@ ScrollRect* SkinList(GameObject* body, const Ref<SkinController>& controller) {
   GameObject* page = Rect(content, "Random", {0, 0}, kListSize);
   auto* group = page->AddComponent<ToggleGroup>();
   for (int i = 0; i < kSkinCount; ++i) Item(page, i, group, controller);
+  body->AddComponent<SkinGridFit>();
   return scroll;
 }
 
