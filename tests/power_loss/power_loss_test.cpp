@@ -42,9 +42,9 @@ struct Op {
 bool recording = false;
 bool dropFolderSync = false;  // as if the code made no folder fsync
 std::string root;
-std::map<int, int> fileFds;           // fd -> inode
+std::map<int, int> fileFds;            // fd -> inode
 std::map<int, std::string> folderFds;  // fd -> folder
-std::map<std::string, int> names;     // the live names, to know the inode a rename moves
+std::map<std::string, int> names;      // the live names, to know the inode a rename moves
 int nextInode = 0;
 std::vector<Op> ops;
 
@@ -232,7 +232,7 @@ const char* KindName(Op::Kind k) {
 
 struct CutRun {
   int states = 0;
-  std::vector<std::string> bad;        // states that came back with too old a save
+  std::vector<std::string> bad;         // states that came back with too old a save
   std::map<std::string, int> outcomes;  // "newest" / "in flight" / ... -> count
 };
 
@@ -280,20 +280,19 @@ CutRun PowerCuts(bool dropFolderSync) {
       for (size_t at : prefAt) prefsSet += at <= cut;
       const int coins = std::max(got.coins, 0), round = std::max(got.round, 0);
       const bool ok = (coins == saves || coins == saves + 1) && (round == prefsSet || round == prefsSet + 1);
-      const std::string where = "cut after op " + std::to_string(cut) + " (" +
-                                (cut ? KindName(ops[cut - 1].kind) + std::string(" ") +
-                                           fs::path(ops[cut - 1].b.empty() ? ops[cut - 1].a : ops[cut - 1].b)
-                                               .filename()
-                                               .string()
-                                     : std::string("start")) +
-                                "), " + std::to_string(survive) + " of " + std::to_string(unsynced) +
-                                " unsynced changes kept: save " + std::to_string(coins) + " of " +
-                                std::to_string(saves) + " returned, preference " + std::to_string(round) + " of " +
-                                std::to_string(prefsSet);
+      const std::string where =
+          "cut after op " + std::to_string(cut) + " (" +
+          (cut ? KindName(ops[cut - 1].kind) + std::string(" ") +
+                     fs::path(ops[cut - 1].b.empty() ? ops[cut - 1].a : ops[cut - 1].b).filename().string()
+               : std::string("start")) +
+          "), " + std::to_string(survive) + " of " + std::to_string(unsynced) + " unsynced changes kept: save " +
+          std::to_string(coins) + " of " + std::to_string(saves) + " returned, preference " + std::to_string(round) +
+          " of " + std::to_string(prefsSet);
       if (verbose) std::printf("%s%s\n", ok ? "" : "BAD ", where.c_str());
       if (!ok) run.bad.push_back(where);
-      ++run.outcomes[coins == saves ? "the newest returned save" : coins == saves + 1 ? "the save in flight"
-                                                                                       : "an older save"];
+      ++run.outcomes[coins == saves       ? "the newest returned save"
+                     : coins == saves + 1 ? "the save in flight"
+                                          : "an older save"];
     }
   }
   Log::SetStderr(true);

@@ -61,7 +61,8 @@ ReplayFolder::ReplayFolder(const Options& options) {
   if (options.dataDir) {
     dir_ = *options.dataDir;
     std::error_code ec;
-    for (const char* name : {"game_SaveData/Bistrova.text", "prefs.json"})
+    for (const char* name :
+         {"game_SaveData/Bistrova.text", "game_SaveData/Bistrova.text.prev", "prefs.json", "prefs.json.prev"})
       if (std::filesystem::exists(dir_ / name, ec))
         error_ = "the replay starts from its own progress: " + dir_.string() + " already holds some (" + name +
                  "); give an empty folder";
