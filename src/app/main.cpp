@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!ProgressSaved(session.engine())) {
+    Log::FlushRepeats();
     std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n", dataDir.c_str());
     return kNotSavedExit;
   }

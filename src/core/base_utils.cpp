@@ -179,7 +179,10 @@ GameData& BaseUtils::LoadGameData(GameData& gameData, LoadReport* report) {
                 "; ignored");
     // The file stays in place for the other fields; the next save replaces it.
     const bool onlyUnknown = result.refused.empty() && result.missing.empty();
-    files::KeepCopy(path, *bytes, onlyUnknown ? "has members the game does not know" : "has values the game cannot use",
+    files::KeepCopy(path, *bytes,
+                    !result.refused.empty() ? "has values the game cannot use"
+                    : !onlyUnknown          ? "lacks members"
+                                            : "has members the game does not know",
                     onlyUnknown ? LogLevel::Info : LogLevel::Error);
   }
   if (result.trailingBytes)

@@ -69,6 +69,8 @@ class SceneWatcher {
   virtual void Added(Component& /*c*/) {}
   virtual void Removed(Component& /*c*/) {}
   virtual void Changed(Component& /*c*/, ChangeMask /*what*/) {}
+  // The engine it watched is going away while it was still registered: it is no longer.
+  virtual void Unwatched() {}
 };
 
 class SceneChanges {
@@ -76,6 +78,7 @@ class SceneChanges {
   static constexpr int kMaxWatchers = 8;
 
   explicit SceneChanges(Engine& engine) : engine_(engine) {}
+  ~SceneChanges();
   SceneChanges(const SceneChanges&) = delete;
   SceneChanges& operator=(const SceneChanges&) = delete;
 

@@ -201,9 +201,11 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       for (GameObject* root : engine().AllRoots())
         if (!OnBanner(root)) CollectTexts(*root, texts);
       const float least = 0.022f * std::min(w, h);
-      for (const ShownText& t : texts)
+      for (const ShownText& t : texts) {
+        if (Popping() && t.path.find("StepPanel/Next/") != std::string::npos) continue;
         EXPECT_GE(t.pixels, least - 0.5f)
             << screen << ": " << t.path << " \"" << t.text << "\" is drawn at " << t.pixels << " px";
+      }
     }
     checked[screen] = taps.size();
     if (getenv("LAYOUT_DUMP"))
@@ -225,6 +227,13 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     if (plate && plate->activeInHierarchy()) return "stage one";
     if (Active("StepPanel") && hud().steps == 1) return "stage two";
     return "";
+  }
+
+  // The Next button growing in or shrinking away: its text is not yet at its size.
+  bool Popping() {
+    const GameObject* next = hud().gameObject()->Find("StepPanel/Next");
+    const float scale = next ? next->localScale().x : 0;
+    return scale > 1e-3f && scale < 1 - 1e-3f;
   }
 
   // Lets the bot play one order and checks every screen it passes, once each screen has

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"AByteFlippedInItsHeader", [](const std::string& g) { return Flip(g, 20); }, "is damaged"},
         BadReplay{"CutInItsHeader", [](const std::string& g) { return g.substr(0, 30); }, "cut short in its header"},
         BadReplay{"FromAnotherVersion", [](const std::string&) { return OfVersion("0.9"); },
-                  "was recorded by bistrova 0.9; this is bistrova 1.0"},
+                  "was recorded by bistrova 0.9; this is bistrova 1.1"},
         BadReplay{"OfALaterFormat",
                   [](const std::string& g) {
                     std::string b = g;

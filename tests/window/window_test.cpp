@@ -382,6 +382,17 @@ TEST(Window, TheRendererKeepsTheScenesMeshesByItsChangeNotices) {
       seen();
     }
     EXPECT_GT(r.stats().stillMeshes, 3) << "posed where they are, they are at rest";
+
+    // An engine that goes first takes its notices along; the renderer then draws another.
+    {
+      Engine brief;
+      brief.SetScreenSize(DemoPicture::kW, DemoPicture::kH);
+      demo::Build(brief);
+      brief.Step(1.0f / 60);
+      r.Render(brief, DemoPicture::kW, DemoPicture::kH);
+      EXPECT_GT(r.stats().meshesDrawn, 5);
+    }
+    EXPECT_EQ(seen(), all);
   }
   QuitVideo();
 }

@@ -61,6 +61,7 @@ int RunHeadless(const Options& options) {
   session.Quit();
   if (recorder) recorder->Finish();
   if (!ProgressSaved(engine)) {
+    Log::FlushRepeats();  // the counts of the failures before the line that sums them up
     std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n",
                  session.options().dataDir.c_str());
     return kNotSavedExit;

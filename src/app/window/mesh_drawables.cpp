@@ -53,6 +53,12 @@ void MeshDrawables::Unwatch() {
   index_.clear();
 }
 
+void MeshDrawables::Unwatched() {
+  engine_ = nullptr;
+  entries_.clear();
+  index_.clear();
+}
+
 void MeshDrawables::Added(Component& c) {
   if (index_.count(&c)) return;
   index_.emplace(&c, entries_.size());

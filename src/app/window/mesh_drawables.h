@@ -2,7 +2,7 @@
 // The scene's meshes as the renderer keeps them, fed by the engine's change notices: a frame
 // reads their places from here instead of working them out again, and each carries a
 // number that moves on only when its place, look, shape or visibility really changed, so
-// the still layer need not compare every mesh. The engine must outlive the watching.
+// the still layer need not compare every mesh.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +39,7 @@ class MeshDrawables : public SceneWatcher {
   void Added(Component& c) override;
   void Removed(Component& c) override;
   void Changed(Component& c, ChangeMask what) override;
+  void Unwatched() override;
 
  private:
   Engine* engine_ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/window/mesh_detail.h"
 #include "app/window/shaders.h"
 #include "app/window/text_quads.h"
+#include "platform/application.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 
@@ -65,7 +66,12 @@ constexpr const char* kUniformNames[] = {
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
     : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), moving_(gl_), still_(gl_) {
-  if (!text_) text_ = std::make_unique<text::TextEngine>();
+  if (!text_) {
+    text::TextEngineOptions options;
+    if (DeviceReadsTraditionalChinese(Application::localeOverride()))
+      options.families = text::FontFamilies::Traditional();
+    text_ = std::make_unique<text::TextEngine>(options);
+  }
 }
 
 Renderer::~Renderer() {

@@ -1,5 +1,5 @@
-// The short effects. Levels are set by peak so the set sounds even: UI ticks quieter,
-// rewards fuller.
+// The short effects. Levels are set by peak so the set sounds even, rewards fuller; the
+// button tick, short as it is, goes as high as the rest to stand out over the music.
 #include <cmath>
 
 #include "content/sounds/sound_recipes.h"
@@ -73,7 +73,8 @@ std::vector<float> Point() {
              .glideTime = 0.05,
              .env = {.attack = 0.0015, .decay = 0.016, .release = 0.012}},
             {{1.0, 1.0f}, {2.0, 0.15f}});
-  t.ScaleToPeak(0.45f);
+  // A short tick carries little energy for its peak: this high, it is heard over the music.
+  t.ScaleToPeak(0.8f);
   return t.Take();
 }
 

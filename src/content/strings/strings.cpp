@@ -12,81 +12,85 @@ namespace {
 // One row per text so that no language can lack an entry.
 constexpr StringRow kRows[] = {
     // Loading screen
-    {"loading", "加载中…", "جارٍ التحميل…", "Loading…"},
-    {"tagline", "三明治小店", "متجر السندويتشات", "Sandwich Shop"},
+    {"loading", "加载中…", "جارٍ التحميل…", "Loading…", "載入中…"},
+    {"tagline", "三明治小店", "متجر السندويتشات", "Sandwich Shop", "三明治小店"},
     // Main screen
-    {"coins", "金币", "العملات", "Coins"},
-    {"day", "天数", "اليوم", "Day"},
-    {"todays_orders", "今日订单", "طلبات اليوم", "Today's orders"},
-    {"order", "顾客点单", "طلب الزبون", "Order"},
-    {"start", "开始", "ابدأ", "Start"},
-    {"build", "建造", "البناء", "Build"},
-    {"shop", "商店", "المتجر", "Shop"},
-    {"settings", "设置", "الإعدادات", "Settings"},
-    {"home", "主页", "الرئيسية", "Home"},
-    {"leave_order", "离开这个订单？", "هل تترك هذا الطلب؟", "Leave this order?"},
-    {"leave", "离开", "مغادرة", "Leave"},
-    {"keep_cooking", "继续制作", "متابعة التحضير", "Keep cooking"},
+    {"coins", "金币", "العملات", "Coins", "金幣"},
+    {"day", "天数", "اليوم", "Day", "天數"},
+    {"todays_orders", "今日订单", "طلبات اليوم", "Today's orders", "今日訂單"},
+    {"order", "顾客点单", "طلب الزبون", "Order", "顧客點單"},
+    {"start", "开始", "ابدأ", "Start", "開始"},
+    {"build", "建造", "البناء", "Build", "建造"},
+    {"shop", "商店", "المتجر", "Shop", "商店"},
+    {"settings", "设置", "الإعدادات", "Settings", "設定"},
+    {"home", "主页", "الرئيسية", "Home", "主頁"},
+    {"leave_order", "离开这个订单？", "هل تترك هذا الطلب؟", "Leave this order?", "離開這個訂單？"},
+    {"leave", "离开", "مغادرة", "Leave", "離開"},
+    {"keep_cooking", "继续制作", "متابعة التحضير", "Keep cooking", "繼續製作"},
     // Cooking stages
-    {"next", "下一步", "التالي", "Next"},
-    {"step_place", "摆放", "الترتيب", "Place"},
-    {"step_stack", "叠放", "التكديس", "Stack"},
-    {"step_cut", "切开", "التقطيع", "Cut"},
-    {"hint_place", "把食材拖到盘子里", "اسحب المكونات إلى الأطباق", "Drag the ingredients onto the dishes"},
-    {"hint_stack", "把食材拖到面包上", "اسحب المكونات فوق الخبز", "Drag each ingredient onto the bread"},
-    {"hint_cut", "推动滑块切开三明治", "حرّك المنزلق لتقطيع الساندويتش", "Slide to cut the sandwich"},
-    {"perfect", "完美！", "ممتاز!", "Perfect!"},
-    {"great", "太棒了！", "رائع!", "Great!"},
-    {"good", "不错", "جيد", "Good"},
-    {"oops", "哎呀", "أوه لا", "Oops"},
+    {"next", "下一步", "التالي", "Next", "下一步"},
+    {"step_place", "摆放", "الترتيب", "Place", "擺放"},
+    {"step_stack", "叠放", "التكديس", "Stack", "疊放"},
+    {"step_cut", "切开", "التقطيع", "Cut", "切開"},
+    {"hint_place", "把食材拖到盘子里", "اسحب المكونات إلى الأطباق", "Drag the ingredients onto the dishes",
+     "把食材拖到盤子裡"},
+    {"hint_stack", "把食材拖到面包上", "اسحب المكونات فوق الخبز", "Drag each ingredient onto the bread",
+     "把食材拖到麵包上"},
+    {"hint_cut", "推动滑块切开三明治", "حرّك المنزلق لتقطيع الساندويتش", "Slide to cut the sandwich",
+     "推動滑塊切開三明治"},
+    {"perfect", "完美！", "ممتاز!", "Perfect!", "完美！"},
+    {"great", "太棒了！", "رائع!", "Great!", "太棒了！"},
+    {"good", "不错", "جيد", "Good", "不錯"},
+    {"oops", "哎呀", "أوه لا", "Oops", "哎呀"},
     // Settlement and rewards
-    {"order_complete", "订单完成", "اكتمل الطلب", "Order complete"},
-    {"reward", "奖励", "المكافأة", "Reward"},
-    {"collect", "领取", "استلام", "Collect"},
-    {"double", "双倍领取", "ضاعفها", "Double"},
-    {"triple", "三倍领取", "ثلاثة أضعاف", "Triple"},
-    {"no_thanks", "不用了", "لا، شكرًا", "No thanks"},
-    {"watch_ad", "看广告", "شاهد إعلانًا", "Watch ad"},
-    {"free_coins", "免费金币", "عملات مجانية", "Free coins"},
-    {"ad_loading", "广告加载中", "جارٍ تحميل الإعلان", "Ad loading"},
-    {"no_ad", "暂无广告", "لا يوجد إعلان الآن", "No ad right now"},
-    {"advert", "广告", "إعلان", "Advert"},
-    {"day_complete", "今日营业结束", "انتهى يوم العمل", "Day complete"},
-    {"welcome_back", "欢迎回来", "مرحبًا بعودتك", "Welcome back"},
-    {"idle_income", "离线收益", "أرباح غيابك", "Idle income"},
+    {"order_complete", "订单完成", "اكتمل الطلب", "Order complete", "訂單完成"},
+    {"reward", "奖励", "المكافأة", "Reward", "獎勵"},
+    {"collect", "领取", "استلام", "Collect", "領取"},
+    {"double", "双倍领取", "ضاعفها", "Double", "雙倍領取"},
+    {"triple", "三倍领取", "ثلاثة أضعاف", "Triple", "三倍領取"},
+    {"no_thanks", "不用了", "لا، شكرًا", "No thanks", "不用了"},
+    {"watch_ad", "看广告", "شاهد إعلانًا", "Watch ad", "看廣告"},
+    {"free_coins", "免费金币", "عملات مجانية", "Free coins", "免費金幣"},
+    {"ad_loading", "广告加载中", "جارٍ تحميل الإعلان", "Ad loading", "廣告載入中"},
+    {"no_ad", "暂无广告", "لا يوجد إعلان الآن", "No ad right now", "暫無廣告"},
+    {"advert", "广告", "إعلان", "Advert", "廣告"},
+    {"day_complete", "今日营业结束", "انتهى يوم العمل", "Day complete", "今日營業結束"},
+    {"welcome_back", "欢迎回来", "مرحبًا بعودتك", "Welcome back", "歡迎回來"},
+    {"idle_income", "离线收益", "أرباح غيابك", "Idle income", "離線收益"},
     // Building
-    {"build_title", "装修餐厅", "طوّر مطعمك", "Build your restaurant"},
-    {"level", "等级", "المستوى", "Level"},
-    {"total_level", "总等级", "المستوى الكلي", "Total level"},
-    {"income", "收益", "الدخل", "Income"},
-    {"price", "价格", "السعر", "Price"},
-    {"upgrade", "升级", "ترقية", "Upgrade"},
-    {"max_level", "已满级", "أعلى مستوى", "Max level"},
-    {"not_enough_coins", "金币不足", "العملات غير كافية", "Not enough coins"},
+    {"build_title", "装修餐厅", "طوّر مطعمك", "Build your restaurant", "裝修餐廳"},
+    {"level", "等级", "المستوى", "Level", "等級"},
+    {"total_level", "总等级", "المستوى الكلي", "Total level", "總等級"},
+    {"income", "收益", "الدخل", "Income", "收益"},
+    {"price", "价格", "السعر", "Price", "價格"},
+    {"upgrade", "升级", "ترقية", "Upgrade", "升級"},
+    {"max_level", "已满级", "أعلى مستوى", "Max level", "已滿級"},
+    {"not_enough_coins", "金币不足", "العملات غير كافية", "Not enough coins", "金幣不足"},
     // Skin shop
-    {"skins", "皮肤", "المظاهر", "Skins"},
-    {"unlock", "解锁", "فتح", "Unlock"},
-    {"random_unlock", "随机解锁", "فتح عشوائي", "Random unlock"},
-    {"locked", "未解锁", "مقفل", "Locked"},
-    {"locked_hint", "用随机解锁赢取它", "اربحه بالفتح العشوائي", "Win it with Random unlock"},
-    {"select", "选择", "اختيار", "Select"},
-    {"selected", "已选择", "مُختار", "Selected"},
+    {"skins", "皮肤", "المظاهر", "Skins", "造型"},
+    {"unlock", "解锁", "فتح", "Unlock", "解鎖"},
+    {"random_unlock", "随机解锁", "فتح عشوائي", "Random unlock", "隨機解鎖"},
+    {"locked", "未解锁", "مقفل", "Locked", "未解鎖"},
+    {"locked_hint", "用随机解锁赢取它", "اربحه بالفتح العشوائي", "Win it with Random unlock", "用隨機解鎖贏取它"},
+    {"select", "选择", "اختيار", "Select", "選擇"},
+    {"selected", "已选择", "مُختار", "Selected", "已選擇"},
     // Settings
-    {"music", "音乐", "الموسيقى", "Music"},
-    {"sound", "音效", "المؤثرات الصوتية", "Sound"},
-    {"language", "语言", "اللغة", "Language"},
-    {"on", "开", "تشغيل", "On"},
-    {"off", "关", "إيقاف", "Off"},
-    {"close", "关闭", "إغلاق", "Close"},
-    {"back", "返回", "رجوع", "Back"},
+    {"music", "音乐", "الموسيقى", "Music", "音樂"},
+    {"sound", "音效", "المؤثرات الصوتية", "Sound", "音效"},
+    {"language", "语言", "اللغة", "Language", "語言"},
+    {"on", "开", "تشغيل", "On", "開"},
+    {"off", "关", "إيقاف", "Off", "關"},
+    {"close", "关闭", "إغلاق", "Close", "關閉"},
+    {"back", "返回", "رجوع", "Back", "返回"},
     // Advert overlay and banner
-    {"ad_badge", "广告", "إعلان", "AD"},
-    {"ad_reward_earned", "已获得奖励", "حصلت على المكافأة", "Reward earned"},
-    {"ad_download", "立即下载", "حمّل التطبيق", "Download the app"},
-    {"ad_dislike_title", "为什么关闭这条广告？", "لماذا تريد إغلاق هذا الإعلان؟", "Why close this ad?"},
-    {"ad_not_interested", "不感兴趣", "غير مهتم", "Not interested"},
-    {"ad_seen_too_often", "看过太多次了", "رأيته مرات كثيرة", "Seen it too often"},
-    {"cancel", "取消", "إلغاء", "Cancel"},
+    {"ad_badge", "广告", "إعلان", "AD", "廣告"},
+    {"ad_reward_earned", "已获得奖励", "حصلت على المكافأة", "Reward earned", "已獲得獎勵"},
+    {"ad_download", "立即下载", "حمّل التطبيق", "Download the app", "立即下載"},
+    {"ad_dislike_title", "为什么关闭这条广告？", "لماذا تريد إغلاق هذا الإعلان؟", "Why close this ad?",
+     "為什麼關閉這則廣告？"},
+    {"ad_not_interested", "不感兴趣", "غير مهتم", "Not interested", "不感興趣"},
+    {"ad_seen_too_often", "看过太多次了", "رأيته مرات كثيرة", "Seen it too often", "看過太多次了"},
+    {"cancel", "取消", "إلغاء", "Cancel", "取消"},
 };
 
 }  // namespace
@@ -94,16 +98,18 @@ constexpr StringRow kRows[] = {
 std::span<const StringRow> StringTable() { return kRows; }
 
 void RegisterStrings(Localization& localization) {
-  std::map<std::string, std::string> chinese, arabic, english;
+  std::map<std::string, std::string> chinese, arabic, english, traditional;
   for (const StringRow& row : kRows) {
     const std::string key(row.key);
     chinese[key] = std::string(row.chinese);
     arabic[key] = std::string(row.arabic);
     english[key] = std::string(row.english);
+    if (!row.traditional.empty()) traditional[key] = std::string(row.traditional);
   }
   localization.AddTable("Chinese", std::move(chinese));
   localization.AddTable("Arabic", std::move(arabic));
   localization.AddTable("English", std::move(english));
+  localization.AddTable(Localization::kTraditionalChinese, std::move(traditional));
 }
 
 }  // namespace bistrova::content

@@ -18,7 +18,7 @@ namespace bistrova::replay {
 
 // The game's version: a replay is only played by the version that recorded it. Raise it
 // whenever a change makes the same input play differently.
-inline constexpr std::string_view kGameVersion = "1.0";
+inline constexpr std::string_view kGameVersion = "1.1";
 inline constexpr uint16_t kFormatVersion = 1;
 inline constexpr std::string_view kMagic = "BSTRVREP";
 // A check record every this many frames, so damage shows in a file that was never closed.
