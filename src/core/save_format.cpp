@@ -323,10 +323,9 @@ ReadResult ApplyFields(const Json& root, GameData& data) {
     result.error = std::string("JSON root is ") + root.type_name() + ", not an object";
     return result;
   }
-  // By iterator, not a structured binding: the browser's compiler cannot capture one.
-  for (auto item = root.begin(); item != root.end(); ++item) {
-    const std::string key = item.key();
-    if (std::none_of(kFields.begin(), kFields.end(), [&](const Field& f) { return key == f.key; }))
+  for (const auto& [key, value] : root.items()) {
+    (void)value;
+    if (std::none_of(kFields.begin(), kFields.end(), [&name = key](const Field& f) { return name == f.key; }))
       result.unknown.push_back(key);
   }
   for (const Field& f : kFields) {

@@ -281,16 +281,26 @@ AnimatorModule* AnimatorModule::Get() {
   return e ? e->GetModule<AnimatorModule>() : nullptr;
 }
 
-void AnimatorModule::Unregister(Animator* a) { std::erase(animators_, a); }
+void AnimatorModule::Unregister(Animator* a) {
+  if (!advancing_) {
+    std::erase(animators_, a);
+    return;
+  }
+  // Mid-frame the list keeps its places; the gaps close when the frame's pass is done.
+  std::replace(animators_.begin(), animators_.end(), a, static_cast<Animator*>(nullptr));
+}
 
 void AnimatorModule::PostUpdate() {
   Engine& engine = Engine::Current();
   float dt = engine.deltaTime();
-  running_.assign(animators_.begin(), animators_.end());
-  for (auto& ref : running_)
-    if (Animator* a = ref.get(); a && a->isActiveAndEnabled())
+  // Those added during the pass wait for the next frame.
+  const size_t n = animators_.size();
+  advancing_ = true;
+  for (size_t i = 0; i < n; ++i)
+    if (Animator* a = animators_[i]; a && a->isActiveAndEnabled())
       engine.Guarded(a, "Animator", [a, dt] { a->Advance(dt); });
-  running_.clear();
+  advancing_ = false;
+  std::erase(animators_, nullptr);
 }
 
 }  // namespace bistrova

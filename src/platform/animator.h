@@ -164,8 +164,8 @@ class AnimatorModule : public EngineModule {
   void Unregister(Animator* a);
 
  private:
-  std::vector<Animator*> animators_;
-  std::vector<Ref<Animator>> running_;  // this frame's, kept for its capacity
+  std::vector<Animator*> animators_;  // null: unregistered during the frame's pass
+  bool advancing_ = false;
 };
 
 }  // namespace bistrova

@@ -254,8 +254,7 @@ Vec3 GameObject::position() const {
 
 void GameObject::SetPosition(Vec3 p) {
   Vec3 local = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
-  localPosition_ = local - AnchorShift();
-  NoteMoved();
+  Assign(localPosition_, local - AnchorShift());
 }
 
 Quat GameObject::rotation() const {
@@ -266,8 +265,7 @@ Quat GameObject::rotation() const {
 
 void GameObject::SetRotation(Quat q) {
   Quat parentRot = parent_ ? parent_->rotation() : Quat::Identity();
-  localRotation_ = (parentRot.Inverse() * q).Normalized();
-  NoteMoved();
+  Assign(localRotation_, (parentRot.Inverse() * q).Normalized());
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -132,25 +133,14 @@ class GameObject final : public Object {
 
   // --- transform (local values are relative to the parent)
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    NoteMoved();
-  }
+  // Setting a pose to the very value it has changes nothing: no notice, kept matrices stay.
+  void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) {
-    localRotation_ = q.Normalized();
-    NoteMoved();
-  }
+  void SetLocalRotation(Quat q) { Assign(localRotation_, q.Normalized()); }
   Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
-  void SetLocalEulerAngles(Vec3 e) {
-    localRotation_ = Quat::Euler(e);
-    NoteMoved();
-  }
+  void SetLocalEulerAngles(Vec3 e) { Assign(localRotation_, Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) {
-    localScale_ = s;
-    NoteMoved();
-  }
+  void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -220,6 +210,14 @@ class GameObject final : public Object {
   // Bumped by every transform change anywhere; kept matrices are good while it stands.
   static inline std::atomic<uint64_t> transformGeneration_{1};
   void MarkMoved();
+  // Bit for bit, so a -0 written over a 0 still counts as a change.
+  template <class T>
+  void Assign(T& field, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    NoteMoved();
+  }
   void AttachComponent(std::unique_ptr<Component> c);
   void RefreshActive();  // recomputes activeInHierarchy_ down the subtree
   void SetSceneRecursive(Scene* scene);

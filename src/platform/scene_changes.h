@@ -24,11 +24,11 @@
 // set directly is heard too. Callbacks read the scene; they must not change it.
 //
 // Nothing is recorded while no watcher is registered (headless runs pay nothing).
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "platform/float_bits.h"
 
 namespace bistrova {
 
@@ -49,12 +49,7 @@ class Digest {
     h_ ^= h_ >> 29;
     return *this;
   }
-  // By memcpy: the browser build's library has no std::bit_cast.
-  Digest& Add(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return Add(static_cast<uint64_t>(bits));
-  }
+  Digest& Add(float v) { return Add(static_cast<uint64_t>(FloatBits(v))); }
   Digest& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
   uint64_t value() const { return h_ | 1; }  // never 0
 

@@ -292,7 +292,8 @@ class SkinGridFit : public Behaviour {
     for (GameObject* o : {view, content, page}) o->rect().sizeDelta = list;
     for (int i = 0; i < page->childCount(); ++i) {
       GameObject* item = page->GetChild(i);
-      Vec2 at{(static_cast<float>(i % 3) - 1) * kCellX, (1 - static_cast<float>(i / 3)) * kCellY};
+      const int col = i % 3, row = i / 3;
+      Vec2 at{static_cast<float>(col - 1) * kCellX, static_cast<float>(1 - row) * kCellY};
       if (twoRows)
         at = i < 5 ? Vec2{(static_cast<float>(i) - 2) * pitch, pitch / 2}
                    : Vec2{(static_cast<float>(i - 5) - 1.5f) * pitch, -pitch / 2};

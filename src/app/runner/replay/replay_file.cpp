@@ -1,24 +1,14 @@
 #include "app/runner/replay/replay_file.h"
 
 #include <array>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstring>
+
+#include "platform/float_bits.h"
 
 namespace bistrova::replay {
 namespace {
-
-// By memcpy: the browser build's library has no std::bit_cast.
-uint32_t BitsOf(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-float FloatOf(uint32_t bits) {
-  float v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
 
 constexpr uint32_t kNoFile = 0xFFFFFFFFu;
 constexpr int kMaxSide = 16384;
@@ -49,7 +39,7 @@ void PutU32(std::string& out, uint32_t v) {
 void PutU64(std::string& out, uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
-void PutF32(std::string& out, float v) { PutU32(out, BitsOf(v)); }
+void PutF32(std::string& out, float v) { PutU32(out, FloatBits(v)); }
 void PutText(std::string& out, std::string_view text) {
   PutU8(out, static_cast<uint8_t>(text.size()));
   out.append(text.substr(0, 255));
@@ -82,7 +72,7 @@ class Cursor {
   uint16_t U16() { return static_cast<uint16_t>(Uint(2)); }
   uint32_t U32() { return static_cast<uint32_t>(Uint(4)); }
   uint64_t U64() { return Uint(8); }
-  float F32() { return FloatOf(U32()); }
+  float F32() { return FloatFromBits(U32()); }
   std::string Bytes(size_t n) {
     if (left() < n) {
       short_ = true;
@@ -184,7 +174,7 @@ float Writer::Frame(float dt, bool quantize, std::string& out) {
       PutU16(r, static_cast<uint16_t>(units));
     }
     lastUnits_ = units;
-  } else if (lastDt_ && BitsOf(*lastDt_) == BitsOf(dt)) {
+  } else if (lastDt_ && FloatBits(*lastDt_) == FloatBits(dt)) {
     if (++run_ == 255) EmitRun(out);
     return dt;
   } else {
