@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "upgrades/offline_time.h"
+#include "upgrades/spread_buttons.h"
 #include "core/coins.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
@@ -239,7 +240,10 @@ void BuildManager::UpgradeOnClick() {
   else
     Log::Error("BuildManager: no director to save the purchase");
 
-  if (item->childCount() == currentLevel) currentBtn->SetActive(false);
+  if (item->childCount() == currentLevel)
+    currentBtn->SetActive(false);
+  else if (auto* spread = buildUi->GetComponent<SpreadButtons>())
+    spread->Reveal(location);  // the new look shows before its button comes back over it
 }
 
 void BuildManager::AdMove() {
