@@ -1,5 +1,6 @@
-// A whole order played with keys alone: every press the focus ring makes goes through the
-// input module as a finger's would, and the game plays it to settlement.
+// A whole order played with keys alone, and with a gamepad's d-pad or stick alone: every
+// press the focus ring makes goes through the input module as a finger's would, and the
+// game plays it to settlement.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/gamepad_keys.h"
 #include "platform/ui/widgets.h"
 #include "support/game_session_test.h"
 
@@ -22,8 +24,43 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class FocusOrderTest : public GameSessionTest {
+enum class Device { Keyboard, DPad, Stick };
+struct Case {
+  const char* name;
+  Device device;
+};
+constexpr Case kCases[] = {
+    {"Keyboard", Device::Keyboard}, {"GamepadDPad", Device::DPad}, {"GamepadStick", Device::Stick}};
+
+class FocusOrderTest : public GameSessionTest, public ::testing::WithParamInterface<Case> {
  protected:
+  GamepadKeys pad_;
+  // One step forward, or a press, on the device under test.
+  void Act(bool press) {
+    Input& in = *engine().GetModule<Input>();
+    switch (GetParam().device) {
+      case Device::Keyboard:
+        in.QueueKey(press ? Key::Enter : Key::Tab, true);
+        in.QueueKey(press ? Key::Enter : Key::Tab, false);
+        break;
+      case Device::DPad:
+        pad_.Button(press ? PadButton::A : PadButton::Down, true, in);
+        pad_.Button(press ? PadButton::A : PadButton::Down, false, in);
+        break;
+      case Device::Stick:
+        if (press) {
+          pad_.Button(PadButton::A, true, in);
+          pad_.Button(PadButton::A, false, in);
+        } else {
+          pad_.Stick(0.1f, 0.9f, in);
+          Frames(1);
+          pad_.Stick(0.0f, 0.1f, in);
+        }
+        break;
+    }
+    Frames(3);
+    Until([&] { return !Ring().busy(); }, 2);
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine().Step(kFrame);
   }
@@ -34,20 +71,13 @@ class FocusOrderTest : public GameSessionTest {
     }
     return done();
   }
-  void Press(bistrova::Key k) {
-    Input* in = engine().GetModule<Input>();
-    in->QueueKey(k, true);
-    in->QueueKey(k, false);
-    Frames(3);
-    Until([&] { return !Ring().busy(); }, 2);
-  }
   FocusRing& Ring() { return *engine().GetModule<FocusRing>(); }
   // Steps with Tab until the focus is on what `wanted` accepts; false after a full round.
   bool TabUntil(const std::function<bool(const GameObject&)>& wanted) {
     const size_t round = Ring().Stops(engine()).size() + 2;
     for (size_t i = 0; i < round; ++i) {
       if (Ring().shown() && Ring().focused() && wanted(*Ring().focused())) return true;
-      Press(Key::Tab);
+      Act(false);
     }
     return false;
   }
@@ -64,7 +94,7 @@ bool IsFood(const GameObject& o, int food) {
   return t && static_cast<int>(t->foodType) == food && o.GetComponent<FocusTarget>() == nullptr;
 }
 
-TEST_F(FocusOrderTest, AWholeOrderIsPlayedWithKeysAlone) {
+TEST_P(FocusOrderTest, AWholeOrderIsPlayedWithOneDeviceAlone) {
   Boot(Options());
   ASSERT_TRUE(Until([&] {
     const GameObject* start = GameObject::FindByName("MenuUI/MenuPanel/StartBtn");
@@ -72,13 +102,14 @@ TEST_F(FocusOrderTest, AWholeOrderIsPlayedWithKeysAlone) {
   }));
   Frames(240);
   ASSERT_TRUE(TabToNamed("StartBtn"));
-  Press(Key::Enter);
+  Act(true);
 
   // Stage one: each dish gets the ingredient it asks for, picked in the list and dropped.
   GameManager* gm = nullptr;
   ASSERT_TRUE(Until([&] {
     gm = GameManager::gmInstence.get();
-    return gm && gm->plate && gm->gameData && gm->plateChildNum > 0 && gm->plate->childCount() >= gm->gameData->plateNum;
+    return gm && gm->plate && gm->gameData && gm->plateChildNum > 0 &&
+           gm->plate->childCount() >= gm->gameData->plateNum;
   }));
   Frames(180);  // the camera reaches the dishes
   GameData& data = *gm->gameData;
@@ -94,15 +125,16 @@ TEST_F(FocusOrderTest, AWholeOrderIsPlayedWithKeysAlone) {
         ASSERT_TRUE(TabUntil([](const GameObject& o) {
           const auto* b = o.GetComponent<Button>();
           return b && b->interactable() && o.name.find("ight") != std::string::npos;
-        })) << "no way to page the list to ingredient " << food;
-        Press(Key::Enter);
+        })) << "no way to page the list to ingredient "
+            << food;
+        Act(true);
         Frames(40);
         continue;
       }
-      Press(Key::Enter);  // picked
+      Act(true);  // picked
       ASSERT_NE(Ring().picked(), nullptr);
       ASSERT_TRUE(TabTo(dish.get()));
-      Press(Key::Enter);  // carried onto the dish
+      Act(true);  // carried onto the dish
       Until([&] { return dish->childCount() >= full; }, 2);
     }
     ASSERT_GE(dish->childCount(), full) << "dish " << i + 1 << " never took its ingredient";
@@ -121,9 +153,9 @@ TEST_F(FocusOrderTest, AWholeOrderIsPlayedWithKeysAlone) {
     Ref<GameObject> piece = dish->GetChild(full - 1);
     for (int attempt = 0; attempt < 4 && piece && piece->parent() == dish.get(); ++attempt) {
       ASSERT_TRUE(TabTo(piece.get()));
-      Press(Key::Enter);
+      Act(true);
       ASSERT_TRUE(TabTo(board.get()));
-      Press(Key::Enter);
+      Act(true);
       Until([&] { return !piece || piece->parent() != dish.get(); }, 2);
     }
     ASSERT_TRUE(!piece || piece->parent() != dish.get()) << "the piece of dish " << i + 1 << " never folded";
@@ -137,7 +169,7 @@ TEST_F(FocusOrderTest, AWholeOrderIsPlayedWithKeysAlone) {
   Frames(180);
   Ref<PartThreeSlider> cut = PartThreeSlider::instence;
   ASSERT_TRUE(TabTo(cut->slider->gameObject()));
-  Press(Key::Enter);
+  Act(true);
   ASSERT_TRUE(Until([&] { return !cut || cut->isOver(); }, 3));
 
   // Settlement: collected.
@@ -148,13 +180,15 @@ TEST_F(FocusOrderTest, AWholeOrderIsPlayedWithKeysAlone) {
   Frames(300);
   const int grade = data.count;
   ASSERT_TRUE(TabToNamed("noThanks"));
-  Press(Key::Enter);
+  Act(true);
   ASSERT_TRUE(Until([&] { return data.orderCount != slot || data.levelNum != 1; }));
-  std::cout << "order 1: day " << data.levelNum << " slot " << data.orderCount << " grade " << grade << " paid "
-            << data.coinNum - coins << " coins " << data.coinNum << "\n";
+  std::cout << GetParam().name << ": order 1: day " << data.levelNum << " slot " << data.orderCount << " grade "
+            << grade << " paid " << data.coinNum - coins << " coins " << data.coinNum << "\n";
   EXPECT_GT(data.coinNum, coins);
   EXPECT_GT(grade, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, FocusOrderTest, ::testing::ValuesIn(kCases), CaseName{});
 
 }  // namespace
 }  // namespace bistrova::testing_support

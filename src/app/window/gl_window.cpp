@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/log.h"
 
 namespace bistrova::window {
 namespace {
@@ -32,10 +35,12 @@ VideoStatus InitVideo(std::string* reason) {
     QuitVideo();
     return VideoStatus::NoDisplay;
   }
+  // Gamepads are a help, not a need: the game plays on without them.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("no game controllers: ") + SDL_GetError());
   return VideoStatus::Ok;
 }
 
-void QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+void QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER); }
 
 std::unique_ptr<GlWindow> GlWindow::Open(const char* title, int width, int height, Uint32 flags, std::string* error) {
   std::unique_ptr<GlWindow> w(new GlWindow());

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+
+#include "platform/log.h"
 
 namespace bistrova::window {
 namespace {
@@ -40,6 +43,25 @@ std::optional<Key> KeyOf(SDL_Keycode k) {
       return Key::Right;
     case SDLK_TAB:
       return Key::Tab;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<PadButton> PadButtonOf(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
     default:
       return std::nullopt;
   }
@@ -95,6 +117,31 @@ bool InputFeed::Handle(const SDL_Event& e, Input& input) {
     case SDL_KEYUP: {
       if (e.key.repeat) return true;
       if (auto k = KeyOf(e.key.keysym.sym)) input.QueueKey(*k, e.type == SDL_KEYDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      // Opened for its events; SDL closes it when the pad goes or the subsystem ends.
+      if (!SDL_GameControllerOpen(e.cdevice.which))
+        Log::Info("game controller " + std::to_string(e.cdevice.which) + ": " + SDL_GetError());
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+      stickX_ = stickY_ = 0;
+      pad_.Release(input);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto b = PadButtonOf(e.cbutton.button)) pad_.Button(*b, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickX_ = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stickY_ = v;
+      else
+        return true;
+      pad_.Stick(stickX_, stickY_, input);
       return true;
     }
     default:

@@ -1,5 +1,5 @@
 #pragma once
-// SDL's mouse, touch and key events into the engine's Input: window points become
+// SDL's mouse, touch, key and game controller events into the engine's Input: window points become
 // drawable pixels with the origin at the bottom left, SDL finger ids become small
 // numbers (the lowest free one), and SDL's own mouse-from-touch and touch-from-mouse
 // copies are dropped so a finger is not seen twice.
@@ -7,6 +7,7 @@
 
 #include "app/window/finger_numbers.h"
 #include "platform/input.h"
+#include "platform/ui/gamepad_keys.h"
 
 namespace bistrova::window {
 
@@ -25,6 +26,8 @@ class InputFeed {
  private:
   int windowW_ = 1, windowH_ = 1, drawW_ = 1, drawH_ = 1;
   FingerNumbers fingers_;
+  GamepadKeys pad_;
+  float stickX_ = 0, stickY_ = 0;
 };
 
 }  // namespace bistrova::window
