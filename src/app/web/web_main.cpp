@@ -89,5 +89,5 @@ int main(int argc, char** argv) {
   // Every file the game keeps lives under the data folder, which IndexedDB mirrors. Its read
   // runs in the browser while the screen and renderer are made here.
   web::MountPersistent(files::ResolveDataDir(options.dataDir), [isBench] { web::StartWebGame(options, isBench); });
-  return web::PrepareScreen() ? 0 : 1;
+  return web::PrepareScreen(options) ? 0 : 1;
 }

@@ -83,6 +83,21 @@ constexpr StringRow kRows[] = {
     {"ad_not_interested", "不感兴趣", "غير مهتم", "Not interested"},
     {"ad_seen_too_often", "看过太多次了", "رأيته مرات كثيرة", "Seen it too often"},
     {"cancel", "取消", "إلغاء", "Cancel"},
+    // The browser page's own notices (shown by the page, over the game)
+    {"web_other_tab", "游戏正在另一个标签页中进行。", "اللعبة تعمل الآن في علامة تبويب أخرى.",
+     "The game is playing in another tab."},
+    {"web_play_here", "在这里玩", "العب هنا", "Play here"},
+    {"web_storage_failed", "进度暂时无法保存，正在重试…", "تعذّر حفظ تقدّمك الآن، نعيد المحاولة…",
+     "Your progress could not be saved just now. Trying again…"},
+    {"web_new_version", "新版本已准备好", "إصدار جديد جاهز", "A new version is ready"},
+    {"web_reload", "重新载入", "أعد التحميل", "Reload"},
+    {"web_no_webgl2", "此浏览器无法显示游戏：它不支持 WebGL2。请使用较新的浏览器，或在浏览器设置中开启硬件加速。",
+     "لا يستطيع هذا المتصفح عرض اللعبة لأنه لا يدعم WebGL2. استخدم متصفحًا أحدث أو فعّل تسريع العتاد في إعدادات المتصفح.",
+     "This browser cannot show the game: it has no WebGL2. Try a newer browser, or turn on hardware acceleration in "
+     "its settings."},
+    {"web_canvas_label", "Bistrova 三明治小店游戏", "Bistrova، لعبة متجر السندويتشات",
+     "Bistrova, a sandwich shop game"},
+    {"web_full_screen", "全屏", "ملء الشاشة", "Full screen"},
 };
 
 }  // namespace
