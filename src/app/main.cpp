@@ -1,6 +1,5 @@
 // bistrova: the sandwich-shop game. See --help.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,26 +53,12 @@ int main(int argc, char** argv) {
   window.prepare = content::PreparationJobs();
   window.prepared = content::ReleasePreparationScratch;
   // The bot touches the window's game through the same input as the mouse.
-  std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
-  std::unique_ptr<ScreenshotMoment> moment;
-  if (options.screenshotAt) {
-    moment = std::make_unique<ScreenshotMoment>(*options.screenshotAt);
-    if (!bot && moment->needsBot()) {
-      Options one = options;
-      one.autoplay = 1;
-      bot = MakeAutoplay(one, session.options().seed);
-    }
-  }
+  RunDriver driver(options, session.options().seed);
   WindowResult result = RunWindow(session.engine(), window, [&](float dt) {
-    if (moment) {
-      moment->Tick(session.engine());
-      if (moment->reached()) return session.Quit();
-    }
-    if (bot && (bot->done() || bot->stuck())) return session.Quit();
-    // Held still once the moment is on screen, so the picture shows it.
-    if (bot && !(moment && moment->begun())) bot->Tick(session.engine());
+    if (!driver.BeforeStep(session.engine())) return session.Quit();
     session.Step(dt);
   });
+  driver.Finish();
   if (result == WindowResult::NoDisplay) {
     std::fprintf(stderr, "bistrova: no display to open a window on; run with --headless to play without one\n");
     return 1;
@@ -82,6 +67,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bistrova: progress could not be saved to %s (see the log for why)\n", dataDir.c_str());
     return kNotSavedExit;
   }
-  if (bot && bot->stuck()) return kAutoplayStuckExit;
+  if (driver.botStuck()) return kAutoplayStuckExit;
+  if (!driver.failure().empty()) {
+    std::fprintf(stderr, "bistrova: %s\n", driver.failure().c_str());
+    return 1;
+  }
   return result == WindowResult::Ok ? 0 : 1;
 }

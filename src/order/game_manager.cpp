@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "build/camera_move.h"
+#include "upgrades/camera_move.h"
 #include "core/base_utils.h"
 #include "core/foods_type.h"
 #include "hud/canvas_on_click.h"

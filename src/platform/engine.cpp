@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <limits>
 
@@ -17,12 +18,14 @@ void RegisterStandardModules(Engine& engine);  // engine_modules.cpp
 namespace {
 Engine* g_current = nullptr;
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
+std::atomic<uint64_t> g_hierarchyVersions{0};
 }  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(config), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight), random_(config.seed) {
   previous_ = g_current;
   g_current = this;
+  NoteHierarchyChanged();
   scenes_ = std::make_unique<SceneManager>(*this);
   resources_ = std::make_unique<ResourceStore>();
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -55,7 +58,19 @@ void Engine::SetScreenSize(int width, int height) {
   screenHeight_ = std::max(1, height);
 }
 
-void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+  modules_.push_back(std::move(module));
+  moduleCache_.clear();
+}
+
+void Engine::RememberModule(size_t id, void* module) const {
+  if (id >= moduleCache_.size()) moduleCache_.resize(id + 1);
+  moduleCache_[id] = {true, module};
+}
+
+void Engine::NoteHierarchyChanged() {
+  hierarchyVersion_ = g_hierarchyVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Prefs& Engine::prefs() {
   if (!prefs_) prefs_ = std::make_unique<Prefs>(Application::persistentDataPath() / "prefs.json");
@@ -181,20 +196,23 @@ Scene* Engine::sceneForNewObjects() {
 }
 
 void Engine::OnComponentAttached(Component* c) {
+  NoteHierarchyChanged();
   c->slot_ = components_.size();
   components_.push_back(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = c->As<Behaviour>()) {
     b->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(b);
   }
   SafeCall(c, "OnAttached", [c] { c->OnAttached(); });
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && c->gameObject_->activeInHierarchy()) SyncBehaviour(b);
+  if (sceneChanges_.watching()) sceneChanges_.Attached(*c);
+  if (auto* b = c->As<Behaviour>(); b && c->gameObject_->activeInHierarchy()) SyncBehaviour(b);
 }
 
 void Engine::OnActiveChanged(GameObject* o, bool nowActive) {
+  if (sceneChanges_.watching()) sceneChanges_.ActiveChanged(*o);
   // Index loop: callbacks may add components.
   for (size_t i = 0; i < o->components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+    auto* b = o->components_[i]->As<Behaviour>();
     if (!b) continue;
     if (!nowActive) scheduler_.StopRoutines(b);
     SyncBehaviour(b);
@@ -202,7 +220,8 @@ void Engine::OnActiveChanged(GameObject* o, bool nowActive) {
 }
 
 void Engine::OnEnabledChanged(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) SyncBehaviour(b);
+  if (sceneChanges_.watching()) sceneChanges_.VisibilityChanged(*c);
+  if (auto* b = c->As<Behaviour>()) SyncBehaviour(b);
 }
 
 void Engine::SyncBehaviour(Behaviour* b) {
@@ -287,7 +306,7 @@ void Engine::DestroyTree(GameObject* o) {
   // Callbacks first (parents before children), while everything still exists.
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) EndBehaviour(b);
+    if (auto* b = c->As<Behaviour>()) EndBehaviour(b);
   }
   for (size_t i = 0; i < o->children_.size(); ++i) DestroyTree(o->children_[i].get());
 }
@@ -305,7 +324,9 @@ void Engine::Unregister(Component* c) {
   if (c->slot_ != kNoSlot && c->slot_ < components_.size() && components_[c->slot_] == c)
     components_[c->slot_] = nullptr;
   c->slot_ = kNoSlot;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  NoteHierarchyChanged();
+  sceneChanges_.Detaching(*c);
+  if (auto* b = c->As<Behaviour>()) {
     if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b)
       behaviours_[b->behaviourSlot_] = nullptr;
   }
@@ -319,11 +340,12 @@ void Engine::DestroyImmediate(GameObject* o) {
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
+    sceneChanges_.ObjectGoing(*g);
     for (auto& c : g->components_) {
       Component* raw = c.get();
       SafeCall(raw, "OnDetached", [raw] { raw->OnDetached(); });
       Unregister(raw);
-      scheduler_.CancelTimers(dynamic_cast<Behaviour*>(raw), nullptr);
+      scheduler_.CancelTimers(raw->As<Behaviour>(), nullptr);
     }
     for (auto& ch : g->children_) stack.push_back(ch.get());
   }
@@ -333,11 +355,12 @@ void Engine::DestroyImmediate(GameObject* o) {
     std::unique_ptr<GameObject> doomed = std::move(*it);
     list.erase(it);
   }
+  NoteHierarchyChanged();
 }
 
 void Engine::DestroyImmediate(Component* c) {
   GameObject* o = c->gameObject_;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = c->As<Behaviour>()) {
     EndBehaviour(b);
     scheduler_.CancelTimers(b, nullptr);
   }
@@ -383,6 +406,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   list.erase(it);
   persistent_->roots_.push_back(std::move(owned));
   r->SetSceneRecursive(persistent_.get());
+  NoteHierarchyChanged();
 }
 
 std::vector<GameObject*> Engine::AllRoots() const {

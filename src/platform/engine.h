@@ -15,6 +15,7 @@
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/random.h"
+#include "platform/scene_changes.h"
 #include "platform/scheduler.h"
 #include "platform/sprite.h"
 
@@ -97,9 +98,13 @@ class Engine {
   void AddModule(std::unique_ptr<EngineModule> module);
   template <class T>
   T* GetModule() const {
+    const auto id = static_cast<size_t>(type_detail::QueryId<T>());
+    if (id < moduleCache_.size() && moduleCache_[id].known) return static_cast<T*>(moduleCache_[id].module);
+    T* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(m.get()))) break;
+    RememberModule(id, found);
+    return found;
   }
 
   SceneManager& scenes() { return *scenes_; }
@@ -107,6 +112,8 @@ class Engine {
   Random& random() { return random_; }
   // Timers and routines of the behaviours.
   Scheduler& scheduler() { return scheduler_; }
+  // Change notices for what keeps its own list of drawables (platform/scene_changes.h).
+  SceneChanges& sceneChanges() { return sceneChanges_; }
   // The preference store in the persistent data folder, opened on first use.
   Prefs& prefs();
   // Preferences were changed in memory but could not be written (none opened: false).
@@ -155,6 +162,10 @@ class Engine {
   }
   // Every root object of every loaded scene (the persistent one last).
   std::vector<GameObject*> AllRoots() const;
+  // Changes whenever objects or components come or go, or an object moves in the
+  // hierarchy; never the same for two engines, so a cache keyed by it cannot mix them up.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteHierarchyChanged();
 
   // --- internals used by objects and scenes
   Scene* sceneForNewObjects();
@@ -180,6 +191,7 @@ class Engine {
   // OnDisable and OnDestroy of a behaviour that is going away; its routines stop.
   void EndBehaviour(Behaviour* b);
   void Unregister(Component* c);
+  void RememberModule(size_t id, void* module) const;
 
   EngineConfig config_;
   double time_ = 0;
@@ -195,6 +207,12 @@ class Engine {
   int callbackErrors_ = 0;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  struct CachedModule {
+    bool known = false;
+    void* module = nullptr;
+  };
+  mutable std::vector<CachedModule> moduleCache_;  // by type_detail::QueryId
+  uint64_t hierarchyVersion_ = 0;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<ResourceStore> resources_;
   std::unique_ptr<Scene> persistent_;
@@ -210,6 +228,7 @@ class Engine {
   std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   Scheduler scheduler_{*this};
+  SceneChanges sceneChanges_{*this};
   Engine* previous_ = nullptr;
 };
 

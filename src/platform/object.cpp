@@ -3,11 +3,13 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/scene_changes.h"
 
 namespace bistrova {
 
@@ -23,6 +25,37 @@ std::string Object::TypeName() const {
   std::free(demangled);
   if (auto pos = out.rfind("::"); pos != std::string::npos) out = out.substr(pos + 2);
   return out;
+}
+
+// ---------------------------------------------------------------- component types
+
+namespace type_detail {
+int NextQueryId() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace type_detail
+
+ComponentClass::~ComponentClass() {
+  for (auto& page : pages_) delete[] page.load();
+}
+
+int64_t ComponentClass::Learn(int id, Component* c, const void* found) const {
+  const int64_t v =
+      found ? (static_cast<int64_t>(static_cast<const char*>(found) - reinterpret_cast<const char*>(c)) << 2) | 1
+            : kNot;
+  if (id >= kPageSize * kPages) return v;  // past the table: asked again each time
+  std::atomic<std::atomic<int64_t>*>& slot = pages_[id >> kPageBits];
+  std::atomic<int64_t>* page = slot.load(std::memory_order_acquire);
+  if (!page) {
+    auto* fresh = new std::atomic<int64_t>[kPageSize]();
+    if (slot.compare_exchange_strong(page, fresh, std::memory_order_acq_rel))
+      page = fresh;
+    else
+      delete[] fresh;  // another thread's page won
+  }
+  page[id & (kPageSize - 1)].store(v, std::memory_order_relaxed);
+  return v;
 }
 
 // ---------------------------------------------------------------- GameObject
@@ -41,6 +74,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     o->scene_ = scene;
     scene->roots_.push_back(std::move(owned));
   }
+  engine.NoteHierarchyChanged();
   o->RefreshActive();
   return o;
 }
@@ -90,6 +124,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (!newParent && scene_ == Engine::Current().persistentScene()) target = scene_;
   SiblingList(target, newParent).push_back(std::move(owned));
   if (target != scene_) SetSceneRecursive(target);
+  Engine::Current().NoteHierarchyChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -97,6 +132,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
+  NoteMoved();
   RefreshActive();
 }
 
@@ -144,6 +180,7 @@ void GameObject::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> owned = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(owned));
+  Engine::Current().NoteHierarchyChanged();
 }
 
 GameObject* GameObject::root() {
@@ -160,7 +197,12 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 
 RectLayout& GameObject::rect() {
   if (!rect_) rect_ = std::make_unique<RectLayout>();
+  NoteMoved();
   return *rect_;
+}
+
+void GameObject::MarkMoved() {
+  if (Engine* e = Engine::CurrentOrNull(); e && e->sceneChanges().watching()) e->sceneChanges().Moved(*this);
 }
 
 Vec2 GameObject::rectSize() const {
@@ -199,6 +241,7 @@ Vec3 GameObject::position() const {
 void GameObject::SetPosition(Vec3 p) {
   Vec3 local = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
   localPosition_ = local - AnchorShift();
+  NoteMoved();
 }
 
 Quat GameObject::rotation() const {
@@ -210,6 +253,7 @@ Quat GameObject::rotation() const {
 void GameObject::SetRotation(Quat q) {
   Quat parentRot = parent_ ? parent_->rotation() : Quat::Identity();
   localRotation_ = (parentRot.Inverse() * q).Normalized();
+  NoteMoved();
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -2,6 +2,7 @@
 // The scene graph: objects in a hierarchy with transforms, components on objects, and safe
 // references that know when their target has been destroyed.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object_type.h"
 
 namespace bistrova {
 
@@ -20,6 +22,7 @@ class Component;
 class Behaviour;
 class Scene;
 class Engine;
+class SceneChanges;
 
 // Shared by an object and every reference to it; cleared when the object is destroyed.
 struct LifeToken {
@@ -128,13 +131,25 @@ class GameObject final : public Object {
 
   // --- transform (local values are relative to the parent)
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    NoteMoved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    NoteMoved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) {
+    localRotation_ = Quat::Euler(e);
+    NoteMoved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    NoteMoved();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -154,7 +169,9 @@ class GameObject final : public Object {
 
   // --- interface rectangle
   bool isRect() const { return rect_ != nullptr; }
-  RectLayout& rect();  // makes the object a rect object on first use
+  // Makes the object a rect object on first use. Taken to be changed: a change notice
+  // (platform/scene_changes.h) says the object may have moved.
+  RectLayout& rect();
   const RectLayout* rectOrNull() const { return rect_.get(); }
   // Size of the rectangle in its own local units.
   Vec2 rectSize() const;
@@ -164,44 +181,22 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->class_ = &ComponentClass::Of<T>();
     AttachComponent(std::move(c));
     return raw;
   }
+  // Found by type (T or a class derived from it), in attach order.
   template <class T>
-  T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
-  }
+  T* GetComponent() const;
   template <class T>
-  std::vector<T*> GetComponents() const {
-    std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
-  }
+  std::vector<T*> GetComponents() const;
   // This object first, then descendants depth first; includeInactive as named.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
-    for (auto& ch : children_)
-      if (auto* t = ch->template GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
-  }
+  T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
-  }
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   template <class T>
-  T* GetComponentInParent() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-      if (auto* t = o->GetComponent<T>()) return t;
-    return nullptr;
-  }
+  T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
 
@@ -211,7 +206,14 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class Scene;
+  friend class SceneChanges;
+  static constexpr size_t kNotMoved = static_cast<size_t>(-1);
   GameObject() = default;
+  // Change notices: the object's world matrix may have changed (noted once a frame).
+  void NoteMoved() {
+    if (movedSlot_ == kNotMoved) MarkMoved();
+  }
+  void MarkMoved();
   void AttachComponent(std::unique_ptr<Component> c);
   void RefreshActive();  // recomputes activeInHierarchy_ down the subtree
   void SetSceneRecursive(Scene* scene);
@@ -228,6 +230,7 @@ class GameObject final : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   std::unique_ptr<RectLayout> rect_;
+  size_t movedSlot_ = kNotMoved;  // in the engine's moved list, while a notice is due
 };
 
 class Component : public Object {
@@ -239,19 +242,82 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
+  // Whether this is a T (or derives from one), and as a T: dynamic_cast's answers,
+  // without its cost after the first question per class.
+  template <class T>
+  T* As() {
+    return class_ ? class_->template Cast<T>(this) : dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<const T>();
+  }
+  template <class T>
+  bool Is() const {
+    return As<T>() != nullptr;
+  }
+
  protected:
   // Called once when added to its object (before any lifecycle callback) and when it is
   // finally destroyed. Engine modules use them to keep their registries.
   virtual void OnAttached() {}
   virtual void OnDetached() {}
+  // What a renderer reads of the component's look and of its shape, boiled down to a
+  // number each, so change notices can tell when a field was set; 0: nothing to tell.
+  virtual uint64_t LookDigest() const { return 0; }
+  virtual uint64_t ShapeDigest() const { return 0; }
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class SceneChanges;
+  ComponentClass* class_ = nullptr;
+  size_t watchSlot_ = static_cast<size_t>(-1);  // in the change notices' watched list
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   size_t slot_ = static_cast<size_t>(-1);           // index in the engine's component list
   size_t behaviourSlot_ = static_cast<size_t>(-1);  // index in its behaviour list
 };
+
+// ---------------------------------------------------------------- component lookups
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (auto* t = c->template As<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (auto* t = c->template As<T>()) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto& ch : children_)
+    if (auto* t = ch->template GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (auto* t = c->template As<T>()) out.push_back(t);
+  for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
 
 }  // namespace bistrova

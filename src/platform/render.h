@@ -6,6 +6,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/scene_changes.h"
 #include "platform/sprite.h"
 
 namespace bistrova {
@@ -34,6 +35,31 @@ class MeshRenderer : public Component {
   std::shared_ptr<const Mesh> mesh;  // for MeshShape::Custom
   // Optional picture on the top face (e.g. a label); drawn decal-like on Quad shapes.
   SpritePtr texture;
+
+ protected:
+  // A mesh's vertices are not looked into: content makes a new mesh rather than edit one.
+  uint64_t LookDigest() const override {
+    return Digest()
+        .Add(color.r)
+        .Add(color.g)
+        .Add(color.b)
+        .Add(color.a)
+        .Add(glossiness)
+        .Add(emission)
+        .Add(texture.get())
+        .value();
+  }
+  uint64_t ShapeDigest() const override {
+    return Digest()
+        .Add(static_cast<uint64_t>(shape))
+        .Add(size.x)
+        .Add(size.y)
+        .Add(size.z)
+        .Add(cornerRadius)
+        .Add(static_cast<uint64_t>(segments))
+        .Add(mesh.get())
+        .value();
+  }
 };
 
 class Light : public Component {
@@ -42,6 +68,21 @@ class Light : public Component {
   float intensity = 1.0f;
   Color ambient{0.45f, 0.45f, 0.5f, 1};
   // The light shines along its object's forward axis.
+
+ protected:
+  uint64_t LookDigest() const override {
+    return Digest()
+        .Add(color.r)
+        .Add(color.g)
+        .Add(color.b)
+        .Add(color.a)
+        .Add(intensity)
+        .Add(ambient.r)
+        .Add(ambient.g)
+        .Add(ambient.b)
+        .Add(ambient.a)
+        .value();
+  }
 };
 
 }  // namespace bistrova

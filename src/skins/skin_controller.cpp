@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "build/build_manager.h"
+#include "upgrades/build_manager.h"
 #include "core/base_utils.h"
 #include "core/coins.h"
 #include "core/game_data.h"

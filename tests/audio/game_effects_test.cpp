@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/audio/mixer.h"
-#include "audio_settings/game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace bistrova::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_settings/game_fixture.h"
+#include "support/game_fixture.h"
 #include "hud/setting.h"
 #include "platform/localization.h"
 

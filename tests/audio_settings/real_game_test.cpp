@@ -2,8 +2,8 @@
 // scene and the main screen's settings button.
 #include <gtest/gtest.h>
 
-#include "audio_settings/game_fixture.h"
-#include "game_boot/boot_support.h"
+#include "support/game_fixture.h"
+#include "support/boot_support.h"
 #include "hud/sound_manager.h"
 #include "platform/audio.h"
 

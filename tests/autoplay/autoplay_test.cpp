@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/runner/autoplay.h"
-#include "build/date_stamp.h"
-#include "game_boot/boot_support.h"
+#include "upgrades/date_stamp.h"
+#include "support/boot_support.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/player_prefs.h"
 #include "platform/wall_clock.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova::testing_support {
 namespace {

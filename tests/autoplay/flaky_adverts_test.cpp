@@ -11,7 +11,7 @@
 
 #include "ads/ad_links.h"
 #include "app/runner/autoplay.h"
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/log.h"
 

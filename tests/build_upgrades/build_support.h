@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "build/build_manager.h"
-#include "build/camera_move.h"
+#include "upgrades/build_manager.h"
+#include "upgrades/camera_move.h"
 #include "core/game_data.h"
 #include "hud/canvas_on_click.h"
 #include "order/game_manager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "build/camera_move.h"
-#include "engine_modules/support.h"
+#include "upgrades/camera_move.h"
+#include "support/engine_fixtures.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 

@@ -1,5 +1,5 @@
 // Pushing the build view's buttons apart on the screen.
-#include "build/spread_buttons.h"
+#include "upgrades/spread_buttons.h"
 
 #include <gtest/gtest.h>
 

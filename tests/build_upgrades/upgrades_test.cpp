@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "build/offline_time.h"
+#include "upgrades/offline_time.h"
 #include "build_support.h"
 #include "platform/animator.h"
 #include "platform/particles.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "order/anima_controller.h"
 #include "platform/animator.h"
 #include "platform/scene.h"

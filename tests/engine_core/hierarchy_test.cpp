@@ -1,6 +1,9 @@
 // Hierarchy lookups and transforms.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine.h"
 
 namespace bistrova {
@@ -91,6 +94,49 @@ TEST(Hierarchy, RectAnchorsFollowTheParentSize) {
   full->rect().anchorMax = {1, 1};
   full->rect().sizeDelta = {0, 0};
   EXPECT_EQ(full->rectSize(), (Vec2{1080, 2340}));
+}
+
+// Components are found by type as a dynamic_cast would find them: the class itself, a base
+// of it, a second base of it, and never an unrelated class, for every instance alike.
+struct Named {
+  virtual ~Named() = default;
+  virtual std::string label() const = 0;
+};
+class Plain : public Component {};
+class Special : public Plain {};
+class Labelled : public Named, public Behaviour {
+ public:
+  std::string label() const override { return "labelled"; }
+  int value = 7;
+};
+
+TEST(Hierarchy, ComponentsAreFoundByTheirClassOrAnyBase) {
+  Engine engine;
+  for (int round = 0; round < 2; ++round) {  // the second round asks what the first learnt
+    SCOPED_TRACE(round);
+    GameObject* o = GameObject::Create("o");
+    Plain* plain = o->AddComponent<Plain>();
+    Special* special = o->AddComponent<Special>();
+    Labelled* labelled = o->AddComponent<Labelled>();
+    EXPECT_EQ(o->GetComponent<Plain>(), plain);  // the first in attach order
+    EXPECT_EQ(o->GetComponent<Special>(), special);
+    EXPECT_EQ(o->GetComponents<Plain>(), (std::vector<Plain*>{plain, special}));
+    EXPECT_EQ(o->GetComponent<Behaviour>(), labelled);
+    Named* named = o->GetComponent<Named>();
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->label(), "labelled");
+    EXPECT_EQ(named, static_cast<Named*>(labelled));
+    EXPECT_EQ(o->GetComponent<Labelled>()->value, 7);
+    const Component& c = *special;
+    EXPECT_TRUE(c.Is<Plain>());
+    EXPECT_FALSE(c.Is<Behaviour>());
+    EXPECT_EQ(o->GetComponentInChildren<Labelled>(), labelled);
+    GameObject* child = GameObject::Create("child", o);
+    EXPECT_EQ(child->GetComponentInParent<Special>(), special);
+    EXPECT_EQ(child->GetComponent<Plain>(), nullptr);
+    Destroy(o);
+    engine.Step(1 / 60.f);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_modules/support.h"
+#include "support/engine_fixtures.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 

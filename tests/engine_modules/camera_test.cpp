@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine_modules/support.h"
+#include "support/engine_fixtures.h"
 
 namespace bistrova {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine_modules/support.h"
+#include "support/engine_fixtures.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 

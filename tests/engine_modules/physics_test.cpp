@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine_modules/support.h"
+#include "support/engine_fixtures.h"
 #include "platform/physics.h"
 
 namespace bistrova {

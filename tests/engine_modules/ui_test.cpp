@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine_modules/support.h"
+#include "support/engine_fixtures.h"
 #include "platform/input.h"
+#include "platform/ui/pressables.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova {
@@ -231,6 +232,69 @@ TEST(ButtonTest, ListenersAddedOrClearedDuringAClickWaitForTheNext) {
   EXPECT_EQ(engine.callbackErrors(), 1);
   Tap(engine, {200, 200});
   EXPECT_EQ(calls, 12);
+}
+
+struct PressableRow {
+  std::string path, text;
+  float x, y, width, height;  // window pixels from the top-left corner
+  bool enabled, backdrop;
+  bool operator==(const PressableRow&) const = default;
+};
+
+void PrintTo(const PressableRow& r, std::ostream* os) {
+  *os << r.path << " \"" << r.text << "\" [" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "]"
+      << (r.enabled ? "" : " disabled") << (r.backdrop ? " backdrop" : "");
+}
+
+TEST(PressablesTest, ListsWhatAPressReachesWithItsAreaTextAndState) {
+  Engine engine(EngineConfig{.screenWidth = 400, .screenHeight = 300});
+  Canvas* canvas = MakeCanvas("UI");
+  GameObject* ui = canvas->gameObject();
+  auto button = [&](GameObject* parent, const char* name, Vec2 centre, Vec2 size) {
+    GameObject* o = MakeElement(parent, name, centre, size);
+    o->AddComponent<Button>();
+    return o;
+  };
+  GameObject* ok = button(ui, "ok", {100, 100}, {60, 40});
+  MakeElement(ok, "label", {100, 100}, {60, 40})->AddComponent<Text>()->text = "OK";
+  button(ui, "off", {200, 100}, {60, 40})->GetComponent<Button>()->SetInteractable(false);
+  // Small art, a larger clear area that takes the press.
+  GameObject* small = button(ui, "small", {40, 40}, {20, 20});
+  MakeElement(small, "hitArea", {40, 40}, {48, 48})->GetComponent<Image>()->color = Color::Clear();
+  button(ui, "covered", {300, 200}, {40, 40});
+  MakeElement(ui, "panel", {300, 200}, {100, 100});  // drawn over it, swallows its presses
+  GameObject* view = MakeElement(ui, "view", {200, 250}, {100, 40});
+  view->AddComponent<RectMask2D>();
+  button(view, "clipped", {200, 250}, {100, 100});
+  button(ui, "edge", {390, 150}, {40, 40});
+  button(ui, "gone", {500, 150}, {40, 40});
+  MakeElement(ui, "deco", {40, 150}, {40, 40});
+  GameObject* row = MakeElement(ui, "row", {100, 270}, {120, 40});
+  std::vector<std::string> rowLog;
+  row->AddComponent<Recorder>(&rowLog, "row", true, false);  // a drag handler takes the press too
+  button(row, "inner", {140, 270}, {30, 30});
+  button(ui, "outside", {330, 30}, {100, 40})->AddComponent<ActingBackdrop>();
+  // The banner advert is the network's, not the interface's.
+  button(MakeCanvas("AdBanner")->gameObject(), "Strip", {200, 10}, {400, 20});
+  engine.Step(1 / 60.0f);
+
+  std::vector<PressableRow> rows;
+  for (const PressableElement& e : PressableElements(engine))
+    rows.push_back({e.path, e.text, e.rect.x, e.rect.y, e.rect.width, e.rect.height, e.enabled, e.backdrop});
+  const std::vector<PressableRow> expected{
+      {"UI/ok", "OK", 70, 180, 60, 40, true, false},      {"UI/off", "", 170, 180, 60, 40, false, false},
+      {"UI/small", "", 16, 236, 48, 48, true, false},     {"UI/view/clipped", "", 150, 30, 100, 40, true, false},
+      {"UI/edge", "", 370, 130, 40, 40, true, false},     {"UI/row", "", 40, 10, 120, 40, true, false},
+      {"UI/row/inner", "", 125, 15, 30, 30, true, false}, {"UI/outside", "", 280, 250, 100, 40, true, true},
+  };
+  EXPECT_EQ(rows, expected);
+
+  // The point given for each is one a press reaches it at.
+  int clicks = 0;
+  small->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  for (const PressableElement& e : PressableElements(engine))
+    if (e.path == "UI/small") Tap(engine, e.pressPoint);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST(DragTest, BeginDragEndWithPositionsAndSelection) {

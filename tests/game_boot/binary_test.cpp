@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "boot_support.h"
+#include "support/boot_support.h"
 
 namespace bistrova::testing_support {
 namespace {

@@ -1,7 +1,7 @@
 // Camera stations and their side actions, and the plate's hand-over to the board.
 #include <string>
 
-#include "boot_support.h"
+#include "support/boot_support.h"
 #include "platform/camera.h"
 #include "platform/tween.h"
 #include "skins/skin_controller.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "boot_support.h"
+#include "support/boot_support.h"
 #include "core/loading.h"
 #include "platform/localization.h"
 #include "platform/ui/graphic.h"

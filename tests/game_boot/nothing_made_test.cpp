@@ -1,6 +1,6 @@
 // A run without a window paints no picture and synthesises no sound: nobody would see or
 // hear them. Their sizes and lengths, which the game does use, are there all the same.
-#include "boot_support.h"
+#include "support/boot_support.h"
 #include "content/art/art.h"
 #include "content/sounds/sound_synth.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boot_support.h"
+#include "support/boot_support.h"
 #include "platform/ui/graphic.h"
 
 namespace bistrova::testing_support {

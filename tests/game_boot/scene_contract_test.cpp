@@ -2,7 +2,7 @@
 // order: one table for the "Game" scene, one check of the dish template.
 #include <string>
 
-#include "boot_support.h"
+#include "support/boot_support.h"
 #include "platform/camera.h"
 #include "platform/particles.h"
 #include "platform/physics.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "hud_fixture.h"
+#include "support/hud_fixture.h"
 #include "platform/ui/canvas.h"
 
 namespace bistrova::testing_support {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
-#include "hud_fixture.h"
+#include "support/hud_fixture.h"
 
 namespace bistrova::testing_support {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "ads/ad_manager.h"
 #include "ads/pangolin_controller.h"
-#include "build/camera_move.h"
-#include "hud_fixture.h"
+#include "upgrades/camera_move.h"
+#include "support/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/render.h"
 #include "skins/skin_controller.h"

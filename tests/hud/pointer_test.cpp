@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/scenes/hud_motion.h"
-#include "hud_fixture.h"
+#include "support/hud_fixture.h"
 #include "platform/camera.h"
 #include "order/part_three_slider.h"
 #include "platform/ui/widgets.h"

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <string>
 
-#include "build/build_types.h"
-#include "build/date_stamp.h"
-#include "build/offline_time.h"
-#include "hud_fixture.h"
+#include "upgrades/build_types.h"
+#include "upgrades/date_stamp.h"
+#include "upgrades/offline_time.h"
+#include "support/hud_fixture.h"
 
 namespace bistrova::testing_support {
 namespace {

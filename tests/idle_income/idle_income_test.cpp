@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "audio_settings/game_fixture.h"
-#include "build/date_stamp.h"
+#include "support/game_fixture.h"
+#include "upgrades/date_stamp.h"
 #include "platform/log.h"
 
 namespace bistrova::testing {

@@ -3,10 +3,10 @@
 
 #include <chrono>
 
-#include "audio_settings/game_fixture.h"
-#include "build/date_stamp.h"
-#include "build/offline_time.h"
-#include "game_boot/boot_support.h"
+#include "support/game_fixture.h"
+#include "upgrades/date_stamp.h"
+#include "upgrades/offline_time.h"
+#include "support/boot_support.h"
 #include "platform/player_prefs.h"
 
 namespace bistrova::testing_support {

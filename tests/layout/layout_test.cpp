@@ -1,7 +1,8 @@
 // Every screen of the game, in every window shape and language: each element that takes a
-// tap lies inside the window, above the banner's strip, and clear of every other one.
-// The bot plays an order through the real scenes; the panels of the main screen are opened
-// by tapping their buttons.
+// tap is a finger wide (48 dp a side), lies inside the window, above the banner's strip,
+// and clear of every other one. What takes a tap is read from the interface dump, as a
+// tool would read it. The bot plays an order through the real scenes; the panels of the
+// main screen are opened by tapping their buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/runner/autoplay.h"
+#include "app/runner/ui_dump.h"
 #include "app/text/text_engine.h"
 #include "app/window/text_quads.h"
-#include "hud/hud_fixture.h"
+#include "support/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/input.h"
 #include "platform/localization.h"
@@ -52,10 +56,13 @@ std::vector<Case> Cases() {
   return cases;
 }
 
+// One element of the interface dump: rects in window pixels from the top-left corner.
 struct Tappable {
   const GameObject* object;
   std::string path;
-  PixelRect rect;
+  PixelRect rect;  // x, y: the top-left corner
+  bool backdrop;
+  bool world;  // on a world-space canvas
 };
 
 std::string PathOf(const GameObject* o) {
@@ -76,44 +83,36 @@ bool OnBanner(const GameObject* o) {
   return o && o->name == "AdBanner";
 }
 
-// The element's rectangle on the screen (the bounds of its four corners).
-bool ScreenRect(const GameObject& o, PixelRect& out) {
-  const Canvas* canvas = RootCanvas(&o);
-  if (!canvas || !o.isRect()) return false;
-  const Vec2 size = o.rectSize();
-  const Vec2 pivot = o.rectOrNull()->pivot;
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (int i = 0; i < 4; ++i) {
-    const Vec3 local{((i & 1) - pivot.x) * size.x, (((i >> 1) & 1) - pivot.y) * size.y, 0};
-    Vec3 p = o.TransformPoint(local);
-    if (canvas->renderMode == CanvasMode::WorldSpace) {
-      const Camera* cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
-      if (!cam) return false;
-      p = cam->WorldToScreenPoint(p);
+const GameObject* ByPath(Engine& engine, const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string root = path.substr(0, slash);
+  for (GameObject* r : engine.AllRoots())
+    if (r->name == root) {
+      if (slash == std::string::npos) return r;
+      if (const GameObject* o = r->Find(path.substr(slash + 1))) return o;
     }
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  }
-  out = {x0, y0, x1 - x0, y1 - y0};
-  return out.width > 1 && out.height > 1;
-}
-
-bool Handles(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (const auto* b = dynamic_cast<const Behaviour*>(c.get()))
-      if (b->isActiveAndEnabled() && (b->HandlesPointer() || b->HandlesDrag())) return true;
-  return false;
-}
-
-// What a press at p reaches first, the banner aside (it is checked by where it lies).
-const GameObject* FrontHit(Vec2 p) {
-  std::vector<RaycastResult> hits;
-  EventSystem::current()->RaycastAll(p, hits);
-  for (const RaycastResult& h : hits)
-    if (!OnBanner(h.gameObject)) return h.gameObject;
   return nullptr;
 }
 
-void Children(const GameObject& o, std::vector<Tappable>& out);
+// What takes a tap now, read back from the dump's JSON.
+std::vector<Tappable> Dumped(Engine& engine, const std::string& screen) {
+  const nlohmann::json dump = nlohmann::json::parse(UiDumpJson(engine, screen));
+  std::vector<Tappable> out;
+  for (const nlohmann::json& e : dump["elements"]) {
+    const std::string path = e["path"];
+    const GameObject* o = ByPath(engine, path);
+    const auto& r = e["rect"];
+    const Canvas* canvas = o ? RootCanvas(o) : nullptr;
+    out.push_back({o,
+                   path,
+                   {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
+                   e.value("backdrop", false),
+                   canvas && canvas->renderMode == CanvasMode::WorldSpace});
+  }
+  return out;
+}
+
+bool Nested(const std::string& a, const std::string& b) { return a.starts_with(b + "/") || b.starts_with(a + "/"); }
 
 text::TextEngine& Fonts() {
   static text::TextEngine engine;
@@ -143,34 +142,20 @@ void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
   for (int i = 0; i < o.childCount(); ++i) CollectTexts(*o.GetChild(i), out);
 }
 
-void Collect(const GameObject& o, std::vector<Tappable>& out) {
-  if (!o.activeInHierarchy()) return;
-  if (Handles(o) && !OnBanner(&o)) {
-    PixelRect r;
-    if (ScreenRect(o, r)) {
-      // Pressed where it shows: the middle of its part inside the window. Wholly outside,
-      // or covered there by a panel in front (a modal's backdrop), it is not in play.
-      const Engine& e = Engine::Current();
-      const float x0 = std::max(r.x, 0.0f), x1 = std::min(r.right(), static_cast<float>(e.screenWidth()));
-      const float y0 = std::max(r.y, 0.0f), y1 = std::min(r.top(), static_cast<float>(e.screenHeight()));
-      if (x1 <= x0 || y1 <= y0) return Children(o, out);
-      const GameObject* front = FrontHit({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
-      if (front && (front == &o || front->IsChildOf(&o))) out.push_back({&o, PathOf(&o), r});
-    }
-  }
-  Children(o, out);
-}
-
-void Children(const GameObject& o, std::vector<Tappable>& out) {
-  for (int i = 0; i < o.childCount(); ++i) Collect(*o.GetChild(i), out);
-}
-
 // A button of the build view that upgrades an item (its price bubble is a child).
-bool IsUpgradeButton(const GameObject& o) { return o.parent() && o.parent()->name == "BuildUi"; }
+bool IsUpgradeButton(const Tappable& t) {
+  return t.object && t.object->parent() && t.object->parent()->name == "BuildUi";
+}
+// The remove cross of a stage-one dish is being made part of the whole dish's press. The
+// skin shop's grid keeps its rows 185 units apart, under a finger on a tablet or a landscape
+// window: its areas grow only up to the next item.
+bool SizedElsewhere(const Tappable& t) {
+  return t.path.ends_with("/Wrong") || t.path.find("/SkinScrollView/") != std::string::npos;
+}
 
 std::string Describe(const PixelRect& r) {
   std::ostringstream s;
-  s << "[" << r.x << ", " << r.y << " .. " << r.right() << ", " << r.top() << "]";
+  s << "[" << r.x << ", " << r.y << " .. " << r.right() << ", " << r.top() << "] (from the top-left)";
   return s.str();
 }
 
@@ -180,33 +165,30 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
   // panned: the world-space buttons of a view the player drags about may lie beyond the
   // window; they are checked by Pan.
   size_t Check(const std::string& screen, bool panned = false) {
-    EventSystem::UpdateCanvases(engine());
-    std::vector<Tappable> taps;
-    for (GameObject* root : engine().AllRoots()) Collect(*root, taps);
+    const std::vector<Tappable> taps = Dumped(engine(), screen);
     const float w = static_cast<float>(engine().screenWidth()), h = static_cast<float>(engine().screenHeight());
-    const float stripTop = SafeArea::BannerStrip(engine()).top();
+    // The top of the banner's strip, from the top-left.
+    const float stripTop = h - SafeArea::BannerStrip(engine()).top();
     constexpr float kSlack = 0.5f;
     const float finger = 48 * screen_layout::PixelsPerDp(engine().screenWidth(), engine().screenHeight());
     for (const Tappable& t : taps) {
       const PixelRect& r = t.rect;
-      if (IsUpgradeButton(*t.object)) {
+      if (!SizedElsewhere(t)) {
         EXPECT_GE(std::min(r.width, r.height), finger - kSlack)
             << screen << ": " << t.path << " " << Describe(r) << " is smaller than a finger (" << finger << " px)";
       }
-      if (panned && RootCanvas(t.object)->renderMode == CanvasMode::WorldSpace) continue;
+      if (panned && t.world) continue;
       EXPECT_TRUE(r.x >= -kSlack && r.y >= -kSlack && r.right() <= w + kSlack && r.top() <= h + kSlack)
           << screen << ": " << t.path << " " << Describe(r) << " leaves the " << w << "x" << h << " window";
-      EXPECT_GE(r.y, stripTop - kSlack) << screen << ": " << t.path << " " << Describe(r)
-                                        << " reaches into the banner strip (up to " << stripTop << ")";
+      EXPECT_LE(r.top(), stripTop + kSlack) << screen << ": " << t.path << " " << Describe(r)
+                                            << " reaches into the banner strip (from " << stripTop << " down)";
     }
     for (size_t i = 0; i < taps.size(); ++i)
       for (size_t j = i + 1; j < taps.size(); ++j) {
         const Tappable &a = taps[i], &b = taps[j];
-        if (a.object->IsChildOf(b.object) || b.object->IsChildOf(a.object)) continue;
+        if (Nested(a.path, b.path) || a.backdrop || b.backdrop) continue;
         // Dragged under the fixed buttons, the scene passes behind them: they take the press.
-        if (panned && (RootCanvas(a.object)->renderMode == CanvasMode::WorldSpace) !=
-                          (RootCanvas(b.object)->renderMode == CanvasMode::WorldSpace))
-          continue;
+        if (panned && a.world != b.world) continue;
         const float ox = std::min(a.rect.right(), b.rect.right()) - std::max(a.rect.x, b.rect.x);
         const float oy = std::min(a.rect.top(), b.rect.top()) - std::max(a.rect.y, b.rect.y);
         EXPECT_FALSE(ox > 1 && oy > 1) << screen << ": " << a.path << " " << Describe(a.rect) << " overlaps " << b.path
@@ -256,11 +238,14 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     std::string shown;
     double since = 0;
     while (!player.done() && !player.stuck() && engine().time() < hudStart + 120) {
-      player.Tick(engine());
+      // Held still on the settlement until its collect button has grown in (3.5 s).
+      const bool hold = shown == "settlement" && !checked.count(shown);
+      if (!hold) player.Tick(engine());
       session().Step();
       const std::string now = Screen();
       if (now != shown) shown = now, since = engine().time();
-      if (!now.empty() && !checked.count(now) && engine().time() - since >= 1.0) Check(now);
+      const double settle = now == "settlement" ? 3.8 : 1.0;
+      if (!now.empty() && !checked.count(now) && engine().time() - since >= settle) Check(now);
     }
     ASSERT_TRUE(player.done()) << "the bot did not finish: " << player.stuckStep();
   }
@@ -274,14 +259,12 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
 
   // The world-space buttons that lie wholly in the safe area now.
   std::set<std::string> InView() {
-    EventSystem::UpdateCanvases(engine());
-    std::vector<Tappable> taps;
-    for (GameObject* root : engine().AllRoots()) Collect(*root, taps);
     const PixelRect safe = SafeArea::Of(engine());
+    const float h = static_cast<float>(engine().screenHeight());
     std::set<std::string> seen;
-    for (const Tappable& t : taps)
-      if (IsUpgradeButton(*t.object) && t.rect.x >= safe.x && t.rect.right() <= safe.right() && t.rect.y >= safe.y &&
-          t.rect.top() <= safe.top())
+    for (const Tappable& t : Dumped(engine(), "build view"))
+      if (IsUpgradeButton(t) && t.rect.x >= safe.x && t.rect.right() <= safe.right() && h - t.rect.top() >= safe.y &&
+          h - t.rect.y <= safe.top())
         seen.insert(t.object->name);
     return seen;
   }

@@ -6,7 +6,7 @@
 
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "platform/files.h"
 
 namespace bistrova::testing_support {
@@ -68,6 +68,12 @@ TEST(CommandLine, WindowSizesAreTwoPlainNumbers) {
   EXPECT_FALSE(ParseCommandLine({"--screenshot-at", "main"}).error.empty()) << "needs --screenshot";
   EXPECT_FALSE(ParseCommandLine({"--screenshot", "a.png", "--screenshot-at", "lunch"}).error.empty());
   EXPECT_TRUE(ParseCommandLine({"--screenshot", "a.png", "--screenshot-at", "shop"}).error.empty());
+  // The interface dump takes a moment, headless too, with or without a picture.
+  const ParseResult dump = ParseCommandLine({"--headless", "--ui-dump", "ui.json", "--screenshot-at", "main"});
+  EXPECT_TRUE(dump.error.empty()) << dump.error;
+  EXPECT_EQ(dump.options.uiDump, std::filesystem::path("ui.json"));
+  EXPECT_FALSE(ParseCommandLine({"--headless", "--ui-dump", "ui.json"}).error.empty()) << "needs a moment";
+  EXPECT_FALSE(ParseCommandLine({"--ui-dump", "--screenshot-at", "main"}).error.empty()) << "needs a file";
 }
 
 TEST(CommandLine, HelpNamesEveryExitCode) {

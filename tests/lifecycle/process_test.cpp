@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "build/date_stamp.h"
-#include "game_boot/boot_support.h"
+#include "upgrades/date_stamp.h"
+#include "support/boot_support.h"
 #include "lifecycle/game_process.h"
 #include "platform/wall_clock.h"
 

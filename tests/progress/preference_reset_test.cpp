@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "platform/player_prefs.h"
 #include "platform/prefs.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 #include "skins/skin_controller.h"
 
 namespace bistrova::testing_support {

@@ -8,9 +8,9 @@
 
 #include "app/runner/autoplay.h"
 #include "core/save_format.h"
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "platform/player_prefs.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova::testing_support {
 namespace {

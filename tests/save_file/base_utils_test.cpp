@@ -10,7 +10,7 @@
 #include "malformed_saves.h"
 #include "platform/files.h"
 #include "platform/log.h"
-#include "save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/base_utils.h"
 #include "core/save_format.h"
 #include "platform/log.h"
-#include "save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova {
 namespace {

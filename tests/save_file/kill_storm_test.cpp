@@ -18,7 +18,7 @@
 #include "core/base_utils.h"
 #include "core/save_format.h"
 #include "platform/prefs.h"
-#include "save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/save_format.h"
-#include "save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova::testing_support {
 

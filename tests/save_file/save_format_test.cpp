@@ -8,7 +8,7 @@
 
 #include "core/foods_type.h"
 #include "platform/log.h"
-#include "save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova {
 namespace {

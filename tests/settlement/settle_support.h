@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "hud/canvas_on_click.h"
 #include "hud/sound_manager.h"
 #include "platform/audio.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/foods_type.h"
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "hud/canvas_on_click.h"
 #include "hud/sound_manager.h"
 #include "order/drag_food.h"
@@ -31,7 +31,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/wall_clock.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova::testing_support {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/foods_type.h"
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "hud/canvas_on_click.h"
 #include "order/part_three_slider.h"
 #include "order/part_two_chop_on_trigger.h"

@@ -196,7 +196,12 @@ bool Autoplay::Impl::UiHittable(const GameObject& element, Vec2 p) const {
   if (!events || !element.activeInHierarchy()) return false;
   std::vector<RaycastResult> hits;
   events->RaycastAll(p, hits);
-  return !hits.empty() && hits.front().gameObject && hits.front().gameObject->IsChildOf(&element);
+  if (hits.empty() || !hits.front().gameObject) return false;
+  GameObject* front = hits.front().gameObject;
+  if (front->IsChildOf(&element)) return true;
+  // A part in front that takes the press for the same element (its enlarged area) will do.
+  GameObject* handler = EventSystem::HandlerOf(const_cast<GameObject*>(&element));
+  return handler && EventSystem::HandlerOf(front) == handler;
 }
 
 bool Autoplay::Impl::OverInterface(Vec2 p) const {

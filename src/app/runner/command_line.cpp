@@ -62,7 +62,7 @@ bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
 std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
          "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
-         "                [--screenshot-at MOMENT] [--log FILE] [--verbose] [--help]\n"
+         "                [--screenshot-at MOMENT] [--ui-dump FILE] [--log FILE] [--verbose] [--help]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -77,17 +77,24 @@ std::string UsageText() {
          "                     headless, the size of the virtual screen. F11 or Alt+Enter: full screen\n"
          "  --screenshot FILE  window only: write a PNG of the last frame before quitting\n"
          "  --screenshot-at MOMENT\n"
-         "                     with --screenshot: quit once this moment has been on screen for a second:\n"
-         "                     loading, main, stage1, stage2, stage3, settlement, day, build or shop (the bot\n"
-         "                     plays the stages; build and shop are opened from the main screen)\n"
+         "                     with --screenshot or --ui-dump: quit once this moment has been on screen for\n"
+         "                     a second: loading, main, stage1, stage2, stage3, settlement, day, build or\n"
+         "                     shop (the bot plays the stages; build and shop are opened from the main screen)\n"
+         "  --ui-dump FILE     with --screenshot-at, window or headless (--window WxH is the virtual screen):\n"
+         "                     once the moment stands, write every element that takes a press as JSON:\n"
+         "                     \"window\": [w, h], \"banner\": [x, y, w, h] (the strip kept for the banner),\n"
+         "                     \"elements\": [{\"path\", \"text\", \"rect\": [x, y, w, h], \"enabled\"}, ...];\n"
+         "                     window pixels from the top-left corner; \"backdrop\": true marks a backdrop\n"
+         "                     that acts on a press outside its panel\n"
          "  --log FILE         also write the debug log to FILE\n"
          "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
          "  --help             this text\n"
          "\n"
          "A value never starts with \"--\"; numbers are plain decimals.\n"
-         "Exit codes: 0 done; 1 no display (or the window failed); 2 bad arguments; 3 the autoplay\n"
-         "bot got stuck; 4 the data folder is in use by another copy of the game; 5 progress could\n"
-         "not be saved (the last save failed). SIGINT and SIGTERM save and end the game.\n";
+         "Exit codes: 0 done; 1 no display (or the window failed, or the --ui-dump was not written);\n"
+         "2 bad arguments; 3 the autoplay bot got stuck; 4 the data folder is in use by another copy\n"
+         "of the game; 5 progress could not be saved (the last save failed). SIGINT and SIGTERM save\n"
+         "and end the game.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -149,6 +156,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !IsScreenshotMoment(v))
         return fail("--screenshot-at needs loading, main, stage1, stage2, stage3, settlement, day, build or shop");
       o.screenshotAt = v;
+    } else if (a == "--ui-dump") {
+      if (!value(v) || v.empty()) return fail("--ui-dump needs a file name");
+      o.uiDump = v;
     } else if (a == "--log") {
       if (!value(v) || v.empty()) return fail("--log needs a file name");
       o.logFile = v;
@@ -159,7 +169,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.headless && o.screenshot) return fail("--screenshot needs the window (drop --headless)");
-  if (o.screenshotAt && !o.screenshot) return fail("--screenshot-at needs --screenshot FILE");
+  if (o.screenshotAt && !o.screenshot && !o.uiDump)
+    return fail("--screenshot-at needs --screenshot FILE or --ui-dump FILE");
+  if (o.uiDump && !o.screenshotAt) return fail("--ui-dump needs --screenshot-at MOMENT");
   return r;
 }
 

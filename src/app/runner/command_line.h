@@ -21,8 +21,9 @@ struct Options {
   std::optional<std::string> lang;
   AdMode ads = AdMode::Fill;
   std::optional<std::filesystem::path> screenshot;
-  std::optional<std::pair<int, int>> window;  // --window WxH
-  std::optional<std::string> screenshotAt;    // --screenshot-at MOMENT
+  std::optional<std::pair<int, int>> window;    // --window WxH
+  std::optional<std::string> screenshotAt;      // --screenshot-at MOMENT
+  std::optional<std::filesystem::path> uiDump;  // --ui-dump FILE
   std::optional<std::filesystem::path> logFile;
   bool verbose = false;
   bool help = false;

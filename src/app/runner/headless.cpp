@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/runner/autoplay.h"
+#include "app/runner/screenshot_moment.h"
 #include "core/base_utils.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -40,16 +41,15 @@ int RunHeadless(const Options& options) {
   GameSession session(SessionOptionsFrom(options));
   Engine& engine = session.engine();
   const double limit = options.seconds ? *options.seconds : -1.0;
-  std::unique_ptr<Autoplay> bot = MakeAutoplay(options, session.options().seed);
+  RunDriver driver(options, session.options().seed);
+  Autoplay* bot = driver.bot();
   while (!quit_signal::Received() && !engine.quitRequested()) {
     if (limit >= 0 && engine.time() >= limit - 1e-9) break;
-    if (bot) {
-      if (bot->done() || bot->stuck()) break;
-      bot->Tick(engine);
-    }
+    if (!driver.BeforeStep(engine)) break;
     session.Step();
   }
-  if (bot && !bot->done() && !bot->stuck())
+  driver.Finish();
+  if (bot && !bot->done() && !bot->stuck() && options.autoplay)
     Log::Info("autoplay: stopped after " + std::to_string(bot->orders().size()) + " of " +
               std::to_string(*options.autoplay) + " orders");
   session.Quit();
@@ -58,7 +58,12 @@ int RunHeadless(const Options& options) {
                  session.options().dataDir.c_str());
     return kNotSavedExit;
   }
-  return bot && bot->stuck() ? kAutoplayStuckExit : 0;
+  if (driver.botStuck()) return kAutoplayStuckExit;
+  if (!driver.failure().empty()) {
+    std::fprintf(stderr, "bistrova: %s\n", driver.failure().c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace bistrova

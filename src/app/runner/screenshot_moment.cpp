@@ -1,6 +1,8 @@
 #include "app/runner/screenshot_moment.h"
 
 #include "app/runner/autoplay.h"
+#include "app/runner/headless.h"
+#include "app/runner/ui_dump.h"
 #include "hud/canvas_on_click.h"
 #include "platform/input.h"
 #include "platform/scene.h"
@@ -90,6 +92,42 @@ void ScreenshotMoment::Tick(Engine& e) {
     return;
   }
   if (e.time() - begunAt_ >= Hold(moment_)) reached_ = true;
+}
+
+RunDriver::RunDriver(const Options& options, uint64_t seed) : uiDump_(options.uiDump) {
+  bot_ = MakeAutoplay(options, seed);
+  if (options.screenshotAt) {
+    momentName_ = *options.screenshotAt;
+    moment_ = std::make_unique<ScreenshotMoment>(momentName_);
+    if (!bot_ && moment_->needsBot()) {
+      Options one = options;
+      one.autoplay = 1;
+      bot_ = MakeAutoplay(one, seed);
+    }
+  }
+}
+
+bool RunDriver::BeforeStep(Engine& engine) {
+  if (moment_) {
+    moment_->Tick(engine);
+    if (moment_->reached()) {
+      if (uiDump_ && !dumped_) {
+        dumped_ = true;
+        std::string error;
+        if (!WriteUiDump(*uiDump_, engine, momentName_, &error)) failure_ = "the interface dump: " + error;
+      }
+      return false;
+    }
+  }
+  if (bot_ && (bot_->done() || bot_->stuck())) return false;
+  // Held still once the moment is on screen, so the picture shows it.
+  if (bot_ && !(moment_ && moment_->begun())) bot_->Tick(engine);
+  return true;
+}
+
+void RunDriver::Finish() {
+  if (uiDump_ && !dumped_ && failure_.empty())
+    failure_ = "the moment '" + momentName_ + "' never came; no interface dump written to " + uiDump_->string();
 }
 
 }  // namespace bistrova

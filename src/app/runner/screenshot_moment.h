@@ -4,8 +4,13 @@
 // on screen long enough for its picture. The build view and the shop are opened with a
 // tap on their buttons; the stages are reached by the bot, which is held still once the
 // moment has come so that the picture shows it.
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "app/runner/autoplay.h"
+#include "app/runner/command_line.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 
@@ -35,6 +40,33 @@ class ScreenshotMoment {
   bool fingerDown_ = false;
   Vec2 fingerAt_;
   bool reached_ = false;
+};
+
+// One run of the window or the headless loop, steered as the command line asks: the
+// --autoplay bot, and the --screenshot-at moment with the bot it needs to get there and
+// the --ui-dump written once the moment stands.
+class RunDriver {
+ public:
+  RunDriver(const Options& options, uint64_t seed);
+  // Before each step of the engine; false: the run is over (the moment has stood, or the
+  // bot is done or stuck), so quit instead of stepping.
+  bool BeforeStep(Engine& engine);
+
+  Autoplay* bot() const { return bot_.get(); }
+  bool botStuck() const { return bot_ && bot_->stuck(); }
+  // After the run: empty when all went well, else one line saying what was not done (the
+  // moment never came, or its dump could not be written).
+  const std::string& failure() const { return failure_; }
+  // Once the run has ended: a dump asked for and never written becomes the failure.
+  void Finish();
+
+ private:
+  std::unique_ptr<Autoplay> bot_;
+  std::unique_ptr<ScreenshotMoment> moment_;
+  std::string momentName_;
+  std::optional<std::filesystem::path> uiDump_;
+  bool dumped_ = false;
+  std::string failure_;
 };
 
 }  // namespace bistrova

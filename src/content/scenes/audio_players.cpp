@@ -38,6 +38,7 @@ void OnHud(F fn) {
 Button* PlainButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite) {
   GameObject* b = Rect(parent, std::move(name), at, size);
   AddImage(b, sprite, kWhite, ImageType::Sliced);
+  FingerSized(b);
   return b->AddComponent<Button>();
 }
 
@@ -50,6 +51,7 @@ Toggle* SettingToggle(GameObject* window, std::string name, float y, const char*
   GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {96, 96});
   AddImage(toggleObject, on);
   auto* toggle = toggleObject->AddComponent<Toggle>();
+  FingerSized(toggleObject, row);  // the whole row toggles
   GameObject* mark = Rect(toggleObject, "Off", {0, 0}, {136, 136});
   AddImage(mark, "UI/circle", kOffFace)->raycastTarget = false;
   AddImage(Rect(mark, "Icon", {0, 0}, {96, 96}), off)->raycastTarget = false;
@@ -99,32 +101,34 @@ void BuildSettingsPanel(GameObject* menu) {
   }
   auto* setting = panel->AddComponent<Setting>();
 
-  GameObject* window = Rect(panel, "GlobalSet", {0, 0}, {800, 900});
+  // The rows stand a finger's area (48 dp) apart in every window shape.
+  GameObject* window = Rect(panel, "GlobalSet", {0, 0}, {800, 1140});
   AddImage(window, "UI/panel", kWhite, ImageType::Sliced);
-  GameObject* ribbon = Rect(window, "Ribbon", {0, 430}, {700, 150});
+  GameObject* ribbon = Rect(window, "Ribbon", {0, 550}, {700, 150});
   AddImage(ribbon, "UI/ribbon", kCoral, ImageType::Sliced)->raycastTarget = false;
   AddLabel(Fill(ribbon, "Text", 24), "settings", 58, kWhite, true)->outlineColor = kOutline;
 
-  Toggle* music = SettingToggle(window, "Music", 210, "music", "UI/music_on", "UI/music_off");
-  Toggle* sound = SettingToggle(window, "Sound", 50, "sound", "UI/sound_on", "UI/sound_off");
+  Toggle* music = SettingToggle(window, "Music", 340, "music", "UI/music_on", "UI/music_off");
+  Toggle* sound = SettingToggle(window, "Sound", 110, "sound", "UI/sound_on", "UI/sound_off");
   setting->musicButton = music->gameObject();
   setting->soundButton = sound->gameObject();
   Ref<Setting> handler = setting;
   music->onValueChanged.AddListener([handler](bool) { handler->ChangeMusicPicture(); });
   sound->onValueChanged.AddListener([handler](bool) { handler->ChangeSoundPicture(); });
 
-  AddLabel(Rect(window, "LanguageLabel", {0, -100}, {640, 70}), "language", 48, kInk, true);
-  GameObject* language = Rect(window, "bg", {0, -210}, {520, 120});
+  AddLabel(Rect(window, "LanguageLabel", {0, -35}, {640, 70}), "language", 48, kInk, true);
+  GameObject* language = Rect(window, "bg", {0, -165}, {520, 120});
   AddImage(language, "UI/panel_dark", kWhite, ImageType::Sliced);
   AddText(Fill(language, "Text", 10), "English", 52, kWhite, true);
-  Button* previous = PlainButton(window, "Left", {-330, -210}, {110, 110}, "UI/arrow_left");
-  Button* next = PlainButton(window, "Right", {330, -210}, {110, 110}, "UI/arrow_right");
-  // Read from the right, "previous" is the arrow on the right, pointing right.
-  Mirrored(window, {previous->gameObject(), next->gameObject()});
+  // The arrows keep their places and meanings in every language: mirrored, the arrow under
+  // the finger would change its meaning as the language changed, and pressing it again
+  // would step back to the language just left.
+  Button* previous = PlainButton(window, "Left", {-330, -165}, {110, 110}, "UI/arrow_left");
+  Button* next = PlainButton(window, "Right", {330, -165}, {110, 110}, "UI/arrow_right");
   previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
   next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
 
-  Button* close = PlainButton(window, "Close", {0, -365}, {360, 130}, "UI/button_orange");
+  Button* close = PlainButton(window, "Close", {0, -430}, {360, 130}, "UI/button_orange");
   AddLabel(Fill(close->gameObject(), "Text", 12), "close", 52, kWhite, true)->outlineColor = kOutline;
   close->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
 

@@ -54,6 +54,7 @@ void CloseButton(GameObject* panel) {
   }
   auto* button = close->GetComponent<Button>();
   if (!button) button = close->AddComponent<Button>();
+  FingerSized(close);
   button->onClick.AddListener([] {
     if (CanvasOnClick* hud = CanvasOnClick::instence.get())
       hud->OpenBuild(false);

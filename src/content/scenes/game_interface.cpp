@@ -32,7 +32,10 @@ Text* Outlined(Text* text, Color outline = kOutline) {
   return text;
 }
 
-Button* AddButton(GameObject* o) { return o->AddComponent<Button>(); }
+Button* AddButton(GameObject* o) {
+  FingerSized(o);
+  return o->AddComponent<Button>();
+}
 
 // A press calls the scene's HUD controller; without one the press is logged and does nothing.
 template <class F>
@@ -175,11 +178,13 @@ void MainScreen(GameObject* menu) {
 void CoinCounter(GameObject* menu) {
   GameObject* coin = Pinned(menu, "Coin", {0, 1}, {230, -90}, {380, 100});
   AddImage(coin, "UI/panel_dark", kWhite, ImageType::Sliced);
-  AddImage(Rect(coin, "Icon", {-150, 0}, {96, 96}), "UI/coin")->raycastTarget = false;
+  // The advert button on the outer end, by the screen's edge: its finger-wide area then
+  // stays clear of the build view's price bubbles, which open towards the top.
+  AddImage(Rect(coin, "Icon", {-50, 0}, {96, 96}), "UI/coin")->raycastTarget = false;
   Mirrored(coin);
-  Text* count = AddText(Rect(coin, "coinNum", {10, 0}, {200, 80}), "0", 56, kWhite, true);
+  Text* count = AddText(Rect(coin, "coinNum", {90, 0}, {190, 80}), "0", 56, kWhite, true);
   count->alignment = TextAnchor::MiddleCenter;
-  GameObject* ad = Rect(coin, "AdBtn", {150, 0}, {84, 84});
+  GameObject* ad = Rect(coin, "AdBtn", {-145, 0}, {84, 84});
   AddImage(ad, "UI/button_green", kWhite, ImageType::Sliced);
   AddButton(ad);
   AddImage(Rect(ad, "Icon", {0, 0}, {56, 56}), "UI/video")->raycastTarget = false;

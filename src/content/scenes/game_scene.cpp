@@ -1,6 +1,6 @@
 // Scene 1 "Game": the shop, the working set, the interface and the controllers that
 // drive them.
-#include "build/camera_move.h"
+#include "upgrades/camera_move.h"
 #include "content/customers/customers.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/build_panel.h"

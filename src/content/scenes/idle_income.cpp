@@ -1,6 +1,6 @@
 #include "content/scenes/idle_income.h"
 
-#include "build/offline_time.h"
+#include "upgrades/offline_time.h"
 #include "platform/object.h"
 
 namespace bistrova::content {

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/resources.h"
+#include "platform/screen_layout.h"
 
 namespace bistrova::content::kit {
 
@@ -230,6 +231,75 @@ GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bo
   watcher->note = note;
   watcher->when = std::move(when);
   return note;
+}
+
+void FingerTarget::Fit() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  if (!area_) {
+    GameObject* a = GameObject::Create("HitArea", o);
+    a->rect().sizeDelta = {0, 0};
+    a->AddComponent<Image>()->color = Color::Clear();
+    area_ = a;
+  }
+  // The canvas root: its rect is where the interface may lie (the safe area, or a column).
+  GameObject* root = o;
+  while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();
+  const auto* canvas = root->GetComponent<Canvas>();
+  if (!canvas || canvas->renderMode != CanvasMode::ScreenSpace) return;
+  const float unit = o->lossyScale().x;  // pixels per local unit
+  if (!(unit > 0)) return;
+  const float dp = screen_layout::PixelsPerDp(Screen::width(), Screen::height());
+  const float least = kFingerDp * dp / unit + 0.5f;  // a hair over, so rounding never falls short
+  // Rects in o's own units, origin at its centre.
+  const Vec2 size = o->rectSize(), pivot = o->rectOrNull()->pivot;
+  const Vec2 mid{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+  float x0 = mid.x - size.x / 2, x1 = mid.x + size.x / 2, y0 = mid.y - size.y / 2, y1 = mid.y + size.y / 2;
+  const auto bounds = [&](const GameObject& r, float& bx0, float& by0, float& bx1, float& by1) {
+    const Vec2 s = r.rectSize(), pv = r.rectOrNull()->pivot;
+    bx0 = by0 = 1e30f, bx1 = by1 = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+      const Vec3 corner{(static_cast<float>(i & 1) - pv.x) * s.x, (static_cast<float>(i >> 1) - pv.y) * s.y, 0};
+      const Vec3 p = o->InverseTransformPoint(r.TransformPoint(corner));
+      bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x), by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+    }
+  };
+  if (cover && cover->isRect()) {
+    float cx0, cy0, cx1, cy1;
+    bounds(*cover, cx0, cy0, cx1, cy1);
+    x0 = std::min(x0, cx0), y0 = std::min(y0, cy0), x1 = std::max(x1, cx1), y1 = std::max(y1, cy1);
+  }
+  const auto grow = [least](float& a, float& b, float most) {
+    const float want = most > 0 ? std::min(least, most) : least;
+    if (b - a >= want) return;
+    const float c = (a + b) / 2;
+    a = c - want / 2, b = c + want / 2;
+  };
+  grow(x0, x1, most.x);
+  grow(y0, y1, most.y);
+  // Slid back inside the canvas where it would stick out.
+  float rx0, ry0, rx1, ry1;
+  bounds(*root, rx0, ry0, rx1, ry1);
+  const auto inside = [](float& a, float& b, float lo, float hi) {
+    if (a < lo) b += lo - a, a = lo;
+    if (b > hi) a -= b - hi, b = hi;
+    a = std::max(a, lo);
+  };
+  inside(x0, x1, rx0, rx1);
+  inside(y0, y1, ry0, ry1);
+  GameObject* a = area_.get();
+  RectLayout& r = a->rect();
+  r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+  r.sizeDelta = {x1 - x0, y1 - y0};
+  // The element's centre is its own rect's middle relative to its anchor point.
+  a->SetLocalPosition({(x0 + x1) / 2 - mid.x, (y0 + y1) / 2 - mid.y, 0});
+}
+
+FingerTarget* FingerSized(GameObject* element, GameObject* cover) {
+  auto* target = element->GetComponent<FingerTarget>();
+  if (!target) target = element->AddComponent<FingerTarget>();
+  if (cover) target->cover = cover;
+  return target;
 }
 
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {

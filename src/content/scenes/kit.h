@@ -140,6 +140,25 @@ class NoteWhenDisabled : public Behaviour {
 // cannot be pressed.
 GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bool()> when = {});
 
+// Makes the area that takes an element's press at least a finger wide (48 dp a side) on a
+// screen-space canvas, and as large as cover if given (a whole row for a small toggle):
+// a clear "HitArea" image, the element's last child, centred on the element and kept
+// inside its canvas. The element's own art keeps its size.
+class FingerTarget : public Behaviour {
+ public:
+  static constexpr float kFingerDp = 48;
+  Ref<GameObject> cover;
+  // The largest the area may grow to, in the element's units (a grid's pitch); 0: no limit.
+  Vec2 most{0, 0};
+  void Start() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+  void Fit();
+
+ private:
+  Ref<GameObject> area_;
+};
+FingerTarget* FingerSized(GameObject* element, GameObject* cover = nullptr);
+
 // Mirrors object's row under right-to-left languages, turning the given pictures round.
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "build/build_manager.h"
-#include "build/build_types.h"
-#include "build/camera_move.h"
-#include "build/spread_buttons.h"
+#include "upgrades/build_manager.h"
+#include "upgrades/build_types.h"
+#include "upgrades/camera_move.h"
+#include "upgrades/spread_buttons.h"
 #include "content/scenes/kit.h"
 #include "content/scenes/restaurant_looks.h"
 #include "platform/camera.h"

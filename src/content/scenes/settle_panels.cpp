@@ -69,6 +69,7 @@ Text* Outlined(Text* text, Color outline = kOutline) {
 
 // A press reaches the scene's HUD controller; without one it is logged and does nothing.
 void OnPress(GameObject* button, bool isAd) {
+  FingerSized(button);
   button->AddComponent<Button>()->onClick.AddListener([isAd] {
     if (CanvasOnClick* hud = CanvasOnClick::instence.get())
       hud->SettleOnClick(isAd);

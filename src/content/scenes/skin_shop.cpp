@@ -208,6 +208,7 @@ Image* Picture(GameObject* o, std::string_view sprite, Color color = kWhite) {
 }
 
 Button* EnsureButton(GameObject* o) {
+  FingerSized(o);
   if (auto* b = o->GetComponent<Button>()) return b;
   return o->AddComponent<Button>();
 }
@@ -246,6 +247,7 @@ void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinControl
   GameObject* unlock = Fill(item, "UnLock");
   AddImage(unlock, "", Color::Clear());  // takes the taps
   auto* toggle = unlock->AddComponent<Toggle>();
+  FingerSized(unlock)->most = {kCellX - 8, kCellY - 8};  // never onto the next item
   toggle->group = group;
   toggle->onValueChanged.AddListener([controller](bool isOn) {
     if (controller) controller->SelectStairSkin(isOn);
@@ -283,6 +285,7 @@ Button* UnlockButton(GameObject* buttons) {
   GameObject* b = Rect(buttons, "UnLockBtn", {-220, 0}, {400, 140});
   AddImage(b, "UI/button_orange", kWhite, ImageType::Sliced);
   Button* button = b->AddComponent<Button>();
+  FingerSized(b);
   AddLabel(Rect(b, "Text", {0, 32}, {380, 62}), "random_unlock", 44, kWhite, true)->outlineColor = kOutline;
   Picture(Rect(b, "Coin", {-62, -26}, {58, 58}), "UI/coin");
   Text* price =

@@ -103,14 +103,15 @@ AdOverlay* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayEvents even
   Say(AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "", 110, Color::White()), kTitle);
   overlay->countdown_ =
       AddLabel(RectChild(root, "Countdown", {0.5f, 0.5f}, {0, 60}, {800, 220}), "", 150, Color::Hex(0xFFC94A));
-  GameObject* close = RectChild(root, "Close", {1, 1}, {-110, -110}, {140, 140});
+  // A finger wide (48 dp) in every window shape at this canvas's scale.
+  GameObject* close = RectChild(root, "Close", {1, 1}, {-120, -120}, {172, 172});
   AddButton(close, Color(1, 1, 1, 0.92f), "X", 80, Color::Black(), [self] {
     if (AdOverlay* o = self.get()) o->Close();
   });
   close->SetActive(options.closeAtStart);
   overlay->close_ = close;
   if (options.downloadArea) {
-    GameObject* download = RectChild(root, "Download", {0.5f, 0}, {0, 280}, {760, 160});
+    GameObject* download = RectChild(root, "Download", {0.5f, 0}, {0, 280}, {760, 172});
     Text* label = AddButton(download, Color::Hex(0x3FA99B), "", 64, Color::White(), [self] {
       if (AdOverlay* o = self.get(); o && o->events_.downloadTapped) o->events_.downloadTapped();
     });

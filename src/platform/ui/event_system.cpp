@@ -32,15 +32,6 @@ Canvas* ParentCanvas(const GameObject* o) {
   return nullptr;
 }
 
-// Root canvases of this engine that can be seen, in hierarchy order.
-std::vector<Canvas*> RootCanvases(Engine& engine, bool activeOnly) {
-  std::vector<Canvas*> out;
-  for (const RegisteredCanvas& r : Canvases())
-    if (r.engine == &engine && (!activeOnly || r.canvas->isActiveAndEnabled()) && !ParentCanvas(r.canvas->gameObject()))
-      out.push_back(r.canvas);
-  return out;
-}
-
 // Sibling indices from the scene root down: compares objects by hierarchy (drawing) order.
 std::vector<int> HierarchyKey(const GameObject* o, const std::vector<GameObject*>& roots) {
   std::vector<int> key;
@@ -50,7 +41,33 @@ std::vector<int> HierarchyKey(const GameObject* o, const std::vector<GameObject*
   std::reverse(key.begin(), key.end());
   return key;
 }
+
+void Refresh(Engine& engine, EventSystem::CanvasOrder& order) {
+  order.version = engine.hierarchyVersion();
+  order.roots.clear();
+  order.nested.clear();
+  std::vector<GameObject*> sceneRoots = engine.AllRoots();
+  std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+  for (const RegisteredCanvas& r : Canvases()) {
+    if (r.engine != &engine) continue;
+    if (Canvas* parent = ParentCanvas(r.canvas->gameObject()))
+      order.nested.push_back({r.canvas, parent});
+    else
+      keyed.push_back({HierarchyKey(r.canvas->gameObject(), sceneRoots), r.canvas});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [key, canvas] : keyed) order.roots.push_back(canvas);
+}
+
 }  // namespace
+
+// Worked out again only after the hierarchy changed.
+const EventSystem::CanvasOrder& EventSystem::OrderOf(Engine& engine, CanvasOrder& scratch) {
+  CanvasOrder* order = &scratch;
+  if (auto* es = engine.GetModule<EventSystem>()) order = &es->canvasOrder_;
+  if (order == &scratch || order->version != engine.hierarchyVersion()) Refresh(engine, *order);
+  return *order;
+}
 
 void Canvas::OnAttached() { Canvases().push_back({this, Engine::CurrentOrNull()}); }
 
@@ -64,7 +81,9 @@ void EventSystem::UpdateCanvases(Engine& engine) {
   const float screenW = static_cast<float>(engine.screenWidth());
   const float screenH = static_cast<float>(engine.screenHeight());
   const PixelRect safe = SafeArea::Of(engine);
-  for (Canvas* c : RootCanvases(engine, false)) {
+  CanvasOrder scratch;
+  const CanvasOrder& order = OrderOf(engine, scratch);
+  for (Canvas* c : order.roots) {
     if (c->renderMode != CanvasMode::ScreenSpace) continue;
     auto* scaler = c->gameObject()->GetComponent<CanvasScaler>();
     PixelRect area{0, 0, screenW, screenH};
@@ -102,9 +121,7 @@ void EventSystem::UpdateCanvases(Engine& engine) {
     o->SetPosition({area.x + w * 0.5f, area.y + h * 0.5f, 0});
   }
   // Nested canvases draw at their root's scale.
-  for (const RegisteredCanvas& r : Canvases())
-    if (r.engine == &engine)
-      if (Canvas* parent = ParentCanvas(r.canvas->gameObject())) r.canvas->scaleFactor = parent->scaleFactor;
+  for (auto [canvas, parent] : order.nested) canvas->scaleFactor = parent->scaleFactor;
 }
 
 // ---------------------------------------------------------------- raycast
@@ -219,15 +236,15 @@ void EventSystem::RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results
   results.clear();
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return;
-  std::vector<Canvas*> roots = RootCanvases(*engine, true);
-  std::vector<GameObject*> sceneRoots = engine->AllRoots();
-  std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
-  for (Canvas* c : roots) ordered.push_back({HierarchyKey(c->gameObject(), sceneRoots), c});
-  std::sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
-
-  std::vector<RaycastResult> screen, world;
+  CanvasOrder scratch;
+  const CanvasOrder& order = OrderOf(*engine, scratch);
+  std::vector<RaycastResult>& screen = screenHits_;
+  std::vector<RaycastResult>& world = worldHits_;
+  screen.clear();
+  world.clear();
   int counter = 0;
-  for (auto& [key, canvas] : ordered) {
+  for (Canvas* canvas : order.roots) {
+    if (!canvas->isActiveAndEnabled()) continue;
     CastContext ctx{};
     ctx.screen = screenPos;
     ctx.canvas = canvas;
@@ -253,7 +270,7 @@ void EventSystem::RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results
   // Screen-space canvases are drawn over the 3D scene and its world-space canvases.
   std::stable_sort(screen.begin(), screen.end(), front);
   std::stable_sort(world.begin(), world.end(), front);
-  results = std::move(screen);
+  results.insert(results.end(), screen.begin(), screen.end());
   results.insert(results.end(), world.begin(), world.end());
 }
 
@@ -325,6 +342,15 @@ void Send(GameObject* o, Handler h, const char* what, F fn) {
 }
 
 }  // namespace
+
+GameObject* EventSystem::HandlerOf(GameObject* o) {
+  for (; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get());
+          b && (Answers(*b, Handler::Pointer) || Answers(*b, Handler::Drag)))
+        return o;
+  return nullptr;
+}
 
 void EventSystem::BeginFrame() {
   if (Engine* e = Engine::CurrentOrNull()) UpdateCanvases(*e);

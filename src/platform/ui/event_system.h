@@ -8,7 +8,9 @@
 // on an active, enabled canvas can be hit, and the first hit blocks everything behind it,
 // colliders included. Events go to the first object up the hierarchy from the hit whose
 // behaviours answer them (HandlesPointer / HandlesDrag).
+#include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -58,6 +60,9 @@ class EventSystem : public EngineModule {
   // Whether the pointer (a finger id, or -1 for the mouse, which follows the first touch
   // as on a phone) was over an interface element at this frame's event processing.
   static bool IsPointerOverGameObject(int pointerId = -1);
+  // What takes a press or a drag that hits o: the first object up the hierarchy from it
+  // whose behaviours answer either; null when none does.
+  static GameObject* HandlerOf(GameObject* o);
 
   // Every interface hit at a screen point, front first.
   void RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results) const;
@@ -70,11 +75,21 @@ class EventSystem : public EngineModule {
   // Pointers being tracked (pressed, or seen this frame).
   const std::map<int, PointerEventData>& pointers() const { return pointers_; }
 
+  // The engine's canvases: roots in hierarchy order, nested ones with their parent canvas;
+  // kept until the hierarchy changes.
+  struct CanvasOrder {
+    uint64_t version = 0;
+    std::vector<Canvas*> roots;
+    std::vector<std::pair<Canvas*, Canvas*>> nested;
+  };
+
   void BeginFrame() override;
   void PreUpdate() override;
   void EndFrame() override;
 
  private:
+  // The engine's canvas order: its event system's, or worked out into scratch.
+  static const CanvasOrder& OrderOf(Engine& engine, CanvasOrder& scratch);
   void ProcessPointer(int id, bool down, bool held, bool up, Vec2 position, Vec2 delta);
   void Press(PointerEventData& e);
   void Release(PointerEventData& e);
@@ -82,7 +97,9 @@ class EventSystem : public EngineModule {
 
   std::map<int, PointerEventData> pointers_;
   std::map<int, bool> over_;  // this frame: pointer id -> over the interface
+  CanvasOrder canvasOrder_;
   std::vector<RaycastResult> hits_;
+  mutable std::vector<RaycastResult> screenHits_, worldHits_;
   Ref<GameObject> selected_;
 };
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "build/offline_time.h"
+#include "upgrades/offline_time.h"
 #include "content/content.h"
 #include "content/scenes/audio_players.h"
 #include "content/scenes/game_parts.h"
@@ -32,7 +32,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "platform/wall_clock.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "build/build_types.h"
+#include "upgrades/build_types.h"
 #include "core/game_data.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"

@@ -1,4 +1,4 @@
-#include "build/date_stamp.h"
+#include "upgrades/date_stamp.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "build/offline_time.h"
+#include "upgrades/offline_time.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "build/date_stamp.h"
+#include "upgrades/date_stamp.h"
 #include "hud/canvas_on_click.h"
 #include "order/game_manager.h"
 #include "platform/engine.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game_boot/boot_support.h"
+#include "support/boot_support.h"
 #include "hud/canvas_on_click.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/wall_clock.h"
-#include "save_file/save_test_support.h"
+#include "support/save_test_support.h"
 
 namespace bistrova::testing_support {
 

@@ -1,4 +1,4 @@
-#include "build/spread_buttons.h"
+#include "upgrades/spread_buttons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "build/camera_move.h"
+#include "upgrades/camera_move.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "build/build_manager.h"
+#include "upgrades/build_manager.h"
 
 #include <charconv>
 #include <optional>
 #include <string_view>
 
-#include "build/offline_time.h"
+#include "upgrades/offline_time.h"
 #include "core/coins.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
