@@ -24,9 +24,9 @@
 // set directly is heard too. Callbacks read the scene; they must not change it.
 //
 // Nothing is recorded while no watcher is registered (headless runs pay nothing).
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace bistrova {
@@ -48,7 +48,11 @@ class Digest {
     h_ ^= h_ >> 29;
     return *this;
   }
-  Digest& Add(float v) { return Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+  Digest& Add(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);  // the browser build's libc++ has no std::bit_cast
+    return Add(static_cast<uint64_t>(bits));
+  }
   Digest& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
   uint64_t value() const { return h_ | 1; }  // never 0
 

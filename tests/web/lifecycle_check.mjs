@@ -10,9 +10,9 @@ import path from 'node:path';
 import {launch, openTab, pngColours, sleep} from './devtools.mjs';
 
 const [url, plainUrl, outDir, siteDir, ...named] = process.argv.slice(2);
-// The two-tab and update cases are run by name only for now: their hand-overs still time out
-// in headless Chromium now and then, and a check that fails by itself would only hide others.
-const only = named.length ? named : ['plain-host', 'quota', 'context-loss', 'back-forward', 'hidden-tab',
+// The two-tab case is run by name only for now: its third tab's hand-over still times out in
+// headless Chromium, and a check that fails by itself would only hide the others.
+const only = named.length ? named : ['plain-host', 'quota', 'context-loss', 'back-forward', 'hidden-tab', 'update',
   'no-webgl2-en-US', 'no-webgl2-zh-CN', 'no-webgl2-ar'];
 const failures = [];
 let current = '';
@@ -33,7 +33,11 @@ async function withBrowser(name, body, extra = []) {
   console.log(`== ${name}`);
   const cdp = await launch(path.join(outDir, name), extra);
   try {
-    await body(cdp);
+    // No case may hang the suite: each has five minutes.
+    let timer;
+    await Promise.race([body(cdp), new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error('the case took over five minutes')), 300000);
+    })]).finally(() => clearTimeout(timer));
   } catch (e) {
     fail(String(e && e.stack || e));
   } finally {
@@ -183,20 +187,22 @@ await withBrowser('update', async (cdp) => {
     fs.writeFileSync(file, text);
     for (const ext of ['.br', '.gz']) fs.rmSync(file + ext, {force: true});
   }
-  // Each visit checks for a new build; the one after it has been found plays it.
-  let build = oldBuild, visits = 0, tab = null;
-  while (build !== newBuild && visits < 3) {
-    ++visits;
-    tab = await openTab(cdp, plainUrl + '?seed=7&seconds=6&verbose');
-    check(await tab.waitFor(quit, 120000), `visit ${visits} did not run`);
-    build = await tab.eval('Module.bistrovaPage.build');
-    if (build !== newBuild) {
-      for (const l of tab.lines) if (/^(web|storage): |service|build/.test(l)) console.log('    ' + l);
-      await tab.close();
-    }
+  // A visit finds the new build while it plays and says so; the next visit plays it.
+  const during = await openTab(cdp, plainUrl + '?seed=7&seconds=75&verbose');
+  const deadline = Date.now() + 120000;
+  let offered = '';
+  while (Date.now() < deadline && !/new version/.test(offered)) {
+    await sleep(1000);
+    offered = await noticeText(during, 'update').catch(() => '');
   }
-  if (!check(build === newBuild, `after ${visits} visits the page is still build ${build}`)) return;
-  console.log(`the second build played on visit ${visits}`);
+  check(/new version is ready/.test(offered) && /Reload/.test(offered), `no new-version notice: "${offered}"`);
+  await during.shot(path.join(outDir, 'update-notice.png'));
+  check(await during.eval('Module.bistrovaPage.build') === oldBuild, 'the playing page changed builds under the player');
+  await during.close();
+  const tab = await openTab(cdp, plainUrl + '?seed=7&seconds=6&verbose');
+  check(await tab.waitFor(quit, 120000), 'the visit after the update did not run');
+  const build = await tab.eval('Module.bistrovaPage.build');
+  if (!check(build === newBuild, `the visit after the update is still build ${build}`)) return;
   check(await tab.eval('Module.secondBuild === true'), 'the second build\'s page ran the first build\'s script');
   const files = await tab.eval(`performance.getEntriesByType('resource').map((e) => e.name)
     .filter((n) => /bistrova\\.(js|wasm|data|worker\\.js)/.test(n))`);
