@@ -82,7 +82,11 @@ await withBrowser('two-tabs', async (cdp) => {
   // The newer tab, brought back to view, goes on; a third visit finds the newer tab's coins.
   await newer.front();
   const third = await openTab(cdp, url + '?autoplay=1&seed=9&verbose', {newWindow: true});
-  check(await third.waitFor(quit, 240000), 'the third tab did not play its order');
+  if (!check(await third.waitFor(quit, 240000), 'the third tab did not play its order')) {
+    for (const l of third.lines.slice(-15)) console.log('    third: ' + l);
+    console.log('    third: ' + JSON.stringify(await third.eval('({state: Module.bistrovaPage.tab.state, hidden: document.hidden})')));
+    console.log('    newer: ' + JSON.stringify(await newer.eval('({state: Module.bistrovaPage.tab.state, hidden: document.hidden})')));
+  }
   const after = coinsOf(third.lines.find((l) => orderLine.test(l)));
   console.log('  the third tab ended with ' + (after && after.coins) + ' coins');
   check(after && after.coins - after.paid === second.coins,
@@ -146,7 +150,10 @@ await withBrowser('back-forward', async (cdp) => {
   const {currentIndex, entries} = await cdp.send('Page.getNavigationHistory', {}, tab.sessionId);
   await cdp.send('Page.navigateToHistoryEntry', {entryId: entries[currentIndex - 1].id}, tab.sessionId);
   check(await tab.waitFor(/^page: back from the cache/, 20000), 'not restored from the cache: ' + notUsed.join(' '));
-  check(await tab.waitFor(orderLine, 240000), 'the game did not play on after Back');
+  if (!check(await tab.waitFor(orderLine, 240000), 'the game did not play on after Back')) {
+    for (const l of tab.lines.slice(-12)) console.log('    ' + l);
+    console.log('    ' + JSON.stringify(await tab.eval('({state: Module.bistrovaPage.tab.state, hidden: document.hidden})')));
+  }
   for (const e of unexpected(tab)) fail('console error: ' + e);
 });
 

@@ -344,6 +344,8 @@ bool PrepareScreen(const Options& options) { return OpenScreen(options); }
 
 bool StartWebGame(const Options& options, bool frameBench) {
   Log::Info("web: storage ready at " + Ms(emscripten_get_now()));
+  // No screen, no game: one built and dropped would wait on its threads on the page's thread.
+  if (!g_screen) return false;
   g_game = std::make_unique<WebGame>(options, frameBench);
   Log::Info("web: game built at " + Ms(emscripten_get_now()));
   if (!g_game->Open()) {

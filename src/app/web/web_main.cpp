@@ -89,5 +89,8 @@ int main(int argc, char** argv) {
   // Every file the game keeps lives under the data folder, which IndexedDB mirrors. Its read
   // runs in the browser while the screen and renderer are made here.
   web::MountPersistent(files::ResolveDataDir(options.dataDir), [isBench] { web::StartWebGame(options, isBench); });
-  return web::PrepareScreen(options) ? 0 : 1;
+  // Without a screen the page keeps running to show the player why (PrepareScreen told it):
+  // main() ends normally, as a failed exit would stop the page's runtime under its notice.
+  if (!web::PrepareScreen(options)) Log::Warning("bistrova: the game does not start on this page");
+  return 0;
 }
