@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/game_data.h"
-#include "platform/ui/widgets.h"
+#include "platform/event.h"
 
 namespace bistrova {
 

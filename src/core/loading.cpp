@@ -38,6 +38,8 @@ void Loading::Start() {
 
 void Loading::GetLanguage() {
   Localization& localization = Localization::Get();
+  // Whichever language is chosen, Chinese reads in the device's own script.
+  localization.SetTraditionalChinese(DeviceReadsTraditionalChinese(Application::localeOverride()));
   const int saved = gameData->setLanguageNum;
   const bool chosen = gameData->isSetLanguage;
   if (chosen) {

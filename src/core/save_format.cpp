@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -125,8 +127,54 @@ std::string RangeText(const Limits& l) {
   return "outside " + std::to_string(l.min) + " to " + std::to_string(l.max);
 }
 
+// A number too large even for a double cannot be parsed at all; the reader first turns each
+// such number into a marked string, so only the member holding it is refused.
+constexpr std::string_view kOverflowMark = "\x01overflow:";
+
+template <class Json>
+std::optional<std::string> Overflowed(const Json& v) {
+  if (!v.is_string()) return std::nullopt;
+  const auto& s = v.template get_ref<const std::string&>();
+  if (!s.starts_with(kOverflowMark)) return std::nullopt;
+  return s.substr(kOverflowMark.size());
+}
+
+// The JSON text with every number beyond the double range replaced by a marked string.
+std::optional<std::string> MarkOverflows(std::string_view text) {
+  std::optional<std::string> out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                 text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-'))
+      ++end;
+    const std::string token(text.substr(i, end - i));
+    if (!std::isfinite(std::strtod(token.c_str(), nullptr))) {
+      if (!out) out.emplace();
+      out->append(text.substr(copied, i - copied));
+      out->append("\"\\u0001overflow:").append(token).append("\"");
+      copied = end;
+    }
+    i = end;
+  }
+  if (out) out->append(text.substr(copied));
+  return out;
+}
+
 template <class Json>
 std::string Describe(const Json& v) {
+  if (auto token = Overflowed(v)) return "the number " + *token;
   if (v.is_number_integer()) return "the integer " + v.dump();
   if (v.is_number_float()) return "the fractional number " + v.dump();
   if (v.is_boolean() || v.is_null()) return v.dump();
@@ -146,6 +194,10 @@ std::string Describe(const Json& v) {
 // An int within its limits, or why not. Only a number beyond int32 is said to be one.
 template <class Json>
 bool ReadInt(const Json& v, const Limits& limits, int32_t& out, std::string& why) {
+  if (auto token = Overflowed(v)) {
+    why = "found " + *token + ", outside the 32-bit range";
+    return false;
+  }
   if (!v.is_number_integer()) {
     why = "expected an integer, found " + Describe(v);
     return false;
@@ -171,6 +223,10 @@ bool ReadInt(const Json& v, const Limits& limits, int32_t& out, std::string& why
 
 template <class Json>
 bool ReadFloat(const Json& v, const Limits& limits, float& out, std::string& why) {
+  if (auto token = Overflowed(v)) {
+    why = "found " + *token + ", beyond the 32-bit float range";
+    return false;
+  }
   if (!v.is_number()) {
     why = "expected a number, found " + Describe(v);
     return false;
@@ -207,7 +263,7 @@ bool ReadValue(const Json& v, GameData& d, const Field& field, std::string& why)
         } else if constexpr (std::is_same_v<T, float>) {
           return ReadFloat(v, limits, target, why);
         } else if constexpr (std::is_same_v<T, std::string>) {
-          if (v.is_string()) {
+          if (v.is_string() && !Overflowed(v)) {
             target = v.template get<std::string>();
             return true;
           }
@@ -245,7 +301,7 @@ bool ReadValue(const Json& v, GameData& d, const Field& field, std::string& why)
               }
               list.push_back(n);
             } else {
-              if (!e.is_string()) {
+              if (!e.is_string() || Overflowed(e)) {
                 why = at + "expected a string, found " + Describe(e);
                 return false;
               }
@@ -267,9 +323,17 @@ ReadResult ApplyFields(const Json& root, GameData& data) {
     result.error = std::string("JSON root is ") + root.type_name() + ", not an object";
     return result;
   }
+  for (const auto& [key, value] : root.items()) {
+    (void)value;
+    if (std::none_of(kFields.begin(), kFields.end(), [&name = key](const Field& f) { return name == f.key; }))
+      result.unknown.push_back(key);
+  }
   for (const Field& f : kFields) {
     auto it = root.find(f.key);
-    if (it == root.end()) continue;
+    if (it == root.end()) {
+      result.missing.emplace_back(f.key);
+      continue;
+    }
     std::string why;
     if (!ReadValue(*it, data, f, why)) result.refused.push_back({f.key, why});
   }
@@ -369,7 +433,9 @@ std::optional<Unframed> Unframe(std::string_view bytes, std::string* error) {
   return result;
 }
 
-ReadResult ApplyJson(std::string_view text, GameData& data) {
+ReadResult ApplyJson(std::string_view json, GameData& data) {
+  const std::optional<std::string> marked = MarkOverflows(json);
+  const std::string_view text = marked ? std::string_view(*marked) : json;
   try {
     return ApplyFields(SaveJson::parse(text.begin(), text.end()), data);
   } catch (const SaveJson::out_of_range&) {

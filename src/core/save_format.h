@@ -44,13 +44,15 @@ struct ReadResult {
     std::string why;
   };
   std::vector<Refused> refused;
+  std::vector<std::string> missing;  // fields the text has no member for: they kept their values
+  std::vector<std::string> unknown;  // members naming no field: ignored
   std::size_t trailingBytes = 0;
 };
 
 // Overwrites the fields named in the JSON text, field by field; keys naming no field are
-// ignored, missing keys keep the current value. A value of the wrong type or outside what
-// the game can use leaves its field as it was and is listed in refused. Bytes that are not
-// a JSON object change nothing (ok false).
+// ignored, missing keys keep the current value (both are listed in the result). A value of the wrong type or outside
+// what the game can use leaves its field as it was and is listed in refused. Bytes that are not a JSON object change
+// nothing (ok false).
 ReadResult ApplyJson(std::string_view json, GameData& data);
 
 // Unframe, then ApplyJson. Never throws.

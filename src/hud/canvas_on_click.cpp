@@ -132,7 +132,11 @@ void CanvasOnClick::AdaptUI() {
   Log::Info(ShortestFloat(aspectRatio));
   if (aspectRatio > 2.0f) {
     if (!plateCanvas) throw MissingReferenceError("CanvasOnClick: no plateCanvas to fit to a tall screen");
-    Part<CanvasScaler>(*plateCanvas, "canvas scaler").matchWidthOrHeight = 0.4f;
+    // The factor means something only to a scaler that blends width and height; an
+    // expanding one would ignore it.
+    auto& scaler = Part<CanvasScaler>(*plateCanvas, "canvas scaler");
+    scaler.screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    scaler.matchWidthOrHeight = 0.4f;
   }
 }
 

@@ -125,7 +125,10 @@ void CanvasOnClick::Settle() {
     }
   }
   EmojiUiShow();
-  TextOf(Child(*settle, "RewardBtn/CoinText")).text = std::to_string(settleNum);
+  // Each button says what it pays: collect the amount drawn, or three times it after the
+  // advert (a base amount on the advert's button read as if it were the advert's prize).
+  TextOf(Child(*settle, "RewardBtn/CoinText")).text = std::to_string(3 * settleNum);
+  TextOf(Child(*settle, "noThanks/Amount")).text = std::to_string(settleNum);
 }
 
 void CanvasOnClick::EmojiUiShow() {

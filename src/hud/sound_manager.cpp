@@ -1,6 +1,7 @@
 #include "hud/sound_manager.h"
 
 #include "order/game_manager.h"
+#include "platform/scene.h"
 
 namespace bistrova {
 
@@ -37,7 +38,7 @@ void SoundManager::AudioManager() {
       _audioSource->Stop();
       break;
     case 0:
-      _audioSource->SetVolume(1.0f);
+      _audioSource->SetVolume(kVolume);
       _audioSource->SetLoop(false);
       _audioSource->Play();
       break;
@@ -52,7 +53,21 @@ void SoundManager::StopSound() { _audioSource->Stop(); }
 
 void BGMManager::Awake() {
   bgmManager = this;
-  _audioSource = gameObject()->GetComponent<AudioSource>();
+  _audioSource = LastingPlayer();
+}
+
+AudioSource* BGMManager::LastingPlayer() {
+  Scene* lasting = Engine::Current().persistentScene();
+  if (GameObject* kept = lasting ? lasting->FindRoot(kPlayerName) : nullptr)
+    if (auto* player = kept->GetComponent<AudioSource>()) return player;
+  GameObject* kept = GameObject::Create(kPlayerName);
+  DontDestroyOnLoad(kept);
+  auto* player = kept->AddComponent<AudioSource>();
+  if (const auto* own = gameObject()->GetComponent<AudioSource>()) {
+    player->SetLoop(own->loop());
+    player->SetVolume(own->volume());
+  }
+  return player;
 }
 
 void BGMManager::Start() {
@@ -61,7 +76,7 @@ void BGMManager::Start() {
 }
 
 void BGMManager::AudioManagement(const AudioClipPtr& audioClip) {
-  _audioSource = gameObject()->GetComponent<AudioSource>();
+  _audioSource = LastingPlayer();
   _audioSource->clip = audioClip;
   AudioManager();
 }
@@ -73,15 +88,18 @@ void BGMManager::AudioManager() {
       _audioSource->Stop();
       break;
     case 0:
-      _audioSource->Play();
+      if (_audioSource->heldClip() != _audioSource->clip || !(_audioSource->isPlaying() || _audioSource->isPaused()))
+        _audioSource->Play();
+      else if (_audioSource->isPaused())
+        _audioSource->UnPause();
       _audioSource->SetLoop(true);
-      _audioSource->SetVolume(0.8f);
+      _audioSource->SetVolume(kVolume);
       break;
     default:
       break;
   }
 }
 
-void BGMManager::BgmStop() { _audioSource->Stop(); }
+void BGMManager::BgmStop() { _audioSource->Pause(); }
 
 }  // namespace bistrova

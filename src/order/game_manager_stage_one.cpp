@@ -26,8 +26,15 @@ CanvasOnClick* Hud() {
 }  // namespace
 
 bool GameManager::PlateGetChild() {
-  for (int i = 0; i < plate->childCount(); ++i)
-    if (plate->GetChild(i)->childCount() < plateChildNum) return false;
+  for (int i = 0; i < plate->childCount(); ++i) {
+    GameObject* dish = plate->GetChild(i);
+    int pieces = dish->childCount();
+    // A piece taken off stays a child until its shrink ends; the dish is empty already.
+    if (const auto* basket = dish->GetComponent<PartOneBasket>();
+        basket && basket->leavingFood && basket->leavingFood->parent() == dish)
+      --pieces;
+    if (pieces < plateChildNum) return false;
+  }
   return true;
 }
 

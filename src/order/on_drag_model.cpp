@@ -5,6 +5,8 @@
 #include "order/game_manager.h"
 #include "order/model.h"
 #include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/screen_layout.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -12,6 +14,7 @@
 #include "platform/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 
 namespace bistrova {
 
@@ -40,7 +43,44 @@ Vec2 ScreenPointOf(const GameObject& element, const Camera& camera) {
   return {p.x, p.y};
 }
 
+// Above every canvas of the interface.
+constexpr int kGhostLayerOrder = 1000;
+constexpr float kGhostDp = 64;
+
+// The layer the carried pictures are drawn on, made once per scene.
+GameObject* GhostLayer() {
+  if (GameObject* layer = GameObject::FindByName("DragLayer")) return layer;
+  GameObject* layer = GameObject::Create("DragLayer");
+  auto* canvas = layer->AddComponent<Canvas>();
+  canvas->renderMode = CanvasMode::ScreenSpace;
+  canvas->sortingOrder = kGhostLayerOrder;
+  return layer;
+}
+
+// Whether a screen-space element of the interface lies over the screen point.
+bool InterfaceAt(Vec2 screen) {
+  const EventSystem* events = EventSystem::current();
+  if (!events) return false;
+  std::vector<RaycastResult> hits;
+  events->RaycastAll(screen, hits);
+  for (const RaycastResult& hit : hits)
+    if (hit.canvas && hit.canvas->renderMode == CanvasMode::ScreenSpace && hit.canvas->sortingOrder < kGhostLayerOrder)
+      return true;
+  return false;
+}
+
+void ShowModel(GameObject& model, bool shown) {
+  std::vector<MeshRenderer*> meshes;
+  model.GetComponentsInChildren(meshes, true);
+  for (MeshRenderer* mesh : meshes) mesh->SetEnabled(shown);
+}
+
 }  // namespace
+
+float OnDragModel::LiftPixels() {
+  const Engine& engine = Engine::Current();
+  return kLiftDp * screen_layout::PixelsPerDp(engine.screenWidth(), engine.screenHeight());
+}
 
 void OnDragModel::Start() {
   if (GameManager* gm = Director()) parent = gm->parentTransform;
@@ -64,13 +104,15 @@ void OnDragModel::OnBeginDrag(PointerEventData& e) {
   if (!camera) return;
   const Vec2 entry = ScreenPointOf(*gameObject(), *camera);
   Vec3 entryPoint, fingerPoint;
-  if (!PlanePoint(*camera, entry, entryPoint) || !PlanePoint(*camera, e.position, fingerPoint)) {
+  const Vec2 lifted = e.position + Vec2{0, LiftPixels()};
+  if (!PlanePoint(*camera, entry, entryPoint) || !PlanePoint(*camera, lifted, fingerPoint)) {
     Log::Error("OnDragModel: the camera does not look down on the plate; no model to drag");
     return;
   }
   depth = {entry.x, entry.y, camera->WorldToScreenPoint(entryPoint).z};
-  directPos = {e.position.x, e.position.y, camera->WorldToScreenPoint(fingerPoint).z};
-  offset = entryPoint - fingerPoint;
+  // Made above the finger rather than at the entry: it comes out of the list into view.
+  directPos = {lifted.x, lifted.y, camera->WorldToScreenPoint(fingerPoint).z};
+  offset = Vec3{};
   currentButton = EventSystem::currentSelectedGameObject();
   if (!currentButton) currentButton = gameObject();
   InstantiateFoodModel();
@@ -98,6 +140,36 @@ void OnDragModel::InstantiateFoodModel() {
   if (Model* follower = HeldModel(*made)) follower->curVector = directPos;
   model = made;
   isInstant = true;
+  ShowOverInterface(*camera);
+}
+
+void OnDragModel::ShowOverInterface(const Camera& camera) {
+  if (!model) return HideGhost();
+  const Vec3 at = camera.WorldToScreenPoint(model->position());
+  const Vec2 screen{at.x, at.y};
+  const bool covered = isInstant && InterfaceAt(screen);
+  ShowModel(*model, !covered);
+  if (!covered) return HideGhost();
+  if (!ghost_) {
+    GameObject* ghost = GameObject::Create("Ghost", GhostLayer());
+    auto* image = ghost->AddComponent<Image>();
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    ghost_ = ghost;
+  }
+  const Engine& engine = Engine::Current();
+  const float side = kGhostDp * screen_layout::PixelsPerDp(engine.screenWidth(), engine.screenHeight());
+  ghost_->rect().sizeDelta = {side, side};
+  if (auto* image = ghost_->GetComponent<Image>()) {
+    const FoodType* type = currentButton ? currentButton->GetComponent<FoodType>() : nullptr;
+    if (type) image->sprite = Resources::LoadSprite("Foodicon/" + std::string(FoodsTypeName(type->foodType)));
+  }
+  ghost_->SetPosition({screen.x, screen.y, 0});
+  ghost_->SetActive(true);
+}
+
+void OnDragModel::HideGhost() {
+  if (ghost_) ghost_->SetActive(false);
 }
 
 void OnDragModel::OnDrag(PointerEventData& e) {
@@ -105,12 +177,17 @@ void OnDragModel::OnDrag(PointerEventData& e) {
   Model* follower = HeldModel(*model);
   Camera* camera = Camera::main();
   Vec3 point;
-  if (!follower || !camera || !PlanePoint(*camera, e.position, point)) return;
+  if (!follower || !camera || !PlanePoint(*camera, e.position + Vec2{0, LiftPixels()}, point)) return;
   follower->curVector = point + offset;
+  // Where it stands this frame (the follower moves it at its own update).
+  model->SetPosition(follower->curVector);
+  ShowOverInterface(*camera);
 }
 
 void OnDragModel::OnEndDrag(PointerEventData&) {
   isInstant = false;
+  HideGhost();
+  if (model) ShowModel(*model, true);
   GameManager* gm = Director();
   if (!gm) return;
   gm->isUp = true;

@@ -1,5 +1,6 @@
 #include "order/part_one_basket.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "core/foods_type.h"
@@ -51,6 +52,31 @@ void ShowMark(GameObject& label, std::string_view mark) {
     Log::Error("PartOneBasket: the dish label has no \"" + std::string(mark) + "\"");
 }
 
+// A wrong ingredient leaves the dish's request in sight as a small badge at the label's
+// corner, so the player sees what belongs there; a removal brings it back whole.
+constexpr Vec3 kBadgeAt{-30, 30, 0};
+constexpr float kBadgeScale = 0.5f;
+constexpr float kBadgeSeconds = 0.25f;
+
+// Once from side to side, dying away, and back at rest exactly.
+constexpr float kShakeSeconds = 0.4f;
+constexpr float kShakeMetres = 0.025f;
+constexpr float kShakeSwings = 3;
+
+void ShakeOnce(GameObject& dish) {
+  Ref<GameObject> shaken = &dish;
+  const Vec3 rest = dish.localPosition();
+  DOFloat(
+      0, 1, kShakeSeconds,
+      [shaken, rest](float t) {
+        if (!shaken) return;
+        const float swing = std::sin(t * kShakeSwings * 2 * 3.14159265f) * (1 - t) * kShakeMetres;
+        shaken->SetLocalPosition(rest + Vec3{swing, 0, 0});
+      },
+      &dish)
+      .SetEase(Ease::Linear);
+}
+
 Image* IconOf(GameObject* label) {
   GameObject* icon = label ? label->GetChild(0) : nullptr;
   return icon ? icon->GetComponent<Image>() : nullptr;
@@ -98,7 +124,17 @@ void PartOneBasket::OnTriggerStay(Collider& other) {
   food->SetParent(&dish);
   food->SetLocalPosition(kOnDish);
   foodImage = IconOf(plateCanvas.get());
-  if (foodImage) foodImage->color.a = 0;
+  const FoodType* type = food->GetComponent<FoodType>();
+  const bool right = type && FoodsTypeName(type->foodType) == foodTypeName;
+  if (foodImage) {
+    if (right) {
+      foodImage->color.a = 0;
+    } else {
+      GameObject* icon = foodImage->gameObject();
+      DOLocalMove(icon, kBadgeAt, kBadgeSeconds).SetEase(Ease::OutBack);
+      DOScale(icon, kBadgeScale, kBadgeSeconds).SetEase(Ease::OutBack);
+    }
+  }
   Ref<GameObject> placed = food;
   DOScale(food, 1.2f, 0.5f).SetEase(Ease::OutBack).SetLoops(2, LoopType::Yoyo).OnComplete([placed] {
     if (placed) DOScale(placed.get(), 1.0f, 0.5f).SetEase(Ease::InBack);
@@ -108,9 +144,8 @@ void PartOneBasket::OnTriggerStay(Collider& other) {
   if (auto* body = dish.GetComponent<Rigidbody>()) Destroy(body);
   if (auto* trigger = dish.GetComponent<CapsuleCollider>()) trigger->SetEnabled(false);
 
-  const FoodType* type = food->GetComponent<FoodType>();
   GameObject* label = plateCanvas.get();
-  if (type && FoodsTypeName(type->foodType) == foodTypeName) {
+  if (right) {
     isRight = true;
     if (label) ShowMark(*label, "Currect");
     Play(&SoundManager::correctClip);
@@ -119,6 +154,7 @@ void PartOneBasket::OnTriggerStay(Collider& other) {
     isRight = false;
     if (label) ShowMark(*label, "Wrong");
     Play(&SoundManager::warnClip);
+    ShakeOnce(dish);
   }
 
   if (CanvasOnClick* hud = CanvasOnClick::instence.get())
@@ -160,9 +196,13 @@ void PartOneBasket::FoodDestroy() {
   PlayEffect(dish->GetChild(2), "removal");
 
   PartOneBasket* basket = dish->GetComponent<PartOneBasket>();
-  if (Image* icon = basket ? basket->foodImage.get() : nullptr)
+  if (basket) basket->leavingFood = food;
+  if (Image* icon = basket ? basket->foodImage.get() : nullptr) {
     DOColor(
         icon, [icon] { return icon->color; }, [icon](Color c) { icon->color = c; }, Color::White(), kRemoveSeconds);
+    DOLocalMove(icon->gameObject(), Vec3{}, kRemoveSeconds);
+    DOScale(icon->gameObject(), 1.0f, kRemoveSeconds);
+  }
 
   dish->AddComponent<Rigidbody>()->isKinematic = true;
   if (auto* trigger = dish->GetComponent<CapsuleCollider>()) trigger->SetEnabled(true);

@@ -23,6 +23,8 @@ class PartOneBasket : public Behaviour {
   bool isRight = false;
   GameData* basketGameData = nullptr;
   Ref<GameObject> curBtn;
+  // The ingredient taken off, still shrinking until it is destroyed: no longer on the dish.
+  Ref<GameObject> leavingFood;
 
   static constexpr float kRemoveSeconds = 0.3f;
 

@@ -160,14 +160,14 @@ void Animator::Enter(const AnimatorState& state) {
   auto behaviours = state.behaviours;  // a callback may edit the controller
   Engine& engine = Engine::Current();
   for (auto& b : behaviours)
-    if (b) engine.SafeCall(this, "OnStateEnter", [&] { b->OnStateEnter(*this); });
+    if (b) engine.Guarded(this, "OnStateEnter", [&] { b->OnStateEnter(*this); });
 }
 
 void Animator::Leave(const AnimatorState& state) {
   auto behaviours = state.behaviours;
   Engine& engine = Engine::Current();
   for (auto& b : behaviours)
-    if (b) engine.SafeCall(this, "OnStateExit", [&] { b->OnStateExit(*this); });
+    if (b) engine.Guarded(this, "OnStateExit", [&] { b->OnStateExit(*this); });
 }
 
 namespace {
@@ -185,17 +185,30 @@ Vec3 Sample(const std::vector<AnimationTrack::Key>& keys, float t) {
 }
 }  // namespace
 
+const std::vector<GameObject*>& Animator::TargetsOf(const AnimationClipPtr& clip) {
+  const uint64_t version = Engine::Current().hierarchyVersion();
+  if (targets_.clip == clip && targets_.hierarchyVersion == version) return targets_.objects;
+  targets_.clip = clip;
+  targets_.hierarchyVersion = version;
+  targets_.objects.clear();
+  for (const AnimationTrack& track : clip->tracks) {
+    GameObject* target = track.path.empty() ? gameObject() : gameObject()->Find(track.path);
+    if (!target) ReportOnce("clip \"" + clip->name + "\" has no object \"" + track.path + "\"");
+    targets_.objects.push_back(target);
+  }
+  return targets_.objects;
+}
+
 void Animator::Apply(const AnimatorState& state) {
   const AnimationClip* clip = state.clip.get();
   if (!clip) return;
   float t = stateTime_;
   if (clip->length > 0) t = clip->loop ? std::fmod(t, clip->length) : std::min(t, clip->length);
-  for (const AnimationTrack& track : clip->tracks) {
-    GameObject* target = track.path.empty() ? gameObject() : gameObject()->Find(track.path);
-    if (!target) {
-      ReportOnce("clip \"" + clip->name + "\" has no object \"" + track.path + "\"");
-      continue;
-    }
+  const std::vector<GameObject*>& targets = TargetsOf(state.clip);
+  for (size_t i = 0; i < clip->tracks.size(); ++i) {
+    const AnimationTrack& track = clip->tracks[i];
+    GameObject* target = targets[i];  // setting a pose runs no callback: the list stands
+    if (!target) continue;
     if (!track.position.empty()) target->SetLocalPosition(Sample(track.position, t));
     if (!track.rotation.empty()) target->SetLocalEulerAngles(Sample(track.rotation, t));
     if (!track.scale.empty()) target->SetLocalScale(Sample(track.scale, t));
@@ -268,15 +281,26 @@ AnimatorModule* AnimatorModule::Get() {
   return e ? e->GetModule<AnimatorModule>() : nullptr;
 }
 
-void AnimatorModule::Unregister(Animator* a) { std::erase(animators_, a); }
+void AnimatorModule::Unregister(Animator* a) {
+  if (!advancing_) {
+    std::erase(animators_, a);
+    return;
+  }
+  // Mid-frame the list keeps its places; the gaps close when the frame's pass is done.
+  std::replace(animators_.begin(), animators_.end(), a, static_cast<Animator*>(nullptr));
+}
 
 void AnimatorModule::PostUpdate() {
   Engine& engine = Engine::Current();
   float dt = engine.deltaTime();
-  std::vector<Ref<Animator>> list(animators_.begin(), animators_.end());
-  for (auto& ref : list)
-    if (Animator* a = ref.get(); a && a->isActiveAndEnabled())
-      engine.SafeCall(a, "Animator", [a, dt] { a->Advance(dt); });
+  // Those added during the pass wait for the next frame.
+  const size_t n = animators_.size();
+  advancing_ = true;
+  for (size_t i = 0; i < n; ++i)
+    if (Animator* a = animators_[i]; a && a->isActiveAndEnabled())
+      engine.Guarded(a, "Animator", [a, dt] { a->Advance(dt); });
+  advancing_ = false;
+  std::erase(animators_, nullptr);
 }
 
 }  // namespace bistrova

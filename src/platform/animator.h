@@ -140,7 +140,16 @@ class Animator : public Behaviour {
   void Apply(const AnimatorState& state);
   void ReportOnce(const std::string& what);
 
+  // The objects a clip's tracks pose, found by path once, again after the hierarchy changed.
+  struct TrackTargets {
+    AnimationClipPtr clip;
+    uint64_t hierarchyVersion = 0;
+    std::vector<GameObject*> objects;
+  };
+  const std::vector<GameObject*>& TargetsOf(const AnimationClipPtr& clip);
+
   AnimatorControllerPtr bound_;
+  TrackTargets targets_;
   std::vector<Value> values_;
   std::string state_;
   float stateTime_ = 0;
@@ -155,7 +164,8 @@ class AnimatorModule : public EngineModule {
   void Unregister(Animator* a);
 
  private:
-  std::vector<Animator*> animators_;
+  std::vector<Animator*> animators_;  // null: unregistered during the frame's pass
+  bool advancing_ = false;
 };
 
 }  // namespace bistrova

@@ -34,6 +34,8 @@ class AudioSource : public Behaviour {
   // False once a non-looping clip has run its length in game time.
   bool isPlaying() const;
   bool isPaused() const { return paused_; }
+  // The clip the last Play started, while it plays or is paused; null once stopped.
+  const AudioClipPtr& heldClip() const { return playing_; }
   // Seconds into the clip that plays (wraps when looping).
   float time() const;
   uint64_t voice() const { return voice_; }

@@ -100,8 +100,9 @@ void Engine::Step(float dt) {
     inFixedStep_ = true;
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (!updating_[i]) continue;
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+      Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
     for (auto& m : modules_) m->FixedStep();
     inFixedStep_ = false;
@@ -111,8 +112,9 @@ void Engine::Step(float dt) {
   {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (!updating_[i]) continue;
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) SafeCall(b, "Update", [b] { b->Update(); });
+      Guarded(b, "Update", [b] { b->Update(); });
     }
   }
   scheduler_.RunTimers();
@@ -121,8 +123,9 @@ void Engine::Step(float dt) {
   {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (!updating_[i]) continue;
       Behaviour* b = behaviours_[i];
-      if (b && b->enableNotified_ && b->started_) SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+      Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
   }
 
@@ -165,21 +168,26 @@ void Engine::RunStarts() {
       b->startPending_ = false;
       if (b->enableNotified_ && !b->started_) {
         b->started_ = true;
-        SafeCall(b, "Start", [b] { b->Start(); });
+        Mirror(b);
+        Guarded(b, "Start", [b] { b->Start(); });
       }
     }
   }
 }
 
 void Engine::SafeCall(const Object* owner, const char* what, const std::function<void()>& fn) {
+  Guarded(owner, what, fn);
+}
+
+void Engine::CallbackFailed(const Object* owner, const char* what) {
+  ++callbackErrors_;
+  const std::string who = owner ? owner->TypeName() : std::string("engine");
   try {
-    fn();
+    throw;
   } catch (const std::exception& ex) {
-    ++callbackErrors_;
-    Log::Error((owner ? owner->TypeName() : std::string("engine")) + "." + what + ": " + ex.what());
+    Log::Error(who + "." + what + ": " + ex.what());
   } catch (...) {
-    ++callbackErrors_;
-    Log::Error((owner ? owner->TypeName() : std::string("engine")) + "." + what + ": unknown error");
+    Log::Error(who + "." + what + ": unknown error");
   }
 }
 
@@ -202,8 +210,9 @@ void Engine::OnComponentAttached(Component* c) {
   if (auto* b = c->As<Behaviour>()) {
     b->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(b);
+    updating_.push_back(0);
   }
-  SafeCall(c, "OnAttached", [c] { c->OnAttached(); });
+  Guarded(c, "OnAttached", [c] { c->OnAttached(); });
   if (sceneChanges_.watching()) sceneChanges_.Attached(*c);
   if (auto* b = c->As<Behaviour>(); b && c->gameObject_->activeInHierarchy()) SyncBehaviour(b);
 }
@@ -224,6 +233,11 @@ void Engine::OnEnabledChanged(Component* c) {
   if (auto* b = c->As<Behaviour>()) SyncBehaviour(b);
 }
 
+void Engine::Mirror(const Behaviour* b) {
+  const size_t slot = b->behaviourSlot_;
+  if (slot < behaviours_.size() && behaviours_[slot] == b) updating_[slot] = b->enableNotified_ && b->started_ ? 1 : 0;
+}
+
 void Engine::SyncBehaviour(Behaviour* b) {
   GameObject* o = b->gameObject_;
   if (!o || b->slot_ == kNoSlot) return;
@@ -233,19 +247,21 @@ void Engine::SyncBehaviour(Behaviour* b) {
       return;
     }
     b->awoken_ = true;
-    SafeCall(b, "Awake", [b] { b->Awake(); });
+    Guarded(b, "Awake", [b] { b->Awake(); });
   }
   bool want = b->awoken_ && b->enabled_ && o->activeInHierarchy() && b->slot_ != kNoSlot;
   if (want && !b->enableNotified_) {
     b->enableNotified_ = true;
-    SafeCall(b, "OnEnable", [b] { b->OnEnable(); });
+    Mirror(b);
+    Guarded(b, "OnEnable", [b] { b->OnEnable(); });
     if (!b->started_ && !b->startPending_) {
       b->startPending_ = true;
       pendingStart_.push_back(b->life());
     }
   } else if (!want && b->enableNotified_) {
     b->enableNotified_ = false;
-    SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+    Mirror(b);
+    Guarded(b, "OnDisable", [b] { b->OnDisable(); });
   }
 }
 
@@ -315,9 +331,10 @@ void Engine::EndBehaviour(Behaviour* b) {
   scheduler_.StopRoutines(b);
   if (b->enableNotified_) {
     b->enableNotified_ = false;
-    SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
+    Mirror(b);
+    Guarded(b, "OnDisable", [b] { b->OnDisable(); });
   }
-  if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
+  if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
 }
 
 void Engine::Unregister(Component* c) {
@@ -327,8 +344,10 @@ void Engine::Unregister(Component* c) {
   NoteHierarchyChanged();
   sceneChanges_.Detaching(*c);
   if (auto* b = c->As<Behaviour>()) {
-    if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b)
+    if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b) {
       behaviours_[b->behaviourSlot_] = nullptr;
+      updating_[b->behaviourSlot_] = 0;
+    }
   }
   needsCompact_ = true;
 }
@@ -343,7 +362,7 @@ void Engine::DestroyImmediate(GameObject* o) {
     sceneChanges_.ObjectGoing(*g);
     for (auto& c : g->components_) {
       Component* raw = c.get();
-      SafeCall(raw, "OnDetached", [raw] { raw->OnDetached(); });
+      Guarded(raw, "OnDetached", [raw] { raw->OnDetached(); });
       Unregister(raw);
       scheduler_.CancelTimers(raw->As<Behaviour>(), nullptr);
     }
@@ -364,7 +383,7 @@ void Engine::DestroyImmediate(Component* c) {
     EndBehaviour(b);
     scheduler_.CancelTimers(b, nullptr);
   }
-  SafeCall(c, "OnDetached", [c] { c->OnDetached(); });
+  Guarded(c, "OnDetached", [c] { c->OnDetached(); });
   Unregister(c);
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -389,10 +408,12 @@ void Engine::Compact() {
   for (size_t r = 0; r < behaviours_.size(); ++r)
     if (behaviours_[r]) {
       behaviours_[w] = behaviours_[r];
+      updating_[w] = updating_[r];
       behaviours_[w]->behaviourSlot_ = w;
       ++w;
     }
   behaviours_.resize(w);
+  updating_.resize(w);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -421,13 +442,14 @@ std::vector<GameObject*> Engine::AllRoots() const {
 
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
+  if (pauseGate_ && !pauseGate_(paused)) return;
   paused_ = paused;
   Engine* saved = g_current;
   g_current = this;
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->awoken_) SafeCall(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    if (b && b->awoken_) Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
   }
   g_current = saved;
 }
@@ -435,12 +457,13 @@ void Engine::SetPaused(bool paused) {
 void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
+  if (quitListener_) quitListener_();
   Engine* saved = g_current;
   g_current = this;
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->awoken_) SafeCall(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    if (b && b->awoken_) Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   }
   g_current = saved;
 }

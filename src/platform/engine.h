@@ -93,6 +93,10 @@ class Engine {
   // (platform/screen_layout.h) that interfaces and cameras may be fitted to.
   bool bannerStripReserved() const { return bannerStripReserved_; }
   void SetBannerStripReserved(bool reserved) { bannerStripReserved_ = reserved; }
+  // The top of the screen a status bar or a camera cut-out covers, in pixels, as the
+  // platform reports it (the browser's env(safe-area-inset-top)); 0: none reported.
+  float safeInsetTop() const { return safeInsetTop_; }
+  void SetSafeInsetTop(float pixels) { safeInsetTop_ = pixels > 0 ? pixels : 0; }
 
   // --- modules
   void AddModule(std::unique_ptr<EngineModule> module);
@@ -122,6 +126,12 @@ class Engine {
 
   // --- app notifications
   void SetPaused(bool paused);
+  // Recording and replaying: the gate hears each pause and resume before the game does and
+  // may keep it out (false: a replay plays the recorded ones); the quit listener hears the
+  // quit step just before it runs.
+  using PauseGate = std::function<bool(bool paused)>;
+  void SetPauseGate(PauseGate gate) { pauseGate_ = std::move(gate); }
+  void SetQuitListener(std::function<void()> listener) { quitListener_ = std::move(listener); }
   bool paused() const { return paused_; }
   // Runs the quit step (OnApplicationQuit everywhere) once and asks the loop to stop.
   void Quit();
@@ -147,6 +157,15 @@ class Engine {
 
   // Calls fn, logging (not propagating) anything it throws; what names the callback.
   void SafeCall(const Object* owner, const char* what, const std::function<void()>& fn);
+  // The same for any callable, without wrapping it in a std::function first.
+  template <class F>
+  void Guarded(const Object* owner, const char* what, F&& fn) {
+    try {
+      fn();
+    } catch (...) {
+      CallbackFailed(owner, what);
+    }
+  }
   // Number of callbacks that threw (tests assert it stays 0).
   int callbackErrors() const { return callbackErrors_; }
 
@@ -192,6 +211,9 @@ class Engine {
   void EndBehaviour(Behaviour* b);
   void Unregister(Component* c);
   void RememberModule(size_t id, void* module) const;
+  // Logs the exception being handled, as SafeCall does.
+  void CallbackFailed(const Object* owner, const char* what);
+  void Mirror(const Behaviour* b);  // updating_ after a change of b's flags
 
   EngineConfig config_;
   double time_ = 0;
@@ -202,9 +224,12 @@ class Engine {
   int screenWidth_;
   int screenHeight_;
   bool bannerStripReserved_ = false;
+  float safeInsetTop_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
   int callbackErrors_ = 0;
+  PauseGate pauseGate_;
+  std::function<void()> quitListener_;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
   struct CachedModule {
@@ -221,6 +246,9 @@ class Engine {
 
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
+  // Beside behaviours_: 1 where the behaviour is enabled and started, so the update loops
+  // skip the rest without touching them.
+  std::vector<uint8_t> updating_;
   bool needsCompact_ = false;
   int buildDepth_ = 0;
   std::vector<std::shared_ptr<LifeToken>> pendingAwake_;

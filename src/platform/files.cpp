@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
+#include <algorithm>
 
 #include "platform/log.h"
 
@@ -156,74 +158,278 @@ bool EnsureDir(const fs::path& dir) {
   return true;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-  static std::atomic<unsigned long> counter{0};
-  const fs::path dir = FolderOf(path);
-  const fs::path temp =
-      dir / (path.filename().string() + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  {
+namespace {
+
+// A temporary that this process is writing: registered so a cleanup running in another
+// thread leaves it alone, removed on the way out unless it was renamed into place.
+class Temporary {
+ public:
+  explicit Temporary(const fs::path& target) {
+    static std::atomic<unsigned long> counter{0};
+    path_ = FolderOf(target) /
+            (target.filename().string() + kTempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::lock_guard lock(InFlightMutex());
-    InFlight().insert(temp.filename().string());
+    InFlight().insert(path_.filename().string());
   }
-  const char* step = "create temporary";
-  bool created = false;
-  int err = 0;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    created = true;
-    WriteFault fault;
-    {
-      std::lock_guard lock(FaultMutex());
-      fault = Fault();
+  ~Temporary() {
+    if (created_ && !placed_) ::unlink(path_.c_str());
+    std::lock_guard lock(InFlightMutex());
+    InFlight().erase(path_.filename().string());
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+  // Creates it with bytes and makes them durable. On failure *step names what failed.
+  bool Write(std::string_view bytes, bool failNow, const char** step, int* err) {
+    *step = "create temporary";
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      *err = errno;
+      return false;
     }
-    step = "write";
-    if (fault && !fault(path)) {
+    created_ = true;
+    bool ok = false;
+    *step = "write";
+    if (failNow) {
       errno = ENOSPC;
     } else if (WriteAll(fd, bytes)) {
-      step = "fsync";
+      *step = "fsync";
       int rc;
       while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
       }
-      if (rc == 0) step = nullptr;
+      ok = rc == 0;
     }
-  }
-  if (step) err = errno;
-  if (fd >= 0) {
+    if (!ok) *err = errno;
     // close can report a deferred write error (network filesystems); it must not be lost.
-    if (::close(fd) != 0 && !step) {
-      step = "close";
-      err = errno;
+    if (::close(fd) != 0 && ok) {
+      *step = "close";
+      *err = errno;
+      ok = false;
     }
+    return ok;
   }
-  if (!step) {
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-      step = "rename";
-      err = errno;
-    } else {
-      created = false;
-      if (int derr = SyncDir(dir); derr != 0) {
-        // The new contents are in place but might not survive a power cut: say so.
-        step = "sync folder";
-        err = derr;
-      }
+
+  // Renames it over target.
+  bool Place(const fs::path& target, const char** step, int* err) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) {
+      *step = "rename";
+      *err = errno;
+      return false;
     }
+    placed_ = true;
+    return true;
   }
-  if (created) ::unlink(temp.c_str());
+
+ private:
+  fs::path path_;
+  bool created_ = false;
+  bool placed_ = false;
+};
+
+bool FaultNow(const fs::path& path) {
+  WriteFault fault;
   {
-    std::lock_guard lock(InFlightMutex());
-    InFlight().erase(temp.filename().string());
+    std::lock_guard lock(FaultMutex());
+    fault = Fault();
   }
-  if (step) {
-    Log::Error("files: cannot write " + path.string() + " (" + step + "): " + ErrnoText(err));
-    return false;
-  }
+  return fault && !fault(path);
+}
+
+void TellWritten(const fs::path& path) {
   WrittenListener listener;
   {
     std::lock_guard lock(FaultMutex());
     listener = Listener();
   }
   if (listener) listener(path);
+}
+
+bool Failed(const fs::path& path, const char* step, int err) {
+  Log::Error("files: cannot write " + path.string() + " (" + step + "): " + ErrnoText(err));
+  return false;
+}
+
+constexpr std::string_view kDigestHeader = "bistrova digest 1\n";
+// The newest, the previous and the one before: a save under way may leave any of them.
+constexpr std::size_t kDigestsKept = 3;
+
+std::string HexDigest(uint64_t digest) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(digest));
+  return buf;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+  const char* step = nullptr;
+  int err = 0;
+  Temporary temp(path);
+  if (!temp.Write(bytes, FaultNow(path), &step, &err) || !temp.Place(path, &step, &err)) return Failed(path, step, err);
+  // The new contents are in place but might not survive a power cut: say so.
+  if (int derr = SyncDir(FolderOf(path)); derr != 0) return Failed(path, "sync folder", derr);
+  TellWritten(path);
   return true;
+}
+
+fs::path PreviousOf(const fs::path& path) { return path.string() + ".prev"; }
+fs::path DigestOf(const fs::path& path) { return path.string() + ".sum"; }
+
+uint64_t Digest(std::string_view bytes) {
+  // FNV-1a: every step is a bijection of the state, so any one changed byte changes it.
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::string DigestLine(std::string_view bytes) { return HexDigest(Digest(bytes)) + " " + std::to_string(bytes.size()); }
+
+std::optional<std::vector<std::string>> ParseDigests(std::string_view text) {
+  if (!text.starts_with(kDigestHeader)) return std::nullopt;
+  text.remove_prefix(kDigestHeader.size());
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view line = text.substr(0, end);
+    const auto space = line.find(' ');
+    if (space != 16 || line.find_first_not_of("0123456789abcdef") != 16 || line.size() == 17 ||
+        line.substr(17).find_first_not_of("0123456789") != std::string_view::npos)
+      return std::nullopt;
+    lines.emplace_back(line);
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+bool WriteGeneration(const fs::path& path, std::string_view bytes) {
+  const fs::path dir = FolderOf(path);
+  const fs::path previous = PreviousOf(path);
+  const char* step = nullptr;
+  int err = 0;
+  Temporary temp(path);
+  if (!temp.Write(bytes, FaultNow(path), &step, &err)) return Failed(path, step, err);
+
+  // The sidecar lists every generation a cut anywhere below may leave: the new bytes, the
+  // file there now (about to become the previous one) and the previous one. What is there
+  // is vouched for only if the old sidecar vouched for it, or if there was none.
+  std::string quiet;
+  std::optional<std::vector<std::string>> known;
+  if (auto old = ReadFile(DigestOf(path), &quiet)) known = ParseDigests(*old);
+  std::vector<std::string> digests{DigestLine(bytes)};
+  for (const fs::path& p : {path, previous}) {
+    auto there = ReadFile(p, &quiet);
+    if (!there) continue;
+    std::string line = DigestLine(*there);
+    const bool vouched = !known || std::find(known->begin(), known->end(), line) != known->end();
+    if (vouched && std::find(digests.begin(), digests.end(), line) == digests.end()) digests.push_back(line);
+  }
+  if (digests.size() > kDigestsKept) digests.resize(kDigestsKept);
+  std::string sidecar(kDigestHeader);
+  for (const std::string& d : digests) sidecar += d + "\n";
+  Temporary sum(DigestOf(path));
+  if (!sum.Write(sidecar, false, &step, &err) || !sum.Place(DigestOf(path), &step, &err))
+    return Failed(DigestOf(path), step, err);
+
+  // Between the two renames only the previous generation is there; the reader takes it.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec)) && ::rename(path.c_str(), previous.c_str()) != 0)
+    return Failed(path, "keep the previous generation", errno);
+  if (!temp.Place(path, &step, &err)) return Failed(path, step, err);
+  // One folder sync makes all three renames durable.
+  if (int derr = SyncDir(dir); derr != 0) return Failed(path, "sync folder", derr);
+  TellWritten(path);
+  return true;
+}
+
+GenerationRead ReadGeneration(const fs::path& path, const GenerationCheck& check) {
+  GenerationRead out;
+  std::string quiet;
+  std::optional<std::vector<std::string>> known;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(DigestOf(path), ec))) {
+    std::string why;
+    auto text = ReadFile(DigestOf(path), &why);
+    if (text) known = ParseDigests(*text);
+    if (!known) {
+      Log::Error("files: " + DigestOf(path).string() + " " +
+                 (text ? "is not a digest file" : "cannot be read (" + why + ")") +
+                 "; the files beside it are read unchecked");
+      out.digestUnreadable = true;
+    }
+  }
+  struct Candidate {
+    fs::path path;
+    bool exists = false;
+    std::optional<std::string> bytes;
+    std::string problem;          // empty: usable
+    bool onlyUnverified = false;  // it reads, but no digest vouches for it
+  };
+  auto look = [&](const fs::path& p) {
+    Candidate c;
+    c.path = p;
+    c.exists = fs::exists(fs::symlink_status(p, ec));
+    if (!c.exists) {
+      c.problem = "is missing";
+      return c;
+    }
+    std::string why;
+    c.bytes = ReadFile(p, &why);
+    if (!c.bytes) {
+      c.problem = why.empty() ? "is missing" : "cannot be read (" + why + ")";
+      c.exists = !why.empty();
+      return c;
+    }
+    c.problem = check(*c.bytes);
+    if (c.problem.empty() && known && std::find(known->begin(), known->end(), DigestLine(*c.bytes)) == known->end()) {
+      c.problem = "does not match its digest (damaged)";
+      c.onlyUnverified = true;
+    }
+    return c;
+  };
+  Candidate newest = look(path);
+  auto use = [&](Candidate& c) {
+    out.bytes = std::move(c.bytes);
+    out.source = c.path;
+  };
+  if (newest.problem.empty()) {
+    use(newest);
+    return out;
+  }
+  Candidate previous = look(PreviousOf(path));
+  if (!newest.exists && !previous.exists) return out;
+  out.newestProblem = newest.problem;
+  Candidate* chosen = previous.problem.empty()  ? &previous
+                      : newest.onlyUnverified   ? &newest
+                      : previous.onlyUnverified ? &previous
+                                                : nullptr;
+  // Bytes nobody will read again are kept aside; the next save must not rotate them into
+  // the previous generation or replace them.
+  auto moveAside = [&](Candidate& c) {
+    if (!c.exists || &c == chosen) return;
+    std::string error;
+    if (auto to = MoveAsideQuietly(c.path, &error)) {
+      (&c == &newest ? out.newestMovedTo : out.previousMovedTo) = *to;
+    } else {
+      out.stuck = true;
+      Log::Error("files: " + c.path.string() + " " + c.problem + "; cannot move it aside: " + error);
+    }
+  };
+  moveAside(newest);
+  if (chosen) {
+    out.previous = chosen == &previous;
+    out.unverified = chosen->onlyUnverified;
+    use(*chosen);
+  } else {
+    out.previousProblem = previous.exists ? previous.problem : "";
+    moveAside(previous);
+  }
+  return out;
 }
 
 std::optional<std::string> ReadFile(const fs::path& path, std::string* whyNot) {
@@ -281,7 +487,7 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* whyNot) {
   return out;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason) {
+std::optional<fs::path> MoveAsideQuietly(const fs::path& path, std::string* error) {
   const fs::path dir = FolderOf(path);
   const std::string base = path.filename().string() + ".bad-" + Stamp();
   for (int n = 0; n < 1000; ++n) {
@@ -290,23 +496,33 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason)
     int rc = RenameNoReplace(path, target);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
       std::error_code ec;
-      if (fs::exists(target, ec)) continue;
+      if (fs::exists(fs::symlink_status(target, ec))) continue;
       rc = ::rename(path.c_str(), target.c_str());
     }
     if (rc == 0) {
       SyncDir(dir);
-      Log::Error("files: " + path.string() + " " + std::string(reason) + "; moved aside to " + target.string());
       return target;
     }
     if (errno == EEXIST) continue;
-    Log::Error("files: " + path.string() + " " + std::string(reason) + "; cannot move it aside: " + ErrnoText(errno));
+    if (error) *error = ErrnoText(errno);
     return std::nullopt;
   }
-  Log::Error("files: " + path.string() + " " + std::string(reason) + "; cannot move it aside: too many bad copies");
+  if (error) *error = "too many bad copies";
   return std::nullopt;
 }
 
-std::optional<fs::path> KeepCopy(const fs::path& path, std::string_view bytes, std::string_view reason) {
+std::optional<fs::path> MoveAside(const fs::path& path, std::string_view reason) {
+  std::string error;
+  std::optional<fs::path> target = MoveAsideQuietly(path, &error);
+  if (target)
+    Log::Error("files: " + path.string() + " " + std::string(reason) + "; moved aside to " + target->string());
+  else
+    Log::Error("files: " + path.string() + " " + std::string(reason) + "; cannot move it aside: " + error);
+  return target;
+}
+
+std::optional<fs::path> KeepCopy(const fs::path& path, std::string_view bytes, std::string_view reason,
+                                 LogLevel level) {
   const fs::path dir = FolderOf(path);
   const std::string base = path.filename().string() + ".bad-" + Stamp();
   for (int n = 0; n < 1000; ++n) {
@@ -315,7 +531,7 @@ std::optional<fs::path> KeepCopy(const fs::path& path, std::string_view bytes, s
     // Never replace an earlier bad file: it holds the player's bytes too.
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     if (!WriteFileAtomic(target, bytes)) break;
-    Log::Error("files: " + path.string() + " " + std::string(reason) + "; kept a copy as " + target.string());
+    Log::Write(level, "files: " + path.string() + " " + std::string(reason) + "; kept a copy as " + target.string());
     return target;
   }
   Log::Error("files: " + path.string() + " " + std::string(reason) + "; could not keep a copy of it");

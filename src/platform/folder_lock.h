@@ -1,7 +1,7 @@
 #pragma once
-// One game per data folder: an advisory lock (flock) on a lock file in the folder, held
-// for as long as the FolderLock lives. A second copy on the same folder would replace the
-// first one's save temporaries while they are being written.
+// One game per data folder: advisory locks (flock) on the folder itself and on a lock file
+// in it (the one older versions take), held for as long as the FolderLock lives. A second copy on the same folder would
+// replace the first one's save temporaries while they are being written.
 #include <filesystem>
 #include <string>
 
@@ -9,11 +9,12 @@ namespace bistrova {
 
 class FolderLock {
  public:
-  enum class Status { Locked, InUse, Unlocked };
+  enum class Status { Locked, InUse, Refused, Unlocked };
 
-  // Takes the lock on dir (created if missing). InUse: another process holds it. Unlocked:
-  // the folder cannot be locked at all (no lock file can be made there, or the filesystem
-  // has no locks); the game may still run, and the reason is in why().
+  // Takes the locks on dir (created if missing); one of the two is enough. InUse: another
+  // process holds one. Refused: the lock file is a link, a folder or anything but a plain
+  // file, so a copy locking through it would lock nothing. Unlocked: the folder cannot be
+  // locked at all (the filesystem has no locks); the game may still run. why() says why.
   explicit FolderLock(const std::filesystem::path& dir);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
@@ -26,6 +27,7 @@ class FolderLock {
 
  private:
   int fd_ = -1;
+  int dirFd_ = -1;
   Status status_ = Status::Unlocked;
   std::string why_;
 };

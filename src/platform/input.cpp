@@ -15,20 +15,54 @@ int KeyIndex(Key k) { return static_cast<int>(k); }
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 screenPos) {
   // Stationary is what a frame without news reports; it carries nothing to apply.
   if (phase == TouchPhase::Stationary) return;
-  queue_.push_back({Event::Kind::Touch, fingerId, phase, false, screenPos});
+  Enqueue({Event::Kind::Touch, fingerId, phase, false, screenPos});
 }
 
 void Input::QueueMouseMove(Vec2 screenPos) {
-  queue_.push_back({Event::Kind::MouseMove, 0, TouchPhase::Moved, false, screenPos});
+  Enqueue({Event::Kind::MouseMove, 0, TouchPhase::Moved, false, screenPos});
 }
 
 void Input::QueueMouseButton(int button, bool down, Vec2 screenPos) {
   if (!ValidButton(button)) return;
-  queue_.push_back({Event::Kind::MouseButton, button, TouchPhase::Began, down, screenPos});
+  Enqueue({Event::Kind::MouseButton, button, TouchPhase::Began, down, screenPos});
 }
 
-void Input::QueueKey(Key key, bool down) {
-  queue_.push_back({Event::Kind::Key, KeyIndex(key), TouchPhase::Began, down, {}});
+void Input::QueueKey(Key key, bool down) { Enqueue({Event::Kind::Key, KeyIndex(key), TouchPhase::Began, down, {}}); }
+
+void Input::Enqueue(const Event& e) {
+  // On a copy: a listener may add or remove listeners.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners)
+    if (!listener(e)) return;
+  queue_.push_back(e);
+}
+
+void Input::QueueUnheard(const InputEvent& e) {
+  // Only what the Queue calls above could have queued: the frame code indexes by id.
+  switch (e.kind) {
+    case Event::Kind::Touch:
+      if (e.phase == TouchPhase::Stationary) return;
+      break;
+    case Event::Kind::MouseMove:
+      break;
+    case Event::Kind::MouseButton:
+      if (!ValidButton(e.id)) return;
+      break;
+    case Event::Kind::Key:
+      if (e.id < 0 || e.id >= kKeys) return;
+      break;
+  }
+  queue_.push_back(e);
+}
+
+int Input::AddListener(Listener listener) {
+  const int id = nextListener_++;
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Input::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 // ---------------------------------------------------------------- frame

@@ -8,7 +8,9 @@
 // release. The first touch also acts as mouse button 0, as on a phone.
 #include <array>
 #include <deque>
+#include <functional>
 #include <vector>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -26,6 +28,15 @@ struct Touch {
 
 enum class Key { Escape, Back, Space, Enter };
 
+// One raw event as queued, before it is applied to a frame.
+struct InputEvent {
+  enum class Kind { Touch, MouseMove, MouseButton, Key } kind = Kind::Touch;
+  int id = 0;  // finger, button or key
+  TouchPhase phase = TouchPhase::Began;
+  bool down = false;
+  Vec2 position;
+};
+
 class Input : public EngineModule {
  public:
   static constexpr int kMouseButtons = 3;
@@ -36,6 +47,14 @@ class Input : public EngineModule {
   void QueueMouseMove(Vec2 screenPos);
   void QueueMouseButton(int button, bool down, Vec2 screenPos);
   void QueueKey(Key key, bool down);
+  // Queues an event as it stands, unseen by the listeners (a replay's recorded events).
+  void QueueUnheard(const InputEvent& e);
+  // Listeners see every event queued through the calls above, in order, and may keep it
+  // out of the game by returning false (a replay keeps live input out; a recording notes
+  // what the game gets). The id is for RemoveListener.
+  using Listener = std::function<bool(const InputEvent&)>;
+  int AddListener(Listener listener);
+  void RemoveListener(int id);
   // Events waiting for a later frame.
   size_t pendingEvents() const { return queue_.size(); }
 
@@ -66,13 +85,7 @@ class Input : public EngineModule {
   void BeginFrame() override;
 
  private:
-  struct Event {
-    enum class Kind { Touch, MouseMove, MouseButton, Key } kind;
-    int id = 0;  // finger, button or key
-    TouchPhase phase = TouchPhase::Began;
-    bool down = false;
-    Vec2 position;
-  };
+  using Event = InputEvent;
   struct Buttons {
     std::array<bool, kMouseButtons> held{};
     std::array<bool, kMouseButtons> down{};
@@ -81,9 +94,12 @@ class Input : public EngineModule {
     Vec2 delta;
   };
   bool Apply(const Event& e);  // false: belongs to a later frame
+  void Enqueue(const Event& e);
   void UpdateEmulatedMouse();
 
   std::deque<Event> queue_;
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextListener_ = 1;
   std::vector<Touch> touches_;
   Buttons rawMouse_;
   Buttons mouse_;           // raw mouse combined with the primary touch

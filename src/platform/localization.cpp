@@ -15,29 +15,45 @@ void Localization::SetLanguage(std::string_view name) {
   ApplyPending();
 }
 
+void Localization::SetTraditionalChinese(bool traditional) {
+  if (traditional_ == traditional) return;
+  traditional_ = traditional;
+  ++version_;
+  ApplyPending();
+}
+
 void Localization::AddTable(std::string language, std::map<std::string, std::string> entries) {
   auto& table = tables_[language];
   for (auto& [key, value] : entries) table.insert_or_assign(key, std::move(value));
   // Texts already shown in this language may now have their entry.
-  if (language == language_) {
+  if (language == language_ || (language == kTraditionalChinese && traditional_)) {
     ++version_;
     ApplyPending();
   }
 }
 
+const std::string* Localization::Find(std::string_view language, std::string_view key) const {
+  if (auto t = tables_.find(language); t != tables_.end())
+    if (auto e = t->second.find(key); e != t->second.end()) return &e->second;
+  return nullptr;
+}
+
 std::string Localization::Translate(std::string_view key) {
-  if (auto t = tables_.find(language_); t != tables_.end())
-    if (auto e = t->second.find(key); e != t->second.end()) return e->second;
+  const std::string* found = Find(language_, key);
+  if (found && traditional_ && language_ == "Chinese") {
+    if (const std::string* traditional = Find(kTraditionalChinese, key)) return *traditional;
+    if (reportedMissing_.insert(std::string(kTraditionalChinese) + "/" + std::string(key)).second)
+      Log::Error("localization: no entry \"" + std::string(key) + "\" in " + kTraditionalChinese +
+                 "; the Simplified text is shown");
+  }
+  if (found) return *found;
   std::string id = language_ + "/" + std::string(key);
   if (reportedMissing_.insert(id).second)
     Log::Error("localization: no entry \"" + std::string(key) + "\" in " + language_);
   return std::string(key);
 }
 
-bool Localization::Has(std::string_view key) const {
-  auto t = tables_.find(language_);
-  return t != tables_.end() && t->second.find(key) != t->second.end();
-}
+bool Localization::Has(std::string_view key) const { return Find(language_, key) != nullptr; }
 
 Localization* Localization::GetOrNull() {
   Engine* e = Engine::CurrentOrNull();
@@ -146,6 +162,10 @@ std::string LanguageOfLocale(std::string_view locale) {
 }
 
 }  // namespace
+
+bool DeviceReadsTraditionalChinese(const std::optional<std::string>& langArg) {
+  return DeviceLanguageName(langArg) == "Chinese (Traditional)";
+}
 
 std::string DeviceLanguageName(const std::optional<std::string>& langArg) {
   if (langArg && !langArg->empty()) return LanguageOfLocale(*langArg);

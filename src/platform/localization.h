@@ -18,10 +18,19 @@ class Text;
 
 class Localization : public EngineModule {
  public:
+  // The table of the "Chinese" texts written in Traditional characters. It is not a language
+  // of its own: the game and its save know only "Chinese", and readers of Traditional
+  // characters see this table's entries in its place.
+  static constexpr const char* kTraditionalChinese = "Chinese (Traditional)";
+
   // "Chinese", "Arabic", "English"; unknown names are kept and show keys.
   void SetLanguage(std::string_view name);
   const std::string& language() const { return language_; }
   bool isRightToLeft() const { return language_ == "Arabic"; }
+  // Chinese shown in Traditional characters (a device in Taiwan, Hong Kong or Macao). An
+  // entry missing from the Traditional table falls back to the Chinese one (logged once).
+  void SetTraditionalChinese(bool traditional);
+  bool traditionalChinese() const { return traditional_; }
 
   // Adds (or overwrites) entries of a language's table.
   void AddTable(std::string language, std::map<std::string, std::string> entries);
@@ -44,12 +53,14 @@ class Localization : public EngineModule {
 
  private:
   void ApplyPending();  // texts whose key or language is not yet shown
+  const std::string* Find(std::string_view language, std::string_view key) const;
   struct Entry {
     Text* text;
     std::string shownKey;
     int shownVersion = -1;
   };
   std::string language_ = "English";
+  bool traditional_ = false;
   int version_ = 0;  // bumped at each language or table change
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables_;
   std::set<std::string, std::less<>> reportedMissing_;
@@ -62,5 +73,7 @@ class Localization : public EngineModule {
 // (Traditional)", "ar_EG" -> "Arabic", "fr_FR" -> "French", ...; "C", "POSIX", unset or
 // unknown -> "English". Encodings and modifiers (".UTF-8", "@euro") are ignored.
 std::string DeviceLanguageName(const std::optional<std::string>& langArg);
+// Whether that device language reads Chinese in Traditional characters.
+bool DeviceReadsTraditionalChinese(const std::optional<std::string>& langArg);
 
 }  // namespace bistrova

@@ -19,8 +19,15 @@ class Log {
   static void Error(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
 
-  // Mirror every line into this file (appending). Empty path turns it off.
-  static bool SetFile(const std::filesystem::path& path);
+  // Mirror every line into this file (appending). Empty path turns it off. Only a plain file
+  // is taken, and the open never blocks; why not goes to whyNot.
+  static bool SetFile(const std::filesystem::path& path, std::string* whyNot = nullptr);
+  // On the terminal, a line said before is only counted; the count is said with the line,
+  // "(repeated N times)", at most once a minute and here (at the end of a run). The file and
+  // the sinks get every line.
+  static void FlushRepeats();
+  // Seconds of a clock of the test's instead of the steady clock (nullptr: the steady clock).
+  static void SetClockForTesting(std::function<double()> clock);
   // stderr output can be silenced (tests, benchmarks); capture sinks still see every line.
   static void SetStderr(bool enabled);
   // Info lines to stderr as well (--verbose).

@@ -120,6 +120,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   from.erase(it);
   parent_ = newParent;
+  NoteMoved();  // kept matrices of this subtree went with the old parent
   Scene* target = newParent ? newParent->scene_ : Engine::Current().sceneForNewObjects();
   if (!newParent && scene_ == Engine::Current().persistentScene()) target = scene_;
   SiblingList(target, newParent).push_back(std::move(owned));
@@ -228,9 +229,22 @@ Vec3 GameObject::AnchorShift() const {
 Mat4 GameObject::LocalMatrix() const { return Mat4::TRS(localPosition_ + AnchorShift(), localRotation_, localScale_); }
 
 Mat4 GameObject::localToWorldMatrix() const {
+  const uint64_t now = transformGeneration_.load(std::memory_order_relaxed);
+  if (worldGeneration_ == now) return world_;
+  // Multiplied in this order every time, so a kept matrix is the very one worked out afresh.
   Mat4 m = LocalMatrix();
   for (const GameObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  world_ = m;
+  worldGeneration_ = now;
   return m;
+}
+
+Mat4 GameObject::worldToLocalMatrix() const {
+  const uint64_t now = transformGeneration_.load(std::memory_order_relaxed);
+  if (inverseGeneration_ == now) return inverse_;
+  inverse_ = localToWorldMatrix().Inverse();
+  inverseGeneration_ = now;
+  return inverse_;
 }
 
 Vec3 GameObject::position() const {
@@ -240,8 +254,7 @@ Vec3 GameObject::position() const {
 
 void GameObject::SetPosition(Vec3 p) {
   Vec3 local = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
-  localPosition_ = local - AnchorShift();
-  NoteMoved();
+  Assign(localPosition_, local - AnchorShift());
 }
 
 Quat GameObject::rotation() const {
@@ -252,8 +265,7 @@ Quat GameObject::rotation() const {
 
 void GameObject::SetRotation(Quat q) {
   Quat parentRot = parent_ ? parent_->rotation() : Quat::Identity();
-  localRotation_ = (parentRot.Inverse() * q).Normalized();
-  NoteMoved();
+  Assign(localRotation_, (parentRot.Inverse() * q).Normalized());
 }
 
 Vec3 GameObject::lossyScale() const {

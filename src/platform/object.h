@@ -1,8 +1,10 @@
 #pragma once
 // The scene graph: objects in a hierarchy with transforms, components on objects, and safe
 // references that know when their target has been destroyed.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -131,25 +133,14 @@ class GameObject final : public Object {
 
   // --- transform (local values are relative to the parent)
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    NoteMoved();
-  }
+  // Setting a pose to the very value it has changes nothing: no notice, kept matrices stay.
+  void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) {
-    localRotation_ = q.Normalized();
-    NoteMoved();
-  }
+  void SetLocalRotation(Quat q) { Assign(localRotation_, q.Normalized()); }
   Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
-  void SetLocalEulerAngles(Vec3 e) {
-    localRotation_ = Quat::Euler(e);
-    NoteMoved();
-  }
+  void SetLocalEulerAngles(Vec3 e) { Assign(localRotation_, Quat::Euler(e)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) {
-    localScale_ = s;
-    NoteMoved();
-  }
+  void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
 
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -161,16 +152,18 @@ class GameObject final : public Object {
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
+  // Kept until any transform changes, so repeated questions in a frame cost one product.
   Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
   // --- interface rectangle
   bool isRect() const { return rect_ != nullptr; }
-  // Makes the object a rect object on first use. Taken to be changed: a change notice
-  // (platform/scene_changes.h) says the object may have moved.
+  // Makes the object a rect object on first use. Taken to be changed when asked for (the
+  // object may have moved: kept matrices are dropped, a change notice is due), so write
+  // through it at once rather than keep it across other work.
   RectLayout& rect();
   const RectLayout* rectOrNull() const { return rect_.get(); }
   // Size of the rectangle in its own local units.
@@ -211,9 +204,20 @@ class GameObject final : public Object {
   GameObject() = default;
   // Change notices: the object's world matrix may have changed (noted once a frame).
   void NoteMoved() {
+    transformGeneration_.fetch_add(1, std::memory_order_relaxed);
     if (movedSlot_ == kNotMoved) MarkMoved();
   }
+  // Bumped by every transform change anywhere; kept matrices are good while it stands.
+  static inline std::atomic<uint64_t> transformGeneration_{1};
   void MarkMoved();
+  // Bit for bit, so a -0 written over a 0 still counts as a change.
+  template <class T>
+  void Assign(T& field, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    NoteMoved();
+  }
   void AttachComponent(std::unique_ptr<Component> c);
   void RefreshActive();  // recomputes activeInHierarchy_ down the subtree
   void SetSceneRecursive(Scene* scene);
@@ -231,6 +235,10 @@ class GameObject final : public Object {
   Vec3 localScale_{1, 1, 1};
   std::unique_ptr<RectLayout> rect_;
   size_t movedSlot_ = kNotMoved;  // in the engine's moved list, while a notice is due
+  mutable uint64_t worldGeneration_ = 0;
+  mutable uint64_t inverseGeneration_ = 0;
+  mutable Mat4 world_;
+  mutable Mat4 inverse_;
 };
 
 class Component : public Object {

@@ -450,7 +450,7 @@ const std::vector<Ref<Behaviour>>& Listeners(PhysicsModule& m, ListenerCache& ca
   if (!inserted.second) return list;
   auto add = [&list](const GameObject* o) {
     for (auto& comp : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) list.emplace_back(b);
+      if (auto* b = comp->As<Behaviour>()) list.emplace_back(b);
   };
   add(c.gameObject());
   if (Rigidbody* body = m.BodyOf(c); body && body->gameObject() != c.gameObject()) add(body->gameObject());
@@ -481,18 +481,21 @@ void Tell(Engine& engine, const std::vector<Ref<Behaviour>>& listeners, Collider
 
 void PhysicsModule::FixedStep() {
   Engine& engine = Engine::Current();
-  std::vector<Entry> live;
-  live.reserve(colliders_.size());
+  // Scratch kept from step to step, so a step allocates nothing once warm (steps never nest).
+  static thread_local std::vector<Entry> live;
+  static thread_local std::vector<size_t> order;
+  static thread_local std::vector<Contact> now;
+  live.clear();
+  order.clear();
+  now.clear();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider* c = colliders_[i];
     if (!Live(*c)) continue;
     live.push_back({c, ids_[i], BodyOf(*c), ShapeOf(*c)});
   }
   // Sweep along x over the bounds, then the exact test.
-  std::vector<size_t> order(live.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (size_t i = 0; i < live.size(); ++i) order.push_back(i);
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return live[a].shape.min.x < live[b].shape.min.x; });
-  std::vector<Contact> now;
   for (size_t oi = 0; oi < order.size(); ++oi) {
     const Entry& a = live[order[oi]];
     for (size_t oj = oi + 1; oj < order.size(); ++oj) {
@@ -513,7 +516,8 @@ void PhysicsModule::FixedStep() {
     TriggerEvent ev;
     uint64_t idA, idB;
   };
-  std::vector<Pending> events;
+  static thread_local std::vector<Pending> events;
+  events.clear();
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < now.size()) {
     bool takeOld = j >= now.size() || (i < contacts_.size() && key(contacts_[i]) < key(now[j]));
@@ -532,7 +536,7 @@ void PhysicsModule::FixedStep() {
       events.push_back({c.a, c.b, TriggerEvent::Stay, c.idA, c.idB});
     }
   }
-  contacts_ = std::move(now);
+  contacts_.swap(now);
   ListenerCache listeners;  // for this step's callbacks
 
   for (Pending& p : events) {
@@ -560,7 +564,7 @@ void PhysicsModule::PreUpdate() {
     if (!o) return;
     std::vector<Ref<Behaviour>> targets;
     for (auto& comp : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+      if (auto* b = comp->As<Behaviour>()) targets.emplace_back(b);
     for (auto& t : targets)
       if (Behaviour* b = t.get(); b && b->isActiveAndEnabled()) engine.SafeCall(b, what, [b, fn] { (b->*fn)(); });
   };

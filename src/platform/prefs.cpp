@@ -36,35 +36,54 @@ std::optional<int> AsInt(const json& v) {
   return std::nullopt;
 }
 
+std::string Moved(const std::optional<fs::path>& to) { return to ? "; moved aside to " + to->string() : ""; }
+
 }  // namespace
+
+std::optional<Prefs::Map> Prefs::ReadStore(const std::filesystem::path& file, bool* stuck) {
+  const files::GenerationRead read = files::ReadGeneration(
+      file, [](std::string_view bytes) { return Parse(bytes) ? std::string() : "is not a valid preference file"; });
+  if (stuck) *stuck = read.stuck;
+  const std::string newest = file.string() + " " + read.newestProblem + Moved(read.newestMovedTo);
+  std::vector<std::string> refused;
+  std::optional<Map> values;
+  if (read.bytes) values = Parse(*read.bytes, &refused);
+  const std::string keys = values ? " (" + std::to_string(values->size()) + " keys)" : "";
+  if (!read.bytes) {
+    if (!read.newestProblem.empty())
+      Log::Error("prefs: " + newest +
+                 (read.previousProblem.empty() ? ""
+                                               : "; the previous generation " + files::PreviousOf(file).string() + " " +
+                                                     read.previousProblem + Moved(read.previousMovedTo)) +
+                 "; starting with no preferences");
+    return std::nullopt;
+  }
+  if (read.unverified) {
+    Log::Error("prefs: " + read.source.string() + " matches none of the digests beside it; read as it is" + keys);
+  } else if (read.previous && !read.newestMovedTo && read.newestProblem == "is missing") {
+    Log::Warning("prefs: " + newest + "; read the previous generation " + read.source.string() + keys);
+  } else if (read.previous) {
+    Log::Error("prefs: " + newest + "; went back to the previous generation " + read.source.string() + keys +
+               "; the changes since are lost");
+  }
+  if (!refused.empty()) {
+    for (const std::string& why : refused) Log::Error("prefs: " + read.source.string() + ": " + why);
+    // The file stays for the keys it still holds; the next write drops the bad ones.
+    files::KeepCopy(read.source, *read.bytes, "has values that cannot be read");
+  }
+  return values;
+}
 
 Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
   files::CleanStaleTemps(FolderOf(file_));
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(file_, ec))) return;
-  std::string whyNot;
-  std::string reason;
-  if (auto bytes = files::ReadFile(file_, &whyNot)) {
-    std::vector<std::string> refused;
-    if (auto parsed = Parse(*bytes, &refused)) {
-      values_ = std::move(*parsed);
-      if (!refused.empty()) {
-        for (const std::string& why : refused) Log::Error("prefs: " + file_.string() + ": " + why);
-        // The file stays for the keys it still holds; the next write drops the bad ones.
-        files::KeepCopy(file_, *bytes, "has values that cannot be read");
-      }
-      return;
-    }
-    reason = "is not a valid preference file";
-  } else if (whyNot.empty()) {
-    return;  // gone since we looked
-  } else {
-    reason = "cannot be read (" + whyNot + ")";
-  }
-  if (!files::MoveAside(file_, reason)) {
-    // Writing now would overwrite bytes we could not keep anywhere else.
-    writable_ = false;
-  }
+  bool stuck = false;
+  if (auto values = ReadStore(file_, &stuck)) values_ = std::move(*values);
+  // Writing now would overwrite bytes we could not keep anywhere else.
+  if (stuck) writable_ = false;
+}
+
+void Prefs::Retry() {
+  if (dirty_) Flush();
 }
 
 bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -115,7 +134,7 @@ void Prefs::Flush() {
     return;
   }
   const fs::path dir = FolderOf(file_);
-  if (files::EnsureDir(dir) && files::WriteFileAtomic(file_, Serialize(values_))) {
+  if (files::EnsureDir(dir) && files::WriteGeneration(file_, Serialize(values_))) {
     if (dirty_) Log::Info("prefs: " + file_.string() + " is up to date again");
     dirty_ = false;
     return;

@@ -14,9 +14,10 @@ namespace bistrova {
 
 class Prefs {
  public:
-  // Loads the store from file (missing file: empty store; unreadable file: moved aside,
-  // logged at error level, empty store; a file with bad entries: the other keys load, a
-  // copy is kept aside).
+  // Loads the store from the newest usable generation of file (see files::ReadGeneration):
+  // none: empty store (an unusable file is moved aside, logged at error level); a file with
+  // bad entries: the other keys load, a copy is kept aside. Every write keeps the file
+  // before it as the previous generation.
   explicit Prefs(std::filesystem::path file);
 
   bool HasKey(const std::string& key) const;
@@ -30,6 +31,8 @@ class Prefs {
   const std::filesystem::path& file() const { return file_; }
   // The last write failed: the file lags behind the values in memory.
   bool lagging() const { return dirty_; }
+  // Writes the values again if the last write failed.
+  void Retry();
 
   // The file format, exposed for the fuzz target and tests.
   using Value = std::variant<int, std::string>;
@@ -38,6 +41,10 @@ class Prefs {
   // nullopt when the bytes are not a store at all. An entry that is not a well-formed int
   // or text is left out, and said why in *refused when given.
   static std::optional<Map> Parse(std::string_view bytes, std::vector<std::string>* refused = nullptr);
+  // The values of the newest usable generation of a store file, nullopt if none: the same
+  // reading as the constructor's, lines and copies included. *stuck: an unusable file could
+  // not be moved aside.
+  static std::optional<Map> ReadStore(const std::filesystem::path& file, bool* stuck = nullptr);
 
  private:
   void Flush();

@@ -13,6 +13,12 @@ namespace {
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
 }  // namespace
 
+SceneChanges::~SceneChanges() {
+  const std::vector<SceneWatcher*> left = watchers_;
+  watchers_.clear();
+  for (SceneWatcher* w : left) w->Unwatched();
+}
+
 void SceneChanges::AddWatcher(SceneWatcher* w) {
   if (!w || std::find(watchers_.begin(), watchers_.end(), w) != watchers_.end()) return;
   if (watchers_.size() >= kMaxWatchers) throw std::logic_error("too many scene watchers");

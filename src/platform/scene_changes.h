@@ -26,8 +26,9 @@
 // Nothing is recorded while no watcher is registered (headless runs pay nothing).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "platform/float_bits.h"
 
 namespace bistrova {
 
@@ -48,11 +49,7 @@ class Digest {
     h_ ^= h_ >> 29;
     return *this;
   }
-  Digest& Add(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);  // the browser build's libc++ has no std::bit_cast
-    return Add(static_cast<uint64_t>(bits));
-  }
+  Digest& Add(float v) { return Add(static_cast<uint64_t>(FloatBits(v))); }
   Digest& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
   uint64_t value() const { return h_ | 1; }  // never 0
 
@@ -67,6 +64,8 @@ class SceneWatcher {
   virtual void Added(Component& /*c*/) {}
   virtual void Removed(Component& /*c*/) {}
   virtual void Changed(Component& /*c*/, ChangeMask /*what*/) {}
+  // The engine it watched is going away while it was still registered: it is no longer.
+  virtual void Unwatched() {}
 };
 
 class SceneChanges {
@@ -74,6 +73,7 @@ class SceneChanges {
   static constexpr int kMaxWatchers = 8;
 
   explicit SceneChanges(Engine& engine) : engine_(engine) {}
+  ~SceneChanges();
   SceneChanges(const SceneChanges&) = delete;
   SceneChanges& operator=(const SceneChanges&) = delete;
 

@@ -24,13 +24,17 @@ float BannerBorder(int width, int height) { return 4.0f * PixelsPerDp(width, hei
 
 float BannerStripHeight(int width, int height) { return BannerHeight(width, height) + BannerBorder(width, height); }
 
+float TallTopInset(int width, int height) { return height > 2 * width ? 24.0f * PixelsPerDp(width, height) : 0.0f; }
+
 }  // namespace screen_layout
 
 PixelRect SafeArea::Of(const Engine& engine) {
   const auto w = static_cast<float>(engine.screenWidth());
   const auto h = static_cast<float>(engine.screenHeight());
   const float strip = BannerStrip(engine).height;
-  return {0, strip, w, std::max(1.0f, h - strip)};
+  const float top =
+      std::max(engine.safeInsetTop(), screen_layout::TallTopInset(engine.screenWidth(), engine.screenHeight()));
+  return {0, strip, w, std::max(1.0f, h - strip - top)};
 }
 
 PixelRect SafeArea::BannerStrip(const Engine& engine) {

@@ -27,13 +27,17 @@ float BannerHeight(int width, int height);
 float BannerBorder(int width, int height);
 // Banner and border together.
 float BannerStripHeight(int width, int height);
+// The top kept clear on a screen taller than 2:1 (a phone's status bar and camera cut-out
+// live there): 24 dp; none on a shorter screen.
+float TallTopInset(int width, int height);
 
 }  // namespace screen_layout
 
 // The static face for game code.
 class SafeArea {
  public:
-  // The screen less the banner strip (when the engine reserves one).
+  // The screen less the banner strip (when the engine reserves one) and less the top inset:
+  // the larger of the platform's and TallTopInset.
   static PixelRect Get();
   static PixelRect Of(const Engine& engine);
   // The strip under the safe area; empty when none is reserved.

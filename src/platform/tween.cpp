@@ -98,8 +98,7 @@ void TweenModule::PostUpdate() {
     }
     bool finished = t->finishedAtCreation_;
     if (!finished) {
-      e.SafeCall(t->target_ ? t->target_->target : nullptr, "tween",
-                 [&] { t->ApplyAt(now - t->startTime_, finished); });
+      e.Guarded(t->target_ ? t->target_->target : nullptr, "tween", [&] { t->ApplyAt(now - t->startTime_, finished); });
       if (t->onUpdate_) e.SafeCall(t->target_ ? t->target_->target : nullptr, "tween update", t->onUpdate_);
     }
     if (finished && t->active()) {

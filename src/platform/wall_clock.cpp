@@ -17,6 +17,7 @@ struct Fake {
 // The ad SDK stand-ins run on worker threads; keep the hook safe even if one ever asks.
 std::mutex g_mutex;
 std::optional<Fake> g_fake;
+WallClock::ReadingHook g_hook;
 
 std::chrono::seconds DeviceOffsetAt(WallClock::Instant at) {
   using namespace std::chrono;
@@ -37,13 +38,19 @@ std::chrono::seconds DeviceOffsetAt(WallClock::Instant at) {
 }  // namespace
 
 WallClock::Instant WallClock::NowUtc() {
+  std::optional<Instant> read;
+  decltype(g_hook.now) hook;
   {
     std::lock_guard lock(g_mutex);
-    if (g_fake) return g_fake->now;
+    if (g_fake) read = g_fake->now;
+    hook = g_hook.now;
   }
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return FromTimespec(now.tv_sec, now.tv_nsec);
+  if (!read) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    read = FromTimespec(now.tv_sec, now.tv_nsec);
+  }
+  return hook ? hook(*read) : *read;
 }
 
 WallClock::Instant WallClock::FromTimespec(int64_t seconds, long nanoseconds) {
@@ -54,12 +61,19 @@ WallClock::Instant WallClock::FromTimespec(int64_t seconds, long nanoseconds) {
 
 std::chrono::seconds WallClock::UtcOffset(Instant at) {
   OffsetRule rule;
+  decltype(g_hook.offset) hook;
   {
     std::lock_guard lock(g_mutex);
     if (g_fake) rule = g_fake->offset;
+    hook = g_hook.offset;
   }
-  if (rule) return rule(at);
-  return DeviceOffsetAt(at);
+  const std::chrono::seconds read = rule ? rule(at) : DeviceOffsetAt(at);
+  return hook ? hook(at, read) : read;
+}
+
+void WallClock::SetReadingHook(ReadingHook hook) {
+  std::lock_guard lock(g_mutex);
+  g_hook = std::move(hook);
 }
 
 std::chrono::seconds WallClock::DeviceOffset(Instant at) { return DeviceOffsetAt(at); }

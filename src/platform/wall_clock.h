@@ -33,6 +33,15 @@ class WallClock {
   static void Advance(Ticks by);
   static void UseDevice();
   static bool isFake();
+
+  // --- recording and replaying: every reading the game makes passes through the hook,
+  // which may note it (a recording) or answer with another (a replay). Either may be empty.
+  struct ReadingHook {
+    std::function<Instant(Instant read)> now;
+    std::function<std::chrono::seconds(Instant at, std::chrono::seconds read)> offset;
+  };
+  static void SetReadingHook(ReadingHook hook);
+  static void ClearReadingHook() { SetReadingHook({}); }
 };
 
 // A fake clock for the lifetime of a test; the device clock comes back afterwards.

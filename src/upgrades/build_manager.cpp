@@ -1,10 +1,12 @@
 #include "upgrades/build_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "upgrades/offline_time.h"
+#include "upgrades/spread_buttons.h"
 #include "core/coins.h"
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
@@ -111,8 +113,32 @@ int BuildManager::StoredLevel(const std::string& key, const GameObject& item) {
   return stored;
 }
 
+void BuildManager::RaiseLevelsTo(int recorded) {
+  // The save's total is the other record of what was bought: preferences that were lost or
+  // read from an older generation must not take levels back (nor the idle income with them).
+  int sum = 0;
+  for (int i = 0; i < upBuild->childCount(); ++i) {
+    const GameObject& item = *upBuild->GetChild(i);
+    if (PlayerPrefs::HasKey(item.name)) sum += StoredLevel(item.name, item);
+  }
+  if (sum >= recorded) return;
+  const int before = sum;
+  for (int i = 0; i < upBuild->childCount() && sum < recorded; ++i) {
+    const GameObject& item = *upBuild->GetChild(i);
+    const int level = PlayerPrefs::HasKey(item.name) ? StoredLevel(item.name, item) : 0;
+    const int raised = std::min(item.childCount(), level + (recorded - sum));
+    if (raised == level) continue;
+    PlayerPrefs::SetInt(item.name, raised);
+    sum += raised - level;
+  }
+  Log::Error("BuildManager: the stored item levels add up to " + std::to_string(before) +
+             ", below the saved total build level " + std::to_string(recorded) + "; " + std::to_string(sum - before) +
+             " levels given back to the first items");
+}
+
 void BuildManager::CountBuildLevelNum() {
   if (!PlayerPrefs::HasKey("table0")) PlayerPrefs::SetInt("table0", 1);
+  RaiseLevelsTo(buildGameData->buildAllLevelNum);
   buildGameData->buildAllLevelNum = 0;
   for (int i = 0; i < upBuild->childCount(); ++i) {
     GameObject& item = *upBuild->GetChild(i);
@@ -214,7 +240,10 @@ void BuildManager::UpgradeOnClick() {
   else
     Log::Error("BuildManager: no director to save the purchase");
 
-  if (item->childCount() == currentLevel) currentBtn->SetActive(false);
+  if (item->childCount() == currentLevel)
+    currentBtn->SetActive(false);
+  else if (auto* spread = buildUi->GetComponent<SpreadButtons>())
+    spread->Reveal(location);  // the new look shows before its button comes back over it
 }
 
 void BuildManager::AdMove() {

@@ -68,6 +68,8 @@ class BuildManager : public Behaviour {
   void CloseBubbles();
   // The stored level of an item, kept within what its object can show.
   int StoredLevel(const std::string& key, const GameObject& item);
+  // Raises stored item levels, first items first, until they add up to the saved total.
+  void RaiseLevelsTo(int recorded);
 };
 
 }  // namespace bistrova

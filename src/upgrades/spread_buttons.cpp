@@ -47,6 +47,35 @@ std::vector<Vec2> SpreadButtons::Apart(const std::vector<Vec2>& wanted, const st
 
 namespace {
 
+// The screen rectangle of a screen-space interface element.
+bool ScreenRectOf(const GameObject& element, PixelRect& out) {
+  if (!element.isRect()) return false;
+  const Vec2 size = element.rectSize();
+  const Vec3 scale = element.lossyScale();
+  const Vec3 p = element.position();
+  const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+  if (!(w > 0 && h > 0)) return false;
+  out = {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
+  return true;
+}
+
+// A box moved the least way out of every rectangle it overlaps (with a margin), in turn.
+Vec2 PushedClear(Vec2 centre, Vec2 size, const std::vector<PixelRect>& fixed, float margin) {
+  for (int round = 0; round < 3; ++round)
+    for (const PixelRect& r : fixed) {
+      const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+      const float spanX = (size.x + r.width) * 0.5f + margin, spanY = (size.y + r.height) * 0.5f + margin;
+      const float dx = centre.x - cx, dy = centre.y - cy;
+      if (std::fabs(dx) >= spanX || std::fabs(dy) >= spanY) continue;
+      const float outX = spanX - std::fabs(dx), outY = spanY - std::fabs(dy);
+      if (outX < outY)
+        centre.x += dx < 0 ? -outX : outX;
+      else
+        centre.y += dy < 0 ? -outY : outY;
+    }
+  return centre;
+}
+
 // The screen box (width, height in pixels) of a square of side `side` (world units) at
 // `world`, turned the way BuildPlus turns it: facing along the ray from the camera.
 Vec2 ScreenBox(const Camera& camera, Vec3 world, float side) {
@@ -96,8 +125,8 @@ void SpreadButtons::LateUpdate() {
   // A button turned to the camera away from the view's middle shows a larger box.
   std::vector<float> scale(buttons.size());
   std::vector<Vec2> box(buttons.size());
-  // An open price bubble (child 0, above its button) takes its room too: the neighbours
-  // move aside rather than hide under it or cover it.
+  // Its price tag (under it) and an open price bubble (child 0, above or below it) take
+  // their room too: the neighbours move aside rather than hide under them or cover them.
   std::vector<Vec2> lift(buttons.size());
   std::vector<bool> open(buttons.size());
   const auto measure = [&](const std::vector<Vec2>& at) {
@@ -106,39 +135,114 @@ void SpreadButtons::LateUpdate() {
       const float side = std::max(1e-3f, std::min(b.x, b.y));
       scale[i] = least / side;
       box[i] = b * scale[i];
-      lift[i] = {0, 0};
+      float bottom = -0.5f, top = 0.5f, wide = 1.0f;
+      const auto take = [&](const GameObject* part) {
+        const Vec2 size = part->rectSize() / buttonUnits;
+        const float middle = part->localPosition().y / buttonUnits;
+        bottom = std::min(bottom, middle - size.y * 0.5f), top = std::max(top, middle + size.y * 0.5f);
+        wide = std::max(wide, size.x);
+      };
       const GameObject* bubble = buttons[i]->childCount() > 0 ? buttons[i]->GetChild(0) : nullptr;
       open[i] = bubble && bubble->activeSelf() && bubble->isRect();
-      if (open[i]) {
-        const Vec2 size = bubble->rectSize() / buttonUnits;
-        const Vec2 middle{bubble->localPosition().x / buttonUnits, bubble->localPosition().y / buttonUnits};
-        const float bottom = std::min(-0.5f, middle.y - size.y * 0.5f), top = std::max(0.5f, middle.y + size.y * 0.5f);
-        lift[i] = {0, (bottom + top) * 0.5f * box[i].y};
-        box[i] = {std::max(1.0f, size.x) * box[i].x, (top - bottom) * box[i].y};
+      if (open[i]) take(bubble);
+      if (const GameObject* tag = buttons[i]->FindChild("Tag"); tag && tag->activeSelf() && tag->isRect()) take(tag);
+      lift[i] = {0, (bottom + top) * 0.5f * box[i].y};
+      box[i] = {wide * box[i].x, (top - bottom) * box[i].y};
+    }
+  };
+  // The fixed interface over the view, and the room it leaves.
+  std::vector<PixelRect> fixed;
+  for (const Ref<GameObject>& element : keepClear)
+    if (PixelRect r; element && element->activeInHierarchy() && ScreenRectOf(*element, r)) fixed.push_back(r);
+  const PixelRect safe = SafeArea::Of(engine);
+  const float margin = gapDp * dp;
+  const auto keepClearOf = [&](std::vector<Vec2>& at) {
+    for (size_t i = 0; i < at.size(); ++i) {
+      Vec2 c = at[i] + lift[i];
+      c = PushedClear(c, box[i], fixed, margin);
+      // A button whose item is in view stays wholly in view; the others come in as the
+      // view is dragged their way.
+      if (wanted[i].x >= safe.x && wanted[i].x <= safe.right() && wanted[i].y >= safe.y && wanted[i].y <= safe.top()) {
+        c.x = std::clamp(c.x, safe.x + box[i].x * 0.5f + margin,
+                         std::max(safe.x + box[i].x * 0.5f + margin, safe.right() - box[i].x * 0.5f - margin));
+        c.y = std::clamp(c.y, safe.y + box[i].y * 0.5f + margin,
+                         std::max(safe.y + box[i].y * 0.5f + margin, safe.top() - box[i].y * 0.5f - margin));
+        c = PushedClear(c, box[i], fixed, margin);
       }
+      at[i] = c - lift[i];
     }
   };
   // A held button keeps the offset it had when its bubble opened.
   offsets_.resize(static_cast<size_t>(self->childCount()));
-  const auto apart = [&] {
+  hiddenUntil_.resize(static_cast<size_t>(self->childCount()), -1.0);
+  const auto apart = [&](const std::vector<Vec2>* from = nullptr) {
     std::vector<Vec2> centres(wanted.size());
     for (size_t i = 0; i < wanted.size(); ++i)
-      centres[i] = wanted[i] + lift[i] + (open[i] ? offsets_[static_cast<size_t>(index[i])] : Vec2{});
-    // The button just tapped stays under the finger; the others make way.
-    std::vector<Vec2> at = Apart(centres, box, gapDp * dp, open);
+      centres[i] = from ? (*from)[i] + lift[i]
+                        : wanted[i] + lift[i] + (open[i] ? offsets_[static_cast<size_t>(index[i])] : Vec2{});
+    // The button just tapped stays under the finger; the others make way, and all make
+    // way for the fixed interface, which stands as held boxes of its own.
+    std::vector<Vec2> sizes = box;
+    std::vector<bool> held = open;
+    for (const PixelRect& r : fixed) {
+      centres.push_back({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+      sizes.push_back({r.width, r.height});
+      held.push_back(true);
+    }
+    std::vector<Vec2> at = Apart(centres, sizes, gapDp * dp, held);
+    at.resize(wanted.size());
     for (size_t i = 0; i < at.size(); ++i) at[i] = at[i] - lift[i];
     return at;
   };
   measure(wanted);
   std::vector<Vec2> at = apart();
-  // Once more with the boxes where the buttons went (a little bigger or smaller there).
+  keepClearOf(at);
+  // Once more with the boxes where the buttons went (a little bigger or smaller there),
+  // and a last round apart from where they were kept clear.
   measure(at);
   at = apart();
+  keepClearOf(at);
   measure(at);
+  const std::vector<Vec2> kept = at;
+  at = apart(&kept);
+  const double now = engine.time();
   for (size_t i = 0; i < buttons.size(); ++i) {
-    offsets_[static_cast<size_t>(index[i])] = at[i] - wanted[i];
+    const size_t child = static_cast<size_t>(index[i]);
+    offsets_[child] = at[i] - wanted[i];
     buttons[i]->SetLocalPosition(self->InverseTransformPoint(worldAt(i, at[i])));
-    buttons[i]->SetLocalScale({scale[i], scale[i], scale[i]});
+    // Just built: out of the way while the new look shows, then back.
+    const double hidden = hiddenUntil_[child] - now;
+    const float shown = hidden > 0 ? 0.0f : std::min(1.0f, static_cast<float>(-hidden / kRevealSeconds));
+    const float s = scale[i] * (hiddenUntil_[child] < 0 ? 1.0f : shown);
+    buttons[i]->SetLocalScale({s, s, s});
+    if (open[i]) PlaceBubble(*buttons[i]->GetChild(0), at[i], least, safe, fixed);
+  }
+}
+
+void SpreadButtons::Reveal(int child) {
+  if (child < 0) return;
+  hiddenUntil_.resize(std::max(hiddenUntil_.size(), static_cast<size_t>(child) + 1), -1.0);
+  hiddenUntil_[static_cast<size_t>(child)] = Engine::Current().time() + kHideSeconds;
+}
+
+void SpreadButtons::PlaceBubble(GameObject& bubble, Vec2 button, float buttonPixels, const PixelRect& safe,
+                                const std::vector<PixelRect>& fixed) const {
+  // Above the button, unless it would leave the screen or lie under the fixed interface.
+  const float perUnit = buttonPixels / buttonUnits;
+  const float offset = std::fabs(bubble.localPosition().y);
+  const Vec2 size = bubble.rectSize() * perUnit;
+  const Vec2 above{button.x, button.y + offset * perUnit};
+  bool room = above.y + size.y * 0.5f <= safe.top();
+  for (const PixelRect& r : fixed)
+    if (std::fabs(above.x - (r.x + r.width * 0.5f)) < (size.x + r.width) * 0.5f &&
+        std::fabs(above.y - (r.y + r.height * 0.5f)) < (size.y + r.height) * 0.5f)
+      room = false;
+  const float side = room ? 1.0f : -1.0f;
+  const Vec3 at = bubble.localPosition();
+  bubble.SetLocalPosition({at.x, side * offset, at.z});
+  if (GameObject* tail = bubble.FindChild("Tail")) {
+    const Vec3 t = tail->localPosition();
+    tail->SetLocalPosition({t.x, -side * std::fabs(t.y), t.z});
   }
 }
 

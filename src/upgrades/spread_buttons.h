@@ -6,6 +6,7 @@
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/screen_layout.h"
 
 namespace bistrova {
 
@@ -19,8 +20,16 @@ class SpreadButtons : public Behaviour {
   float buttonUnits = 130;  // a button's size on the canvas
   // The world point each child stands for, in child order.
   std::vector<Vec3> anchors;
+  // Fixed interface elements over the view (screen-space): no button or bubble lies under
+  // them; and a button whose item is in view is kept wholly in view.
+  std::vector<Ref<GameObject>> keepClear;
+  // A button just used to build is out of sight this long, so the new look shows, then
+  // grows back over kRevealSeconds.
+  static constexpr float kHideSeconds = 1.6f;
+  static constexpr float kRevealSeconds = 0.3f;
 
   void LateUpdate() override;
+  void Reveal(int child);
   // Screen centres (pixels) of boxes of the given sizes wanted at `wanted`, moved by rounds
   // of pushing overlapping pairs apart along the line between them until `gap` apart.
   // A held box moves only for another held one.
@@ -28,7 +37,11 @@ class SpreadButtons : public Behaviour {
                                  const std::vector<bool>& held = {});
 
  private:
-  std::vector<Vec2> offsets_;  // of each child from its point on the screen, last frame
+  // Opens the bubble above its button, or below when there is no room above.
+  void PlaceBubble(GameObject& bubble, Vec2 button, float buttonPixels, const PixelRect& safe,
+                   const std::vector<PixelRect>& fixed) const;
+  std::vector<Vec2> offsets_;        // of each child from its point on the screen, last frame
+  std::vector<double> hiddenUntil_;  // game time until which a child is out of sight
 };
 
 }  // namespace bistrova

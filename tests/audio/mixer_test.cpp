@@ -177,22 +177,37 @@ TEST(Mixer, StopResetsThePosition) {
   EXPECT_EQ(mixer.VoiceCount(), 0u);
 }
 
-TEST(Mixer, VoicesSumAndLoudSumsAreSoftClipped) {
+TEST(Mixer, VoicesSumExactlyAndLoudSumsAreHeldUnderTheCeiling) {
   struct Case {
     std::vector<float> levels;
-    float low, high;  // the mix lies in [low, high]
+    float mix;
   };
+  constexpr float kTop = Mixer::kCeiling;
   const std::vector<Case> cases = {
-      {{0.25f, 0.125f}, 0.375f, 0.375f},       {{0.5f, -0.125f, 0.25f}, 0.625f, 0.625f}, {{0.5f, 0.5f}, 0.85f, 0.99f},
-      {{0.9f, 0.9f, 0.9f, 0.9f}, 0.99f, 1.0f}, {{-0.9f, -0.9f, -0.9f}, -1.0f, -0.95f},
+      {{0.25f, 0.125f}, 0.375f}, {{0.5f, -0.125f, 0.25f}, 0.625f}, {{0.5f, 0.35f}, 0.85f},
+      {{0.5f, 0.5f}, kTop},      {{0.9f, 0.9f, 0.9f, 0.9f}, kTop}, {{-0.9f, -0.9f, -0.9f}, -kTop},
   };
   for (const Case& c : cases) {
     Mixer mixer;
     for (std::size_t i = 0; i < c.levels.size(); ++i) mixer.Play(i, Dc(c.levels[i], kRate), true, 1.0f);
-    const float out = Left(mixer, kFade + 1).back();
-    EXPECT_GE(out, c.low) << c.levels.size();
-    EXPECT_LE(out, c.high) << c.levels.size();
+    const std::vector<float> out = Left(mixer, kFade + 1);
+    for (float v : out) ASSERT_LE(std::fabs(v), kTop * 1.000001f) << c.levels.size();
+    EXPECT_NEAR(out.back(), c.mix, 1e-6f) << c.levels.size();
   }
+}
+
+TEST(Mixer, AfterALoudMomentTheLimiterLetsGoAndLevelsPassExactlyAgain) {
+  Mixer mixer;
+  mixer.Play(1, Dc(0.4f, kRate), true, 1.0f);
+  mixer.Play(2, Dc(0.9f, kRate / 10), false, 1.0f);  // a loud effect of 0.1 s over the music
+  const std::vector<float> out = Left(mixer, 2 * kRate);
+  const auto at = [&](double seconds) { return out[static_cast<std::size_t>(seconds * kRate)]; };
+  EXPECT_NEAR(at(0.05), Mixer::kCeiling, 1e-6f);
+  // The effect is over: the gain comes back up over the release, with no jump.
+  EXPECT_LT(at(0.11), 0.4f);
+  for (std::size_t i = static_cast<std::size_t>(0.101 * kRate); i + 1 < out.size(); ++i)
+    ASSERT_LE(out[i], out[i + 1] + 1e-6f) << i;
+  EXPECT_FLOAT_EQ(at(1.9), 0.4f);
 }
 
 TEST(Mixer, StereoClipsKeepTheirSidesAndMonoOutputAveragesThem) {

@@ -8,15 +8,16 @@
 #include <numbers>
 #include <vector>
 
+#include "hud/sound_manager.h"
 #include "platform/log.h"
 
 namespace bistrova {
 namespace {
 
 // The sound-effect player's clip fields, in order, then the music.
-const std::vector<std::string> kNames = {"coinAdClip", "coinGetClip", "randomClip", "shopGetClip", "winClip",
-                                         "pointClip",  "buildAdClip", "buildClip",  "correctClip", "btnCut",
-                                         "foldFood",   "cutFood",     "warnClip",   "destroyClip", "bgm"};
+const std::vector<std::string> kNames = {
+    "coinAdClip",  "coinGetClip", "randomClip", "shopGetClip", "winClip",  "pointClip",   "buildAdClip", "buildClip",
+    "correctClip", "btnCut",      "foldFood",   "cutFood",     "warnClip", "destroyClip", "deniedClip",  "bgm"};
 
 float Rms(const std::vector<float>& s) {
   double sum = 0.0;
@@ -54,6 +55,31 @@ TEST(SoundSynth, EveryClipIsAudibleCleanAndOfASensibleLength) {
       EXPECT_LE(std::fabs(s.front()), 0.005f);
       EXPECT_LE(std::fabs(s.back()), 0.005f);
     }
+  }
+}
+
+// What the ear takes as a sound's level: the RMS of its loudest 50 ms, in dB.
+float LoudestDb(const std::vector<float>& s, float volume) {
+  const std::size_t window = 44100 / 20;
+  double loudest = 0.0;
+  for (std::size_t a = 0; a + window <= s.size(); a += window / 2) {
+    double sum = 0.0;
+    for (std::size_t i = a; i < a + window; ++i) sum += static_cast<double>(s[i]) * s[i];
+    loudest = std::max(loudest, sum / window);
+  }
+  return static_cast<float>(10.0 * std::log10(loudest) + 20.0 * std::log10(volume));
+}
+
+// A button's click and every other effect stand clear of the music's loudest bars, each at
+// the volume its player gives it.
+TEST(SoundSynth, ClicksStandSixDecibelsAboveTheMusicAndNoEffectSinksUnderIt) {
+  const float music = LoudestDb(SynthesizeClip("bgm")->SamplesAsFloat(), BGMManager::kVolume);
+  for (const std::string& name : kNames) {
+    if (name == "bgm") continue;
+    SCOPED_TRACE(name);
+    const float effect = LoudestDb(SynthesizeClip(name)->SamplesAsFloat(), SoundManager::kVolume);
+    const bool click = name == "pointClip" || name == "btnCut";
+    EXPECT_GE(effect - music, click ? 6.0f : 3.0f);
   }
 }
 

@@ -108,30 +108,46 @@ TEST_F(AudioSettings, MusicSwitchedOnPlaysWithThePlayersOwnSettingsUntilTheManag
   EXPECT_FALSE(calls[0].loop);
   EXPECT_FLOAT_EQ(calls[0].volume, 0.5f);
 
-  // As after an advert.
+  // As around an advert: held, then on from where it stood.
   game.audio().Clear();
+  BGMManager::bgmManager->BgmStop();
   BGMManager::bgmManager->AudioManager();
   calls = CallsOn(game.audio(), MusicVoice());
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].kind, Kind::Play);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].kind, Kind::Pause);
+  EXPECT_EQ(calls[1].kind, Kind::UnPause);
+  calls.erase(calls.begin());
   EXPECT_EQ(calls[1].kind, Kind::SetLoop);
   EXPECT_TRUE(calls[1].loop);
   EXPECT_EQ(calls[2].kind, Kind::SetVolume);
   EXPECT_FLOAT_EQ(calls[2].volume, 0.8f);
 }
 
-TEST_F(AudioSettings, EverySceneLoadStartsTheMusicFromTheBeginningOnTheNewPlayer) {
+TEST_F(AudioSettings, TheMusicPlaysOnAcrossSceneLoadsAndStartsOnlyWhenSwitchedOn) {
   game.Boot(Record(0, 0));
-  const uint64_t first = MusicVoice();
+  const uint64_t voice = MusicVoice();
+  ASSERT_EQ(game.audio().Plays(voice).size(), 1u);
+  game.Run(3.0f);
+  const float before = BGMManager::bgmManager->_audioSource->time();
   game.audio().Clear();
+  for (int load = 0; load < 3; ++load) game.LoadGame();
+  EXPECT_EQ(MusicVoice(), voice);
+  for (const AudioCall& call : CallsOn(game.audio(), voice))
+    EXPECT_TRUE(call.kind == Kind::SetLoop || call.kind == Kind::SetVolume) << static_cast<int>(call.kind);
+  EXPECT_TRUE(BGMManager::bgmManager->_audioSource->isPlaying());
+  EXPECT_GT(BGMManager::bgmManager->_audioSource->time(), before);
+
+  // Switched off in one scene, it is silent in the next, and switched on it starts.
+  OpenSettings();
+  game.Tap(MiniGame::Find(kMusicToggle));
   game.LoadGame();
-  ASSERT_NE(MusicVoice(), first);
-  EXPECT_EQ(CallsOn(game.audio(), first).back().kind, Kind::Stop);
-  std::vector<AudioCall> plays = game.audio().Plays(MusicVoice());
-  ASSERT_EQ(plays.size(), 1u);
-  EXPECT_EQ(plays[0].clip, "bgm");
-  EXPECT_TRUE(plays[0].loop);
-  EXPECT_FLOAT_EQ(plays[0].volume, 0.8f);
+  EXPECT_EQ(CallsOn(game.audio(), voice).back().kind, Kind::Stop);
+  EXPECT_FALSE(BGMManager::bgmManager->_audioSource->isPlaying());
+  game.audio().Clear();
+  OpenSettings();
+  game.Tap(MiniGame::Find(kMusicToggle));
+  ASSERT_EQ(game.audio().Plays(voice).size(), 1u);
+  EXPECT_EQ(game.audio().Plays(voice)[0].clip, "bgm");
 }
 
 TEST_F(AudioSettings, ThePanelShowsTheSavedSettingsAndIgnoresUnknownValues) {

@@ -96,6 +96,80 @@ TEST(Hierarchy, RectAnchorsFollowTheParentSize) {
   EXPECT_EQ(full->rectSize(), (Vec2{1080, 2340}));
 }
 
+// The world matrix from the local poses alone, parent by parent.
+Mat4 Fresh(const GameObject& o) {
+  Vec3 shift{};
+  if (const GameObject* parent = o.parent(); o.isRect() && parent && parent->isRect()) {
+    const RectLayout& r = *o.rectOrNull();
+    const Vec2 ps = parent->rectSize();
+    shift = {(r.anchorMin.x + (r.anchorMax.x - r.anchorMin.x) * r.pivot.x - parent->rectOrNull()->pivot.x) * ps.x,
+             (r.anchorMin.y + (r.anchorMax.y - r.anchorMin.y) * r.pivot.y - parent->rectOrNull()->pivot.y) * ps.y, 0};
+  }
+  const Mat4 local = Mat4::TRS(o.localPosition() + shift, o.localRotation(), o.localScale());
+  return o.parent() ? Fresh(*o.parent()) * local : local;
+}
+
+// World matrices are kept between questions: after every kind of change the next answer is
+// the one worked out afresh from the local poses.
+TEST(Hierarchy, KeptWorldMatricesFollowEveryChange) {
+  struct Case {
+    const char* what;
+    void (*change)(GameObject& a, GameObject& b, GameObject& c, GameObject& other);
+  };
+  const Case cases[] = {
+      {"grandparent moved",
+       [](GameObject& a, GameObject&, GameObject&, GameObject&) {
+         a.SetLocalPosition({1, 2, 3});
+       }},
+      {"parent turned",
+       [](GameObject&, GameObject& b, GameObject&, GameObject&) {
+         b.SetLocalEulerAngles({0, 45, 0});
+       }},
+      {"parent scaled",
+       [](GameObject&, GameObject& b, GameObject&, GameObject&) {
+         b.SetLocalScale({2, 1, 1});
+       }},
+      {"self placed in the world",
+       [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+         c.SetPosition({5, 0, 0});
+       }},
+      {"self turned in the world",
+       [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+         c.SetRotation(Quat::Euler({10, 0, 0}));
+       }},
+      {"reparented, local pose kept",
+       [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.SetParent(&o, false); }},
+      {"reparented, world pose kept",
+       [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.SetParent(&o, true); }},
+      {"parent's rect resized",
+       [](GameObject&, GameObject& b, GameObject&, GameObject&) {
+         b.rect().sizeDelta = {300, 50};
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Engine engine;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a);
+    GameObject* c = GameObject::Create("c", b);
+    GameObject* other = GameObject::Create("other");
+    other->SetLocalPosition({0, -7, 0});
+    other->SetLocalEulerAngles({0, 0, 30});
+    a->SetLocalEulerAngles({0, 90, 0});
+    b->SetLocalPosition({0, 0, 1});
+    b->rect().sizeDelta = {100, 100};
+    c->rect().anchorMin = {1, 1};
+    c->rect().anchorMax = {1, 1};
+    c->SetLocalPosition({0.5f, 0, 0});
+    (void)c->localToWorldMatrix();  // kept now
+    (void)c->worldToLocalMatrix();
+    k.change(*a, *b, *c, *other);
+    const Vec3 p{0.25f, 0.5f, 0.75f};
+    ExpectNear(c->TransformPoint(p), Fresh(*c).MultiplyPoint3x4(p));
+    ExpectNear(c->InverseTransformPoint(Fresh(*c).MultiplyPoint3x4(p)), p);
+  }
+}
+
 // Components are found by type as a dynamic_cast would find them: the class itself, a base
 // of it, a second base of it, and never an unrelated class, for every instance alike.
 struct Named {

@@ -6,6 +6,7 @@
 
 #include "support/engine_fixtures.h"
 #include "platform/input.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/pressables.h"
 #include "platform/ui/widgets.h"
 
@@ -232,6 +233,32 @@ TEST(ButtonTest, ListenersAddedOrClearedDuringAClickWaitForTheNext) {
   EXPECT_EQ(engine.callbackErrors(), 1);
   Tap(engine, {200, 200});
   EXPECT_EQ(calls, 12);
+}
+
+struct SafeCase {
+  const char* name;
+  int width, height;
+  float platformTop;  // what the platform reports
+  float top;          // the safe area's distance from the top
+};
+
+TEST(SafeAreaTest, KeepsTheBannerStripAndATopInsetOnTallScreensOut) {
+  const SafeCase cases[] = {
+      {"Phone16x9", 540, 960, 0, 0},           {"Exactly2x1", 540, 1080, 0, 0},
+      {"Tall19x9", 540, 1170, 0, 36},          {"Tall1080x2340", 1080, 2340, 0, 72},
+      {"PlatformSaysMore", 540, 1170, 60, 60}, {"PlatformOnAShortScreen", 540, 960, 30, 30},
+  };
+  for (const SafeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine(EngineConfig{.screenWidth = c.width, .screenHeight = c.height});
+    engine.SetBannerStripReserved(true);
+    engine.SetSafeInsetTop(c.platformTop);
+    const PixelRect safe = SafeArea::Of(engine);
+    const float strip = screen_layout::BannerStripHeight(c.width, c.height);
+    EXPECT_FLOAT_EQ(safe.y, strip);
+    EXPECT_NEAR(static_cast<float>(c.height) - safe.top(), c.top, 1e-3f);
+    EXPECT_FLOAT_EQ(safe.width, static_cast<float>(c.width));
+  }
 }
 
 struct PressableRow {

@@ -83,7 +83,11 @@ TEST_P(Serving, StationSixServesOnTheChosenSkinsBoard) {
 INSTANTIATE_TEST_SUITE_P(Boot, Serving,
                          ::testing::Values(ServeCase{0, 0, false}, ServeCase{4, 4, false}, ServeCase{8, 8, false},
                                            // A skin without a board of its own still gets served.
-                                           ServeCase{12, 0, true}));
+                                           ServeCase{12, 0, true}),
+                         [](const ::testing::TestParamInfo<ServeCase>& c) {
+                           return "Skin" + std::to_string(c.param.finalPick) +
+                                  (c.param.complaint ? "WithoutABoard" : "");
+                         });
 
 TEST_F(Stations, StageThreeHidesThePlateAndShowsTheSliderPanel) {
   director().plate->SetActive(true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/strings/strings.h"
 #include "support/boot_support.h"
 #include "core/loading.h"
 #include "platform/localization.h"
@@ -45,7 +46,10 @@ TEST_P(BootLanguage, DeviceLanguageUnlessThePlayerChoseOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boot, BootLanguage,
-    ::testing::Values(LanguageCase{"TraditionalChinese", "zh_TW", std::nullopt, "Chinese", 0, "加载中…"},
+    ::testing::Values(LanguageCase{"TraditionalChinese", "zh_TW", std::nullopt, "Chinese", 0, "載入中…"},
+                      LanguageCase{"HongKong", "zh_HK.UTF-8", std::nullopt, "Chinese", 0, "載入中…"},
+                      LanguageCase{"Macao", "zh_MO", std::nullopt, "Chinese", 0, "載入中…"},
+                      LanguageCase{"ChosenChineseOnTaiwanDevice", "zh_TW", 0, "Chinese", 0, "載入中…"},
                       LanguageCase{"SimplifiedChinese", "zh_CN.UTF-8", std::nullopt, "Chinese", 0, "加载中…"},
                       LanguageCase{"Arabic", "ar_EG", std::nullopt, "Arabic", 1, "جارٍ التحميل…"},
                       LanguageCase{"French", "fr_FR", std::nullopt, "English", 2, "Loading…"},
@@ -97,7 +101,10 @@ TEST_F(BootTest, TheLanguageShownIsTheLanguageSaved) {
       EXPECT_EQ(Localization::Get().language(), names[expected]);
       GameObject* ui = Find("MenuUI");
       ASSERT_NE(ui, nullptr);
-      EXPECT_EQ(ui->Find("MenuPanel/StartBtn/Text")->GetComponent<Text>()->text, startTexts[expected]);
+      // The Chinese device here reads Traditional characters.
+      const bool traditional = expected == 0 && device.number == 0;
+      EXPECT_EQ(ui->Find("MenuPanel/StartBtn/Text")->GetComponent<Text>()->text,
+                traditional ? "開始" : startTexts[expected]);
       EXPECT_EQ(ui->Find("SetPanel/GlobalSet/bg/Text")->GetComponent<Text>()->text, settingTexts[expected]);
       EXPECT_EQ(director().gameData->setLanguageNum, expected);
       std::optional<GameData> after = ReadSave();
@@ -127,6 +134,41 @@ double WatchBar(Engine& e, std::vector<BarFrame>& frames) {
   }
   ADD_FAILURE() << "the game scene never came";
   return -1;
+}
+
+// Readers of Traditional characters get every Chinese text in Traditional characters; the
+// game and the save still speak of "Chinese", number 0.
+TEST_F(BootTest, ChineseReadsInTraditionalCharactersOnTaiwanHongKongAndMacaoDevices) {
+  for (const auto& row : content::StringTable()) EXPECT_FALSE(row.traditional.empty()) << row.key;
+  struct Device {
+    const char* locale;
+    bool traditional;
+  };
+  for (const Device& device : {Device{"zh_TW", true}, Device{"zh_HK", true}, Device{"zh_MO.UTF-8", true},
+                               Device{"zh_CN", false}, Device{"zh_SG", false}}) {
+    SCOPED_TRACE(device.locale);
+    LogCapture log;
+    std::error_code ec;
+    fs::remove_all(data(), ec);
+    SessionOptions o = Options();
+    o.locale = device.locale;
+    Boot(o);
+    RunToGame();
+    session().RunFor(0.1f);
+    Localization& localization = Localization::Get();
+    EXPECT_EQ(localization.language(), "Chinese");
+    EXPECT_EQ(localization.traditionalChinese(), device.traditional);
+    for (const auto& row : content::StringTable())
+      EXPECT_EQ(localization.Translate(row.key), device.traditional ? row.traditional : row.chinese) << row.key;
+    GameObject* ui = Find("MenuUI");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->Find("MenuPanel/StartBtn/Text")->GetComponent<Text>()->text, device.traditional ? "開始" : "开始");
+    EXPECT_EQ(localization.Translate("build_hint"),
+              device.traditional ? "點按按鈕升級 · 拖曳查看餐廳" : "点击按钮升级 · 拖动查看餐厅");
+    ASSERT_TRUE(ReadSave().has_value());
+    EXPECT_EQ(ReadSave()->setLanguageNum, 0);
+    EXPECT_FALSE(log.ContainsError("localization"));
+  }
 }
 
 TEST_F(BootTest, ThePercentageTruncatesAndReachesOneHundredOnlyAtTheEnd) {

@@ -1,10 +1,13 @@
 // The main screen as it opens: fitting the stage-one canvas to the screen, the entrance of
 // its buttons and the daily panel.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "support/hud_fixture.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 
 namespace bistrova::testing_support {
 namespace {
@@ -35,6 +38,14 @@ TEST_F(MainScreen, TallScreensFitTheIngredientCanvasToTheirWidth) {
     EXPECT_EQ(log.Count(c.logged), 1);
     const float match = hud().plateCanvas->GetComponent<CanvasScaler>()->matchWidthOrHeight;
     EXPECT_EQ(match == 0.4f, c.refit) << "match " << match;
+    // And it takes effect: the ingredient canvas blends width and height on a tall screen
+    // (a little larger than the whole reference fitting), else the whole reference fits.
+    EventSystem::UpdateCanvases(engine());
+    const PixelRect safe = SafeArea::Of(engine());
+    const float byWidth = safe.width / 1080, byHeight = safe.height / 1920;
+    const float expected =
+        c.refit ? std::exp2(std::log2(byWidth) * 0.6f + std::log2(byHeight) * 0.4f) : std::min(byWidth, byHeight);
+    EXPECT_NEAR(hud().plateCanvas->GetComponent<Canvas>()->scaleFactor, expected, 1e-4f);
   }
 }
 

@@ -218,14 +218,27 @@ TEST_F(OrderFlow, FinishedStagesShowHowTheyWent) {
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 
-TEST_F(OrderFlow, HomeDuringAnOrderTurnsTheBannerOnAndStartsAgainWithNothingPaid) {
+TEST_F(OrderFlow, HomeDuringAnOrderAsksThenALeaveTurnsTheBannerOnAndStartsAgainWithNothingPaid) {
   const double pressed = StartOrder(Returning());
   RunUntil(pressed + 1.5);
   const GameData before = *ReadSave();
   const int loads = engine().scenes().loadsCompleted();
   ASSERT_FALSE(BannerShown());
 
+  // Home asks first; staying goes on with the order.
   Press("StepPanel/HomeBtn");
+  EXPECT_TRUE(Ui("LeavePanel").activeSelf());
+  session().RunFor(0.5f);
+  EXPECT_EQ(engine().scenes().loadsCompleted(), loads);
+  EXPECT_FALSE(BannerShown());
+  Press("LeavePanel/Window/Stay");
+  EXPECT_FALSE(Ui("LeavePanel").activeSelf());
+  EXPECT_TRUE(Ui("StepPanel").activeSelf());
+  session().RunFor(0.5f);
+  EXPECT_EQ(engine().scenes().loadsCompleted(), loads);
+
+  Press("StepPanel/HomeBtn");
+  Press("LeavePanel/Window/Leave");
   EXPECT_TRUE(BannerShown());
   session().Step();
   EXPECT_EQ(engine().scenes().loadsCompleted(), loads + 1);

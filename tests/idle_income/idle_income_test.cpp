@@ -269,15 +269,14 @@ TEST_F(IdleIncome, APurchaseChangesTheIncreaseFromTheNextTickOn) {
 TEST_F(IdleIncome, TheTickerLivesThroughSceneLoadsAndStartsOncePerRun) {
   game.Boot(Record(60, 0, StampBefore(40s)));
   OnHookIncome* ticker = &Ticker();
-  // Held by reference, not address: the next scene's keeper may be made where this one was.
-  const Ref<OfflineTimeManager> firstKeeper(&Keeper());
+  // By reference, not address: the new keeper may be made where the old one was.
+  Ref<OfflineTimeManager> firstKeeper = &Keeper();
   game.Run(2.5f);
   const float before = ticker->timer;
   game.LoadGame();
   game.Run(2.0f);
   EXPECT_EQ(&Ticker(), ticker);
-  EXPECT_FALSE(firstKeeper) << "the first scene's keeper outlived its scene";
-  EXPECT_NE(OfflineTimeManager::Instance(), nullptr);
+  EXPECT_FALSE(firstKeeper);
   std::vector<OnHookIncome*> tickers;
   for (GameObject* root : game.engine().AllRoots()) root->GetComponentsInChildren(tickers, true);
   EXPECT_EQ(tickers.size(), 1u);

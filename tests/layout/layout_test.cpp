@@ -146,12 +146,8 @@ void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
 bool IsUpgradeButton(const Tappable& t) {
   return t.object && t.object->parent() && t.object->parent()->name == "BuildUi";
 }
-// The remove cross of a stage-one dish is being made part of the whole dish's press. The
-// skin shop's grid keeps its rows 185 units apart, under a finger on a tablet or a landscape
-// window: its areas grow only up to the next item.
-bool SizedElsewhere(const Tappable& t) {
-  return t.path.ends_with("/Wrong") || t.path.find("/SkinScrollView/") != std::string::npos;
-}
+// The remove cross of a stage-one dish is being made part of the whole dish's press.
+bool SizedElsewhere(const Tappable& t) { return t.path.ends_with("/Wrong"); }
 
 std::string Describe(const PixelRect& r) {
   std::ostringstream s;
@@ -182,6 +178,11 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
           << screen << ": " << t.path << " " << Describe(r) << " leaves the " << w << "x" << h << " window";
       EXPECT_LE(r.top(), stripTop + kSlack) << screen << ": " << t.path << " " << Describe(r)
                                             << " reaches into the banner strip (from " << stripTop << " down)";
+      // A tall phone's status bar and camera cut-out keep the top 24 dp.
+      if (h > 2 * w && !t.world) {
+        EXPECT_GE(r.y, 24 * finger / 48 - kSlack)
+            << screen << ": " << t.path << " " << Describe(r) << " is under the status bar of a tall screen";
+      }
     }
     for (size_t i = 0; i < taps.size(); ++i)
       for (size_t j = i + 1; j < taps.size(); ++j) {
@@ -200,9 +201,11 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       for (GameObject* root : engine().AllRoots())
         if (!OnBanner(root)) CollectTexts(*root, texts);
       const float least = 0.022f * std::min(w, h);
-      for (const ShownText& t : texts)
+      for (const ShownText& t : texts) {
+        if (Popping() && t.path.find("StepPanel/Next/") != std::string::npos) continue;
         EXPECT_GE(t.pixels, least - 0.5f)
             << screen << ": " << t.path << " \"" << t.text << "\" is drawn at " << t.pixels << " px";
+      }
     }
     checked[screen] = taps.size();
     if (getenv("LAYOUT_DUMP"))
@@ -224,6 +227,13 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     if (plate && plate->activeInHierarchy()) return "stage one";
     if (Active("StepPanel") && hud().steps == 1) return "stage two";
     return "";
+  }
+
+  // The Next button growing in or shrinking away: its text is not yet at its size.
+  bool Popping() {
+    const GameObject* next = hud().gameObject()->Find("StepPanel/Next");
+    const float scale = next ? next->localScale().x : 0;
+    return scale > 1e-3f && scale < 1 - 1e-3f;
   }
 
   // Lets the bot play one order and checks every screen it passes, once each screen has

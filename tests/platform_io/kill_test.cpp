@@ -115,9 +115,11 @@ TEST(PrefsKill, EveryKillLeavesTheLastOrNextValue) {
       ASSERT_EQ(lines[0], "ready " + std::to_string(stored));  // it read back the last value
       if (lines.size() > 1) confirmed = std::stoi(lines.back());
     }
+    // Read as the next start reads it: a kill between a write's two renames leaves only
+    // the previous generation, which is the latest then.
     Prefs::Map values;
-    if (fs::exists(file)) {
-      auto parsed = Prefs::Parse(files::ReadFile(file).value_or(""));
+    if (fs::exists(file) || fs::exists(files::PreviousOf(file))) {
+      auto parsed = Prefs::ReadStore(file);
       ASSERT_TRUE(parsed) << "store unreadable after a kill";
       values = *parsed;
     }
@@ -135,10 +137,11 @@ TEST(PrefsKill, EveryKillLeavesTheLastOrNextValue) {
       const std::string behind = c - 1 > stored ? ExpectedText(c - 1) : storedText;
       EXPECT_TRUE(t == ExpectedText(c) || t == behind) << "counter " << c << ", text " << t;
     }
-    // Only the one write in flight may leave a temporary; the next start removes it.
+    // Only the one write in flight may leave temporaries (its file and its digest's); the
+    // next start removes them.
     const int temps = static_cast<int>(TempsIn(dir).size());
     maxTemps = std::max(maxTemps, temps);
-    EXPECT_LE(temps, 1);
+    EXPECT_LE(temps, 2);
     EXPECT_TRUE(NamesIn(dir, ".bad-").empty());
     stored = c;
     storedText = t;

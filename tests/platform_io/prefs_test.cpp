@@ -58,7 +58,8 @@ TEST_F(PrefsTest, ValuesRoundTripExactlyThroughTheFile) {
   }
   EXPECT_FALSE(again.HasKey("gone"));
   EXPECT_EQ(Prefs::Parse(*files::ReadFile(File())), values);
-  EXPECT_THAT(NamesIn(dir_.path()), ::testing::ElementsAre("prefs.json"));
+  // The file, the one before it and their digests; no temporaries left.
+  EXPECT_THAT(NamesIn(dir_.path()), ::testing::ElementsAre("prefs.json", "prefs.json.prev", "prefs.json.sum"));
 }
 
 TEST_F(PrefsTest, ReadsTheDocumentedFormat) {

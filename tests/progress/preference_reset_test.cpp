@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "upgrades/build_types.h"
 #include "support/boot_support.h"
 #include "platform/player_prefs.h"
 #include "platform/prefs.h"
@@ -28,7 +29,7 @@ struct BadPrefs {
   std::string bytes;
   // The total build level of the item levels still readable in it: 3 when every key
   // but "newIn" is kept, 1 when none is (the first table is always there).
-  int total;
+  int stored;
 };
 
 std::string Without(std::string text, const std::string& part) {
@@ -92,13 +93,21 @@ TEST_P(PreferenceReset, LeavesTheSavedProgressAsItWas) {
   EXPECT_EQ(saved->coinNum, 815);
   EXPECT_EQ(saved->levelNum, 6);
   EXPECT_EQ(saved->orderCount, 2);
-  EXPECT_EQ(held.buildAllLevelNum, c.total) << "the total follows the item levels still stored";
+  // The save's total is the other record of the levels: a start that lost some of them
+  // never lowers it, and gives the lost levels back to the items.
+  EXPECT_EQ(held.buildAllLevelNum, 3);
+  EXPECT_EQ(saved->buildAllLevelNum, 3);
+  int levels = 0;
+  for (std::string_view item : kBuildTypeNames) levels += PlayerPrefs::GetInt(std::string(item));
+  EXPECT_EQ(levels, 3);
   EXPECT_EQ(saved->music, 1);
   EXPECT_EQ(PlayerPrefs::GetInt("newIn"), 1);
   EXPECT_EQ(Prefs(prefs).GetInt("newIn"), 1) << "the flag is stored again";
-  if (c.total > 1) {
+  if (c.stored == 3) {
     EXPECT_EQ(PlayerPrefs::GetInt("table0"), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("table1"), c.total == 3 ? 1 : 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("table1"), 1);
+  }
+  if (c.stored > 1) {
     EXPECT_EQ(PlayerPrefs::GetInt("FinalPick"), 4);
     EXPECT_EQ(SaveData::finalPick, 4);
     EXPECT_EQ(PlayerPrefs::GetString("Plane_0"), R"({"unLockData":[0,4]})");

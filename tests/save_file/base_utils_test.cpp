@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class SaveFileTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(BaseUtils::gameDataPath()))
       names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -54,7 +56,8 @@ TEST_F(SaveFileTest, SaveCreatesTheMissingFolderAndWritesTheExactBytes) {
   BaseUtils::SaveGameData(d);
   EXPECT_EQ(Slurp(savePath()), save_format::Serialize(d));
   EXPECT_EQ(log.Count("存档成功"), 1);
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"Bistrova.text"});
+  // The file and its digest; a first save has no previous generation.
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"Bistrova.text", "Bistrova.text.sum"}));
 }
 
 TEST_F(SaveFileTest, LoadWithoutAFileChangesNothingAndSaysNothing) {
@@ -108,9 +111,9 @@ TEST_F(SaveFileTest, UnreadableFilesAreMovedAsideAndKept) {
     EXPECT_TRUE(save_format::Read(Slurp(savePath()), back).ok);
     EXPECT_EQ(back, start);
     const auto names = folderNames();
-    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(names.size(), 3u);
     for (const auto& name : names) {
-      if (name == "Bistrova.text") continue;
+      if (name == "Bistrova.text" || name == "Bistrova.text.sum") continue;
       EXPECT_EQ(name.rfind("Bistrova.text.bad-", 0), 0u) << name;
       EXPECT_EQ(Slurp(fs::path(BaseUtils::gameDataPath()) / name), bad.bytes);
     }
@@ -142,7 +145,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(Slurp(savePath()), before);
   EXPECT_TRUE(log.ContainsError("存档失败"));
   EXPECT_FALSE(log.Contains("存档成功"));
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"Bistrova.text"});
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"Bistrova.text", "Bistrova.text.sum"}));
 }
 
 TEST_F(SaveFileTest, AnUnchangedRecordIsWrittenOnlyWhileTheFileIsTheOneWeLeft) {
@@ -208,7 +211,7 @@ TEST_F(SaveFileTest, LoadClearsTemporariesLeftByAKilledSave) {
   Spit(stale, "half a save");
   BaseUtils::LoadGameData(d);
   EXPECT_FALSE(fs::exists(stale));
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"Bistrova.text"});
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"Bistrova.text", "Bistrova.text.sum"}));
 }
 
 }  // namespace

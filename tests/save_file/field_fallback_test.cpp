@@ -157,9 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"lineUpMark", "[2,2]", "element 1: 2 is listed twice"},
         BadField{"lineUpMark", "[0,1,2,3,4]", "5 elements, at most 4"}, BadField{"time", "-1.0", "below 0"},
         BadField{"time", "\"0.5\"", "expected a number, found a string"},
-        BadField{"time", "1e39", "beyond the 32-bit float range"}, BadField{"lastTime", "null", "found null"},
-        BadField{"lastTime", "5", "expected a string, found the integer 5"}, BadField{"music", "5", "0 or 1"},
-        BadField{"music", "-1", "0 or 1"}, BadField{"sound", "2", "0 or 1"},
+        BadField{"time", "1e39", "beyond the 32-bit float range"},
+        // Beyond even a double: still only the member holding it.
+        BadField{"time", "1e400", "found 1e400, beyond the 32-bit float range"},
+        BadField{"coinNum", "-1e400", "found -1e400, outside the 32-bit range"},
+        BadField{"eachPart", "[0,1e400,0]", "element 1: found 1e400, outside the 32-bit range"},
+        BadField{"lastTime", "1e400", "expected a string, found the number 1e400"},
+        BadField{"lastTime", "null", "found null"}, BadField{"lastTime", "5", "expected a string, found the integer 5"},
+        BadField{"music", "5", "0 or 1"}, BadField{"music", "-1", "0 or 1"}, BadField{"sound", "2", "0 or 1"},
         BadField{"buildAllLevelNum", "-1", "below 0"},
         BadField{"buildAllLevelNum", "2147483648", "outside the 32-bit range"}),
     [](const ::testing::TestParamInfo<BadField>& row) {

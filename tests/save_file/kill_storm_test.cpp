@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "core/base_utils.h"
 #include "core/save_format.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "support/save_test_support.h"
 
@@ -106,6 +108,7 @@ TEST(KillStorm, SaveAndPrefsSurviveKillsAtAnyMoment) {
   int pref = 0;   // "round" known to be on disk before this round
   int progressed = 0;
   int midWrite = 0;  // kills that caught a write half-done
+  int bothGenerations = 0, onlyPrevious = 0;
   for (int r = 0; r < rounds; ++r) {
     SCOPED_TRACE("round " + std::to_string(r));
     const WriterOutput run = ParseOutput(RunWriter(data, std::chrono::microseconds(delayUs(rng))));
@@ -114,26 +117,38 @@ TEST(KillStorm, SaveAndPrefsSurviveKillsAtAnyMoment) {
     }
     const int p = run.last >= 0 ? run.last : saved;
 
+    // What the next start reads (ReadSaveBytes and ReadStore clear no temporaries), and the
+    // generations on disk: the newest and the previous one always one save apart.
     GameData record;
-    const std::string bytes = testing_support::Slurp(saveFolder / "Bistrova.text");
-    if (bytes.empty()) {
+    const std::optional<std::string> bytes = BaseUtils::ReadSaveBytes();
+    if (!bytes) {
       ASSERT_EQ(p, 0) << "save file missing after records were written";
     } else {
-      const auto result = save_format::Read(bytes, record);
+      const auto result = save_format::Read(*bytes, record);
       ASSERT_TRUE(result.ok) << result.error;
       ASSERT_TRUE(record.coinNum == p || record.coinNum == p + 1)
           << "coinNum " << record.coinNum << ", last printed " << p;
       ASSERT_EQ(record.lastTime, std::string("t").append(std::to_string(record.coinNum)));
     }
+    const fs::path newest = saveFolder / "Bistrova.text";
+    if (fs::exists(files::PreviousOf(newest))) {
+      GameData previous;
+      ASSERT_TRUE(save_format::Read(testing_support::Slurp(files::PreviousOf(newest)), previous).ok);
+      if (fs::exists(newest)) {
+        ASSERT_EQ(previous.coinNum, record.coinNum - 1) << "the previous generation is not the one before";
+        ++bothGenerations;
+      } else {
+        ++onlyPrevious;  // killed between the renames: the previous is the latest
+      }
+    }
 
-    // Parsed here rather than opened as a store, which would clear the writer's temporaries.
     int round = 0;
-    if (fs::exists(data / "prefs.json")) {
-      const auto values = Prefs::Parse(testing_support::Slurp(data / "prefs.json"));
-      ASSERT_TRUE(values) << "preference file does not parse";
+    if (const auto values = Prefs::ReadStore(data / "prefs.json")) {
       const auto it = values->find("round");
       ASSERT_NE(it, values->end());
       round = std::get<int>(it->second);
+    } else {
+      ASSERT_FALSE(fs::exists(data / "prefs.json")) << "preference file does not parse";
     }
     if (run.last >= 0) {
       ASSERT_TRUE(round == p || round == p + 1) << "round " << round << ", last printed " << p;
@@ -142,9 +157,10 @@ TEST(KillStorm, SaveAndPrefsSurviveKillsAtAnyMoment) {
     }
     ASSERT_LE(round, record.coinNum);
 
-    // A killed write leaves at most its own temporary; the next start clears it.
+    // A killed write leaves at most its own temporaries (file and digest); the next start
+    // clears them.
     const int temps = CountNamed(saveFolder, ".tmp-") + CountNamed(data, ".tmp-");
-    ASSERT_LE(temps, 1);
+    ASSERT_LE(temps, 2);
     if (temps) ++midWrite;
     ASSERT_EQ(CountNamed(saveFolder, ".bad-") + CountNamed(data, ".bad-"), 0);
 
@@ -158,8 +174,10 @@ TEST(KillStorm, SaveAndPrefsSurviveKillsAtAnyMoment) {
   const WriterOutput last = ParseOutput(RunWriter(data, std::chrono::microseconds(-1), "0"));
   EXPECT_EQ(last.start, saved + 1);
   EXPECT_EQ(CountNamed(saveFolder, ".tmp-") + CountNamed(data, ".tmp-"), 0);
-  std::printf("kill storm: %d kills, %d after new records, %d inside a write, last record %d\n", rounds, progressed,
-              midWrite, saved);
+  std::printf(
+      "kill storm: %d kills, %d after new records, %d inside a write, last record %d; newest and previous "
+      "generation one save apart %d times, only the previous (killed between renames) %d times\n",
+      rounds, progressed, midWrite, saved, bothGenerations, onlyPrevious);
 }
 
 }  // namespace

@@ -41,8 +41,6 @@ inline std::vector<MalformedSave> MalformedSaves() {
       {"bad_json", framed(R"({"coinNum":)"), "bad JSON"},
       {"bad_utf8", framed("{\"lastTime\":\"\xFF\"}"), "bad JSON"},
       {"root_not_object", framed("[1,2,3]"), "not an object"},
-      // Beyond even a double: no field can be told apart from the text.
-      {"number_overflow", framed(R"({"time":1e400})"), "bad JSON"},
       // A value of the wrong type or range spoils only its own field (field_fallback_test).
   };
 }

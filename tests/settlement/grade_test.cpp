@@ -70,7 +70,9 @@ TEST_P(Payment, DrawsFromTheGradesRangeAndShowsItsEmojiGroup) {
     EXPECT_LE(hud().settleNum, c.most);
     EXPECT_TRUE(Ui("Settle").activeSelf());
     EXPECT_TRUE(Ui("Coin").activeSelf());
-    EXPECT_EQ(TextAt("Settle/RewardBtn/CoinText"), std::to_string(hud().settleNum));
+    // Each button says what it pays: "Collect 183", "▶ 549".
+    EXPECT_EQ(TextAt("Settle/noThanks/Amount"), std::to_string(hud().settleNum));
+    EXPECT_EQ(TextAt("Settle/RewardBtn/CoinText"), std::to_string(3 * hud().settleNum));
 
     GameObject& stages = Ui("Settle/settleImage");
     for (int i = 0; i < 3; ++i) {

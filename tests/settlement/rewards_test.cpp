@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, RewardTag,
                                            TagCase{"NoTag", "", 0, false}),
                          CaseName());
 
-// Through the real advert: the reward pays three times the amount shown, the panel still
-// shows the base amount, and the point sound of the collect cuts the coin sound at once.
+// Through the real advert: the reward pays the tripled amount its button shows, and the
+// point sound of the collect cuts the coin sound at once.
 TEST_F(SettleTest, TheSettlementAdvertTriplesThePaymentAndCarriesOnAsACollect) {
   Start(Returning(1000, 1, 2), 1, true);
   session().RunFor(1.5f);  // an advert is ready
@@ -92,7 +92,7 @@ TEST_F(SettleTest, TheSettlementAdvertTriplesThePaymentAndCarriesOnAsACollect) {
 
   EXPECT_EQ(record().coinNum, 1000 + 3 * shown);
   EXPECT_EQ(TextAt("Coin/coinNum"), std::to_string(1000 + 3 * shown));
-  EXPECT_EQ(TextAt("Settle/RewardBtn/CoinText"), std::to_string(shown));
+  EXPECT_EQ(TextAt("Settle/RewardBtn/CoinText"), std::to_string(3 * shown));
   std::optional<GameData> saved = ReadSave();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->coinNum, 1000 + 3 * shown);

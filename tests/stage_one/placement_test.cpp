@@ -89,16 +89,74 @@ TEST_F(StageOne, ARightIngredientShowsTheTickAWrongOneTheCross) {
     EXPECT_EQ(Mark(i, "Currect"), want[i].tick);
     EXPECT_EQ(Mark(i, "Wrong"), want[i].cross);
     EXPECT_EQ(Played(*Dish(i).FindChild("blow")), want[i].blows);
-    // The dish is closed and its label's icon faded out.
+    // The dish is closed; its label's icon fades out over the right ingredient and stays
+    // in sight over a wrong one.
     EXPECT_FALSE(Dish(i).GetComponent<CapsuleCollider>()->enabled());
     EXPECT_FALSE(Dish(i).GetComponent<Rigidbody>());
-    EXPECT_EQ(Label(i).GetChild(0)->GetComponent<Image>()->color.a, 0.0f);
+    EXPECT_EQ(Label(i).GetChild(0)->GetComponent<Image>()->color.a, want[i].isRight ? 0.0f : 1.0f);
   }
   EXPECT_EQ(Plays(right), 1);
   EXPECT_EQ(Plays(wrong), 1);
   // The pop settles back to full size.
   RunFor(1.6f);
   for (int i = 0; i < 2; ++i) EXPECT_LT(Distance(Placed(i)->localScale(), Vec3::One()), 1e-4f);
+}
+
+// A wrong ingredient shakes its dish once and leaves the request as a small badge; the
+// badge grows back when the ingredient comes off.
+TEST_F(StageOne, AWrongIngredientShakesTheDishOnceAndKeepsItsRequestInSight) {
+  PlayOrderOf(2);
+  const Vec3 rest = Dish(1).localPosition(), other = Dish(0).localPosition();
+  GameObject& icon = *Label(1).GetChild(0);
+  ASSERT_TRUE(Place(NotAsked(), 1));
+  float widest = 0;
+  for (double until = engine().time() + 0.5; engine().time() < until;) {
+    session().Step();
+    widest = std::max(widest, std::fabs(Dish(1).localPosition().x - rest.x));
+  }
+  EXPECT_GT(widest, 0.01f);
+  EXPECT_LT(Distance(Dish(1).localPosition(), rest), 1e-6f) << "back at rest";
+  EXPECT_LT(Distance(Dish(0).localPosition(), other), 1e-6f) << "the other dish stays";
+  EXPECT_EQ(icon.GetComponent<Image>()->color.a, 1.0f);
+  EXPECT_NEAR(icon.localScale().x, 0.5f, 1e-4f);
+  EXPECT_GT(Distance(icon.localPosition(), Vec3{}), 20.0f) << "in the label's corner";
+
+  Tap(engine(), DishPoint(1));
+  RunFor(0.4f);
+  EXPECT_EQ(Dish(1).childCount(), 3);
+  EXPECT_NEAR(icon.localScale().x, 1.0f, 1e-4f);
+  EXPECT_LT(Distance(icon.localPosition(), Vec3{}), 1e-4f);
+}
+
+// The whole dish takes the tap that takes a wrong ingredient off: its middle, the
+// ingredient on it, and the cross at the label's corner.
+TEST_F(StageOne, ATapAnywhereOnTheDishTakesTheWrongIngredientOff) {
+  PlayOrderOf(4);
+  struct Case {
+    const char* name;
+    std::function<Vec2()> where;
+  };
+  const Case cases[] = {
+      {"the dish's middle", [this] { return DishPoint(1); }},
+      {"the ingredient",
+       [this] {
+         return ScreenOf(*Placed(1)) + Vec2{0, 6};
+       }},
+      {"the cross", [this] { return ScreenOf(*Label(1).FindChild("Wrong")->FindChild("Badge")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Place(NotAsked(), 1));
+    ASSERT_TRUE(Place(NotAsked(), 3)) << "the dish in front of it takes one too";
+    RunFor(0.6f);
+    Tap(engine(), c.where());
+    RunFor(0.4f);
+    EXPECT_EQ(Dish(1).childCount(), 3);
+    EXPECT_EQ(Dish(3).childCount(), 4) << "only the dish tapped gives its ingredient up";
+    Tap(engine(), DishPoint(3));
+    RunFor(0.4f);
+    ASSERT_EQ(Dish(3).childCount(), 3);
+  }
 }
 
 TEST_F(StageOne, TheCrossTakesAWrongIngredientOffAndTheDishTakesAnotherOne) {

@@ -20,6 +20,7 @@
 #include "order/drag_food.h"
 #include "order/food_type.h"
 #include "order/model.h"
+#include "order/on_drag_model.h"
 #include "order/part_one_basket.h"
 #include "order/plate_page.h"
 #include "platform/audio.h"
@@ -93,12 +94,16 @@ class StageOneTest : public BootTest {
 
   // A finger drags the ingredient out of the list to a screen point and holds it there;
   // the model the drag made (null if none).
-  GameObject* DragOutTo(FoodsType food, Vec2 to, int steps = 24) {
+  // Drags the entry out until the model is carried over `to`: the finger goes that far below
+  // it, as a player's would.
+  GameObject* DragOutTo(FoodsType food, Vec2 carriedTo, int steps = 24) {
+    const Vec2 lift{0, OnDragModel::LiftPixels()};
     const Vec2 from = UiPoint(Entry(food));
+    const Vec2 to = carriedTo - lift;
     const int before = Holder().childCount();
     finger_ = std::make_unique<ScriptedPointer>(engine());
     finger_->Press(from);
-    dragStart_ = from + (to - from) / static_cast<float>(steps);
+    dragStart_ = from + (to - from) / static_cast<float>(steps) + lift;
     for (int i = 1; i <= steps; ++i)
       finger_->MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
     finger_->MoveTo(to);
@@ -113,7 +118,7 @@ class StageOneTest : public BootTest {
     LetGo();
     return session().RunUntil([&] { return Dish(dish).childCount() > children; }, 1.0f);
   }
-  // Where the finger was when the model came out of the list.
+  // Where the model was carried when it came out of the list (the finger was below it).
   Vec2 dragStart() const { return dragStart_; }
 
   long Plays(const AudioClipPtr& clip) {

@@ -65,9 +65,12 @@ class GameSessionTest : public ::testing::Test {
   Engine& engine() { return session_->engine(); }
   GameSession& session() { return *session_; }
 
+  // The save put in by another program, as a player replacing theirs would: with the
+  // game's digest of the file it replaces taken away, or the game would take it for damage.
   void WriteSave(const GameData& record) const {
     std::filesystem::create_directories(saveFile().parent_path());
     std::ofstream(saveFile(), std::ios::binary) << save_format::Serialize(record);
+    std::filesystem::remove(saveFile().string() + ".sum");
   }
   std::optional<GameData> ReadSave() const {
     std::ifstream in(saveFile(), std::ios::binary);

@@ -39,6 +39,27 @@ TEST(Fonts, EachSlotOpensItsFamilyAndCoversItsScript) {
   EXPECT_FALSE(fonts.Covers(fonts.SlotFace(FontSlot::Latin), 0x91D1));
 }
 
+// Readers of Traditional characters get the Traditional face of the same collection, and
+// shaped Han text takes its glyphs: the same character is drawn in another shape.
+TEST(Fonts, TraditionalFamiliesDrawHanInTheTraditionalFace) {
+  SKIP_WITHOUT_NOTO(SharedEngine());
+  TextEngineOptions traditional;
+  traditional.families = FontFamilies::Traditional();
+  TextEngine engines[2] = {TextEngine{}, TextEngine{traditional}};
+  const char* families[2] = {"Noto Sans CJK SC", "Noto Sans CJK TC"};
+  uint32_t glyphs[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const FontSet& fonts = engines[i].Fonts();
+    ASSERT_TRUE(fonts.HasRequestedFamily(FontSlot::Han)) << families[i];
+    EXPECT_EQ(fonts.Info(fonts.SlotFace(FontSlot::Han)).family, families[i]);
+    const TextLayout layout = engines[i].Layout(Request("\xE9\xAA\xA8"));  // 骨, drawn differently in each
+    ASSERT_EQ(layout.quads.size(), 1u);
+    EXPECT_EQ(layout.missingGlyphs, 0);
+    glyphs[i] = layout.quads[0].glyph;
+  }
+  EXPECT_NE(glyphs[0], glyphs[1]);
+}
+
 TEST(Fonts, FacesLetGoAfterTheStartShapeAndDrawAtTheirFirstUse) {
   SKIP_WITHOUT_NOTO(SharedEngine());
   FontSet fonts;  // fresh: only its Latin face is still open

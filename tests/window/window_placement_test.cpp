@@ -66,9 +66,18 @@ TEST(WindowPlacement, IsRememberedUnderKeysOfItsOwn) {
   EXPECT_EQ(p->x, 10);
   EXPECT_EQ(p->y, 20);
   EXPECT_EQ(again.GetInt("table0"), 2);
-  // A stored size too small to play in is not used.
-  again.SetInt("windowWidth", 20);
-  EXPECT_FALSE(RememberedPlacement(again).has_value());
+  // Sizes outside 160 to 16384 are clamped, in a file of another program's and when stored
+  // (a resize storm can report a window below the smallest).
+  struct Case {
+    int stored, read;
+  };
+  for (const Case c : {Case{20, 160}, Case{-5, 160}, Case{159, 160}, Case{16385, 16384}, Case{2000000000, 16384}}) {
+    again.SetInt("windowWidth", c.stored);
+    ASSERT_TRUE(RememberedPlacement(again).has_value()) << c.stored;
+    EXPECT_EQ(RememberedPlacement(again)->width, c.read) << c.stored;
+    RememberPlacement(again, {c.stored, 960, 10, 20});
+    EXPECT_EQ(again.GetInt("windowWidth"), c.read) << c.stored;
+  }
   std::filesystem::remove_all(file);
 }
 

@@ -269,6 +269,134 @@ TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
   QuitVideo();
 }
 
+// Moving meshes are sent to the GPU once: a frame in which they move, turn, stretch, change
+// colour or drop out for a while sends only their places, and the picture is the one a
+// renderer sending them anew draws. Only a change of their faces' winding sends them again.
+TEST(Window, MovingMeshesAreSentOnceAndThenOnlyTheirPlaces) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("moving", &error)) << error;
+    Renderer moving(demo.window->api(), demo.window->es());
+    ASSERT_TRUE(moving.Init(&error)) << error;
+    demo.Grab(moving);
+    ASSERT_GT(moving.stats().movingBuilds, 0) << "sent on the first frame";
+    GameObject* tomato = demo.scene.meshes[3];
+    GameObject* bottle = demo.scene.meshes[4];
+    GameObject* cup = demo.scene.meshes[5];
+    GameObject* hat = demo.scene.meshes[6];
+    GameObject* donut = demo.scene.meshes[7];
+    struct Case {
+      const char* what;
+      std::function<void()> change;
+      int builds;  // buffer makings it costs (one a material)
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+           tomato->SetPosition(tomato->position() + Vec3{0.15f, 0.1f, 0});
+         },
+         0},
+        {"turned", [&] { bottle->SetRotation(Quat::Euler(0, 0, 35)); }, 0},
+        {"stretched unevenly",
+         [&] {
+           cup->SetLocalScale({1, 0.6f, 0.8f});
+         },
+         0},
+        {"tinted", [&] { donut->GetComponent<MeshRenderer>()->color = Color::Hex(0x40C0A0); }, 0},
+        {"left out", [&] { hat->SetActive(false); }, 0},
+        {"back again", [&] { hat->SetActive(true); }, 0},
+        {"mirrored",
+         [&] {
+           tomato->SetLocalScale({-1, 1, 1});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+      const long before = moving.stats().movingBuilds;
+      c.change();
+      demo.engine.Step(1.0f / 60);
+      const std::vector<uint8_t> placed = demo.Grab(moving);
+      EXPECT_EQ(moving.stats().movingBuilds - before, c.builds) << c.what;
+      EXPECT_EQ(moving.stats().stillMeshes, 0) << c.what << ": nothing has come to rest";
+      Renderer fresh(demo.window->api(), demo.window->es());
+      ASSERT_TRUE(fresh.Init(&error)) << error;
+      EXPECT_LT(Differing(demo.Grab(fresh), placed), DemoPicture::kW * DemoPicture::kH / 1000) << c.what;
+    }
+    EXPECT_EQ(demo.window->api().GetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  QuitVideo();
+}
+
+// The renderer keeps its own list of the scene's meshes, told of every change by the scene:
+// a mesh made, switched off, hung under a canvas (where nothing 3D is drawn) or destroyed
+// is drawn or left out from the next frame; one posed again where it already is each frame
+// counts as at rest and joins the still layer.
+TEST(Window, TheRendererKeepsTheScenesMeshesByItsChangeNotices) {
+  BISTROVA_NEED_DISPLAY();
+  Log::SetStderr(false);
+  std::string error;
+  ASSERT_EQ(InitVideo(&error), VideoStatus::Ok) << error;
+  {
+    DemoPicture demo;
+    ASSERT_TRUE(demo.Open("notices", &error)) << error;
+    Renderer r(demo.window->api(), demo.window->es());
+    ASSERT_TRUE(r.Init(&error)) << error;
+    auto seen = [&] {
+      demo.engine.Step(1.0f / 60);
+      demo.Grab(r);
+      return r.stats().meshesDrawn + r.stats().meshesCulled + r.stats().meshesHidden;
+    };
+    const int all = seen();
+    ASSERT_GT(all, 5);
+    GameObject* extra = nullptr;
+    {
+      Engine::BuildScope scope(demo.engine);
+      extra = GameObject::Create("Extra");
+      extra->AddComponent<MeshRenderer>()->shape = MeshShape::Sphere;
+      extra->SetPosition({0, 1, 0.5f});
+    }
+    auto* mesh = extra->GetComponent<MeshRenderer>();
+    struct Case {
+      const char* what;
+      std::function<void()> change;
+      int meshes;
+    };
+    const Case cases[] = {
+        {"made", [] {}, all + 1},
+        {"switched off", [&] { mesh->SetEnabled(false); }, all},
+        {"switched on", [&] { mesh->SetEnabled(true); }, all + 1},
+        {"under a canvas", [&] { extra->SetParent(demo.scene.canvas); }, all},
+        {"out of it", [&] { extra->SetParent(nullptr); }, all + 1},
+        {"destroyed", [&] { Destroy(extra); }, all},
+    };
+    for (const Case& c : cases) {
+      c.change();
+      EXPECT_EQ(seen(), c.meshes) << c.what;
+    }
+    for (int i = 0; i <= StillLayer::kSettleFrames + 2; ++i) {
+      for (GameObject* m : demo.scene.meshes) m->SetPosition(m->position());
+      seen();
+    }
+    EXPECT_GT(r.stats().stillMeshes, 3) << "posed where they are, they are at rest";
+
+    // An engine that goes first takes its notices along; the renderer then draws another.
+    {
+      Engine brief;
+      brief.SetScreenSize(DemoPicture::kW, DemoPicture::kH);
+      demo::Build(brief);
+      brief.Step(1.0f / 60);
+      r.Render(brief, DemoPicture::kW, DemoPicture::kH);
+      EXPECT_GT(r.stats().meshesDrawn, 5);
+    }
+    EXPECT_EQ(seen(), all);
+  }
+  QuitVideo();
+}
+
 // A moving mesh wholly behind the still scenery is not sent at all, and the picture is the
 // one drawing it gives; one that shows over the scenery is drawn.
 TEST(Window, MovingMeshesBehindTheStillSceneryAreLeftOut) {

@@ -17,16 +17,6 @@ bool Playable(const AudioClip& clip) {
          clip.SampleCount() >= static_cast<std::size_t>(clip.channels);
 }
 
-// Unchanged below the knee, so ordinary levels sum exactly; above it a tanh shoulder that
-// meets the line with the same slope and never passes 1.
-float SoftClip(float x) {
-  constexpr float kKnee = 0.75f;
-  const float a = std::fabs(x);
-  if (a <= kKnee) return x;
-  const float y = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
-  return x < 0.0f ? -y : y;
-}
-
 }  // namespace
 
 void Mixer::Play(uint64_t voice, AudioClipPtr clip, bool loop, float volume) {
@@ -165,7 +155,27 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
       }
     }
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = SoftClip(out[i]);
+  Limit(out, frames, channels, sampleRate);
+}
+
+// A peak limiter on the whole mix, the same gain on every channel so the picture does not
+// shift: a frame above the ceiling takes the gain down at once (no sample passes it), and
+// the gain comes back up smoothly, so ordinary levels pass exactly as summed.
+void Mixer::Limit(float* out, int frames, int channels, int sampleRate) {
+  // Kept as the cut below 1, which shrinks by a factor each frame: near 1 a gain's own small
+  // steps would be lost to rounding.
+  const float keep = std::exp(-1.0f / (kReleaseSeconds * static_cast<float>(sampleRate)));
+  float cut = limiterCut_;
+  for (int f = 0; f < frames; ++f) {
+    float* o = out + static_cast<std::size_t>(f) * channels;
+    float peak = 0.0f;
+    for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(o[c]));
+    cut = cut < 1e-6f ? 0.0f : cut * keep;
+    if (peak * (1.0f - cut) > kCeiling) cut = 1.0f - kCeiling / peak;
+    if (cut > 0.0f)
+      for (int c = 0; c < channels; ++c) o[c] *= 1.0f - cut;
+  }
+  limiterCut_ = cut;
 }
 
 namespace {

@@ -27,8 +27,14 @@ class Mixer : public AudioBackend {
   void SetVolume(uint64_t voice, float volume) override;
   void SetLoop(uint64_t voice, bool loop) override;
 
+  // The loudest sample the mix lets out (-1.2 dBFS): headroom for the device's own
+  // conversions. Louder sums are turned down by the limiter, which then lets go again over
+  // about kReleaseSeconds.
+  static constexpr float kCeiling = 0.87f;
+  static constexpr float kReleaseSeconds = 0.08f;
+
   // Writes frames * channels interleaved samples (overwriting out): the sum of all playing
-  // voices, resampled to sampleRate, soft-clipped into [-1, 1]. Audio thread.
+  // voices, resampled to sampleRate, limited to kCeiling. Audio thread.
   void Mix(float* out, int frames, int channels = kChannels, int sampleRate = kSampleRate);
 
   // Makes the parts of streamed clips that playing voices will reach next, until every
@@ -66,6 +72,9 @@ class Mixer : public AudioBackend {
   static bool Render(Playback& p, float* out, int frames, int channels, int sampleRate, float fade, float fadeStep);
   void DropIdleVoices();  // main thread, with mutex_ held
 
+  void Limit(float* out, int frames, int channels, int sampleRate);  // audio thread
+
+  float limiterCut_ = 0.0f;  // 1 - the limiter's gain; audio thread only
   mutable std::mutex mutex_;
   std::unordered_map<uint64_t, Voice> voices_;
 };

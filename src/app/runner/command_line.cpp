@@ -1,8 +1,13 @@
 #include "app/runner/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace bistrova {
 
@@ -63,6 +68,7 @@ std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
          "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
          "                [--screenshot-at MOMENT] [--ui-dump FILE] [--log FILE] [--verbose] [--help]\n"
+         "                [--record FILE | --replay FILE | --export FILE | --import FILE]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -88,6 +94,12 @@ std::string UsageText() {
          "                     that acts on a press outside its panel\n"
          "  --log FILE         also write the debug log to FILE\n"
          "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
+         "  --record FILE      also write a replay of this run to FILE (plays up to a kill, too)\n"
+         "  --replay FILE      play a replay again, headless or in the window, with its recorded settings;\n"
+         "                     on --data-dir (which must hold no progress) or a temporary folder\n"
+         "  --export FILE      write the data folder's progress (save and preferences) to FILE and exit\n"
+         "  --import FILE      check FILE, replace the data folder's progress with it (the old one is kept\n"
+         "                     beside it) and exit; 2 for a file it refuses, nothing changed\n"
          "  --help             this text\n"
          "\n"
          "A value never starts with \"--\"; numbers are plain decimals.\n"
@@ -95,6 +107,45 @@ std::string UsageText() {
          "2 bad arguments; 3 the autoplay bot got stuck; 4 the data folder is in use by another copy\n"
          "of the game; 5 progress could not be saved (the last save failed). SIGINT and SIGTERM save\n"
          "and end the game.\n";
+}
+
+DataDirProblem CheckDataDir(const std::filesystem::path& dir, bool given) {
+  namespace fs = std::filesystem;
+  const std::string name = (given ? "--data-dir " : "the data folder ") + dir.string();
+  // Not a folder at all is a bad argument; a folder nothing can be written in, a lost run.
+  auto problem = [&](std::string why, int code = 2) { return DataDirProblem{code, name + " " + why}; };
+  std::error_code ec;
+  const fs::file_status st = fs::status(dir, ec);
+  if (fs::exists(st) && !fs::is_directory(st)) return problem("is not a folder");
+  if (!fs::exists(st)) {
+    fs::create_directories(dir, ec);
+    if (ec) {
+      const bool denied = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system;
+      return problem("cannot be created: " + ec.message(), denied ? 5 : 2);
+    }
+  }
+  return {};
+}
+
+DataDirProblem CheckDataDirWritable(const std::filesystem::path& dir, bool given) {
+  const std::string name = (given ? "--data-dir " : "the data folder ") + dir.string();
+  auto problem = [&](std::string why, int code) { return DataDirProblem{code, name + " " + why}; };
+  // A file made and removed at once: the only sure test of whether saves can land here. Its
+  // name is a temporary's, which the next start clears should a kill leave it.
+  const std::filesystem::path probe = dir / ("bistrova-probe.tmp-" + std::to_string(::getpid()) + "-0");
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EROFS) return problem("is on a read-only file system: nothing could be saved", 5);
+    if (err != EEXIST)
+      return problem(
+          "cannot be written (" + std::error_code(err, std::generic_category()).message() + "): nothing could be saved",
+          5);
+    return {};
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -164,6 +215,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.logFile = v;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--record" || a == "--replay" || a == "--export" || a == "--import") {
+      if (!value(v) || v.empty()) return fail(a + " needs a file name");
+      (a == "--record" ? o.record : a == "--replay" ? o.replay : a == "--export" ? o.exportFile : o.importFile) = v;
     } else {
       return fail("unknown argument '" + a + "'");
     }
@@ -172,6 +226,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.screenshotAt && !o.screenshot && !o.uiDump)
     return fail("--screenshot-at needs --screenshot FILE or --ui-dump FILE");
   if (o.uiDump && !o.screenshotAt) return fail("--ui-dump needs --screenshot-at MOMENT");
+  const int files = (o.record ? 1 : 0) + (o.replay ? 1 : 0) + (o.exportFile ? 1 : 0) + (o.importFile ? 1 : 0);
+  if (files > 1) return fail("--record, --replay, --export and --import go one at a time");
+  if (o.replay && o.uiDump) return fail("--ui-dump does not go with --replay");
+  if (o.replay && (o.seedGiven || o.autoplay || o.lang || o.ads != AdMode::Fill || o.window))
+    return fail(
+        "--replay plays the recorded seed, language, adverts and size: drop --seed, --autoplay, --lang, --ads and "
+        "--window");
+  if ((o.exportFile || o.importFile) && (o.headless || o.seedGiven || o.seconds || o.autoplay || o.lang ||
+                                         o.ads != AdMode::Fill || o.window || o.screenshot || o.uiDump))
+    return fail(std::string(o.exportFile ? "--export" : "--import") +
+                " works on the data folder alone: only --data-dir, --log and --verbose go with it");
   return r;
 }
 

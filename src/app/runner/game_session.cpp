@@ -29,6 +29,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
              : options.ads == AdMode::Flaky ? AdFill::Flaky
                                             : AdFill::Fill;
   ads.seed = options.seed;
+  if (options.adNetwork) ads.network = *options.adNetwork;
   AdNetworks::Install(*engine_, std::move(ads));
   content::RegisterContent(*engine_);
   if (options.loadFirstScene) {

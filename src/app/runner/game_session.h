@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/runner/command_line.h"
+#include "platform/ads/ad_config.h"
 #include "platform/engine.h"
 
 namespace bistrova {
@@ -19,6 +20,7 @@ struct SessionOptions {
   uint64_t seed = 1;
   std::optional<std::string> locale;  // device locale; nullopt: from the environment
   AdMode ads = AdMode::Fill;
+  std::optional<AdNetworkChoice> adNetwork;  // nullopt: from the environment
   int screenWidth = 1080;
   int screenHeight = 1920;
   float asyncLoadSeconds = 0.5f;

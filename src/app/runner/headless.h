@@ -16,6 +16,7 @@ std::unique_ptr<Autoplay> MakeAutoplay(const Options& options, uint64_t seed);
 inline constexpr int kAutoplayStuckExit = 3;  // the bot got stuck
 inline constexpr int kFolderInUseExit = 4;    // another copy of the game runs on the data folder
 inline constexpr int kNotSavedExit = 5;       // the last save failed: progress is not on disk
+inline constexpr int kReplayDriftExit = 6;    // a replay stopped following its file
 
 // Plays on the virtual clock as fast as the machine allows, until --seconds of game time
 // have passed, the autoplay bot is done, or SIGINT/SIGTERM (quit_signal::Install first);

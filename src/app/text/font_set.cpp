@@ -47,7 +47,7 @@ struct SlotQuery {
 
 }  // namespace
 
-FontSet::FontSet(const FontFamilies& families) {
+FontSet::FontSet(const FontFamilies& families) : hanLanguage_(families.hanLanguage) {
   if (FT_Init_FreeType(&library_) != 0) {
     Log::Error("text: FreeType failed to start; text is not drawn");
     library_ = nullptr;

@@ -23,6 +23,16 @@ struct FontFamilies {
   std::string latin = "Noto Sans";
   std::string han = "Noto Sans CJK SC";
   std::string arabic = "Noto Sans Arabic";
+  // The language Han text is shaped for: a pan-CJK face draws its local forms by it.
+  std::string hanLanguage = "zh-Hans";
+
+  // For readers of Traditional characters: the same characters are drawn in other shapes.
+  static FontFamilies Traditional() {
+    FontFamilies f;
+    f.han = "Noto Sans CJK TC";
+    f.hanLanguage = "zh-Hant";
+    return f;
+  }
 };
 
 struct FaceInfo {
@@ -50,6 +60,7 @@ class FontSet {
   bool HasRequestedFamily(FontSlot slot) const { return requested_[static_cast<int>(slot)]; }
   const FaceInfo& Info(int face) const;
   bool Covers(int face, uint32_t cp) const;
+  const std::string& HanLanguage() const { return hanLanguage_; }
 
   // HarfBuzz font of a face; its positions times EmPerUnit(face) are in em.
   hb_font_t* ShapingFont(int face) const;
@@ -72,6 +83,7 @@ class FontSet {
   float TopOf(int face, uint32_t cp) const;
 
   FT_LibraryRec_* library_ = nullptr;
+  std::string hanLanguage_;
   std::vector<std::unique_ptr<Face>> faces_;
   std::array<int, kFontSlotCount> slotFace_{-1, -1, -1};
   std::array<bool, kFontSlotCount> requested_{};

@@ -27,12 +27,11 @@ FontSlot SlotFor(hb_script_t s) {
   return FontSlot::Latin;
 }
 
-hb_language_t LanguageFor(hb_script_t s) {
+hb_language_t LanguageFor(hb_script_t s, const FontSet& fonts) {
   static const hb_language_t ar = hb_language_from_string("ar", -1);
-  static const hb_language_t zh = hb_language_from_string("zh-Hans", -1);
   static const hb_language_t en = hb_language_from_string("en", -1);
   if (s == HB_SCRIPT_ARABIC) return ar;
-  return IsCjkScript(s) ? zh : en;
+  return IsCjkScript(s) ? hb_language_from_string(fonts.HanLanguage().c_str(), -1) : en;
 }
 
 }  // namespace
@@ -178,7 +177,7 @@ void Shaper::ShapeRun(const ShapedParagraph& para, ShapedRun& run, hb_script_t s
                            static_cast<unsigned>(run.start), run.end - run.start);
   hb_buffer_set_direction(buffer_, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_set_script(buffer_, script);
-  hb_buffer_set_language(buffer_, LanguageFor(script));
+  hb_buffer_set_language(buffer_, LanguageFor(script, fonts_));
   hb_shape(fonts_.ShapingFont(run.face), buffer_, nullptr, 0);
 
   unsigned count = 0;

@@ -240,8 +240,17 @@ int TextEngine::SizeBucket(float pixelSize) {
 }
 
 TextLayout TextEngine::Layout(const TextRequest& req) {
-  Impl& m = *impl_;
   TextLayout out;
+  Layout(req, out);
+  return out;
+}
+
+void TextEngine::Layout(const TextRequest& req, TextLayout& out) {
+  Impl& m = *impl_;
+  out.quads.clear();
+  std::vector<GlyphQuad> quads = std::move(out.quads);
+  out = {};
+  out.quads = std::move(quads);
   m.SplitParagraphs(req);
   for (const Paragraph& p : m.paragraphs) out.missingGlyphs += p.shaped->missing;
 
@@ -274,7 +283,6 @@ TextLayout TextEngine::Layout(const TextRequest& req) {
     }
   }
   out.atlasEpoch = m.atlas.Epoch();
-  return out;
 }
 
 }  // namespace bistrova::text

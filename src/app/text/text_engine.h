@@ -25,6 +25,8 @@ class TextEngine {
   TextEngine& operator=(const TextEngine&) = delete;
 
   TextLayout Layout(const TextRequest& request);
+  // The same into out, whose quads' storage is reused: a frame's texts allocate nothing.
+  void Layout(const TextRequest& request, TextLayout& out);
 
   // Upload Pixels() when Version() moved on; TakeDirtyRect() gives the changed region.
   GlyphAtlas& Atlas();

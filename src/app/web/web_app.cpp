@@ -66,6 +66,19 @@ EM_JS(void, bistrova_set_canvas_size, (int width, int height), {
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
 });
+// What a status bar or a camera cut-out covers at the top (CSS pixels): env() is only
+// readable through a style, so a hidden probe is as tall as the inset.
+EM_JS(double, bistrova_safe_inset_top, (), {
+  let probe = document.getElementById('bistrova-safe-top');
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.id = 'bistrova-safe-top';
+    probe.style.cssText = 'position:fixed;top:0;left:0;width:0;visibility:hidden;pointer-events:none;' +
+                          'height:env(safe-area-inset-top, 0px)';
+    document.body.appendChild(probe);
+  }
+  return probe.getBoundingClientRect().height || 0;
+});
 EM_JS(double, bistrova_worker_up_at, (), {
   return (Module.bistrovaTimes && Module.bistrovaTimes.worker) || 0;
 });
@@ -161,6 +174,7 @@ void WebGame::UpdateSizes() {
   input_.SetSizes(w, h, dw, dh);
   // The same path as a resized desktop window: the layout follows the real viewport.
   engine().SetScreenSize(dw, dh);
+  engine().SetSafeInsetTop(static_cast<float>(bistrova_safe_inset_top() * dpr));
   EventSystem::UpdateCanvases(engine());
 }
 
@@ -215,10 +229,12 @@ void WebGame::Frame() {
   if (bench_)
     bench_->Record(sceneName_, dt, stepStart, stepped - stepStart, submitted - stepped, end - submitted, drawW_, drawH_,
                    !contextLost_ && !rendererBroken_);
-  if (Localization* localization = Localization::GetOrNull();
-      localization && localization->language() != pageLanguage_) {
-    pageLanguage_ = localization->language();
-    SendPageLanguage(pageLanguage_);
+  if (Localization* localization = Localization::GetOrNull()) {
+    const std::string shown = localization->language() + (localization->traditionalChinese() ? "+" : "");
+    if (shown != pageLanguage_) {
+      pageLanguage_ = shown;
+      SendPageLanguage(localization->language(), localization->traditionalChinese());
+    }
   }
   if (firstFrame_) {
     firstFrame_ = false;
@@ -311,7 +327,7 @@ bool OpenScreen(const Options& options) {
   if (screen->context <= 0) {
     Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
     // The player's own language: the saved choice is not read yet, the device's is known.
-    SendPageLanguage(DeviceLanguageName(options.lang));
+    SendPageLanguage(DeviceLanguageName(options.lang), DeviceReadsTraditionalChinese(options.lang));
     ShowBlockingNotice("webgl", "web_no_webgl2");
     return false;
   }

@@ -33,15 +33,16 @@ std::string PageLanguageFor(std::string_view languageName) {
   return "English";
 }
 
-void SendPageLanguage(const std::string& languageName) {
+void SendPageLanguage(const std::string& languageName, bool traditional) {
   const std::string language = PageLanguageFor(languageName);
   nlohmann::json texts = nlohmann::json::object();
   for (const content::StringRow& row : content::StringTable()) {
     if (!row.key.starts_with("web_")) continue;
-    const std::string_view text = language == "Chinese" ? row.chinese : language == "Arabic" ? row.arabic : row.english;
+    const std::string_view chinese = traditional && !row.traditional.empty() ? row.traditional : row.chinese;
+    const std::string_view text = language == "Chinese" ? chinese : language == "Arabic" ? row.arabic : row.english;
     texts[std::string(row.key)] = std::string(text);
   }
-  const char* lang = language == "Chinese" ? "zh-CN" : language == "Arabic" ? "ar" : "en";
+  const char* lang = language == "Chinese" ? (traditional ? "zh-TW" : "zh-CN") : language == "Arabic" ? "ar" : "en";
   bistrova_page_language(lang, language == "Arabic" ? "rtl" : "ltr", texts.dump().c_str());
 }
 

@@ -10,8 +10,9 @@ namespace bistrova::web {
 // English language name; English for any other.
 std::string PageLanguageFor(std::string_view languageName);
 
-// Hands the page its texts (the "web_" keys), lang and direction in that language.
-void SendPageLanguage(const std::string& languageName);
+// Hands the page its texts (the "web_" keys), lang and direction in that language; Chinese
+// in Traditional characters with traditional.
+void SendPageLanguage(const std::string& languageName, bool traditional);
 
 // Shows a notice over the game that it cannot go on past (the text of key).
 void ShowBlockingNotice(const char* id, const char* key);

@@ -1,5 +1,7 @@
 #include "app/window/draw_list.h"
 
+#include "app/window/mesh_drawables.h"
+#include "platform/scene.h"
 #include "platform/ui/widgets.h"
 
 #include <algorithm>
@@ -36,26 +38,35 @@ void FindLight(const GameObject& o, LightSetup& light) {
   for (const auto& child : o.children()) FindLight(*child, light);
 }
 
+// The frame's canvases reuse the last frame's entries (and their items' storage): a frame
+// that draws what the last one drew allocates nothing.
+CanvasItem& NextCanvas(std::vector<CanvasItem>& list, size_t& used, const Canvas* canvas) {
+  if (used == list.size()) list.emplace_back();
+  CanvasItem& item = list[used++];
+  item.canvas = canvas;
+  item.items.clear();
+  return item;
+}
+
 struct Collector {
   DrawList& out;
-  std::vector<std::pair<int, CanvasItem>> world, screen;  // with sortingOrder
+  bool meshes = true;            // found in the tree, else kept apart
+  size_t world = 0, screen = 0;  // canvases so far
 
   void Visit(const GameObject& o) {
     if (!o.activeInHierarchy()) return;
     if (const auto* c = o.GetComponent<Canvas>()) {
       // A switched-off canvas hides everything on it.
       if (!c->enabled()) return;
-      CanvasItem item{c, {}};
-      VisitInCanvas(o, item);
-      auto& list = c->renderMode == CanvasMode::WorldSpace ? world : screen;
-      list.push_back({c->sortingOrder, std::move(item)});
+      const bool inWorld = c->renderMode == CanvasMode::WorldSpace;
+      VisitInCanvas(o, NextCanvas(inWorld ? out.worldCanvases : out.screenCanvases, inWorld ? world : screen, c));
       return;
     }
     for (const auto& comp : o.components()) {
       if (!comp->enabled()) continue;
-      if (auto* mr = dynamic_cast<const MeshRenderer*>(comp.get())) {
-        out.meshes.push_back({mr, o.localToWorldMatrix()});
-      } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp.get())) {
+      if (auto* mr = comp->As<const MeshRenderer>()) {
+        if (meshes) out.meshes.push_back({mr, o.localToWorldMatrix()});
+      } else if (auto* ps = comp->As<const ParticleSystem>()) {
         if (ps->isPlaying()) out.particles.push_back(ps);
       }
     }
@@ -76,17 +87,17 @@ struct Collector {
       if (!comp->enabled()) continue;
       UiItem item;
       item.component = comp.get();
-      if (dynamic_cast<const Image*>(comp.get())) {
+      if (comp->As<const Image>()) {
         item.kind = UiItem::Kind::Image;
-      } else if (dynamic_cast<const Text*>(comp.get())) {
+      } else if (comp->As<const Text>()) {
         item.kind = UiItem::Kind::Text;
-      } else if (auto* ps = dynamic_cast<const ParticleSystem*>(comp.get())) {
+      } else if (auto* ps = comp->As<const ParticleSystem>()) {
         if (!ps->isPlaying()) continue;
         item.kind = UiItem::Kind::Particles;
       } else {
         continue;
       }
-      if (auto* g = dynamic_cast<const Graphic*>(comp.get())) item.tint = g->tint;
+      if (auto* g = comp->As<const Graphic>()) item.tint = g->tint;
       item.matrix = o.localToWorldMatrix();
       item.size = o.rectSize();
       if (rect) item.pivot = rect->pivot;
@@ -98,9 +109,13 @@ struct Collector {
   }
 };
 
-void SortCanvases(std::vector<std::pair<int, CanvasItem>>& in, std::vector<CanvasItem>& out) {
-  std::stable_sort(in.begin(), in.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [order, item] : in) out.push_back(std::move(item));
+// By sortingOrder, keeping hierarchy order among equals; in place (a handful of canvases,
+// mostly in order already), swapping entries so that no storage is made or let go.
+void SortCanvases(std::vector<CanvasItem>& list, size_t used) {
+  list.resize(used);
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && list[j].canvas->sortingOrder < list[j - 1].canvas->sortingOrder; --j)
+      std::swap(list[j], list[j - 1]);
 }
 
 }  // namespace
@@ -109,20 +124,26 @@ LocalRect RectOf(Vec2 size, Vec2 pivot) {
   return {-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x, (1 - pivot.y) * size.y};
 }
 
-void CollectDrawList(Engine& engine, DrawList& out) {
+void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes) {
   out.camera = Camera::main();
   out.light = {};
   out.meshes.clear();
   out.particles.clear();
-  out.worldCanvases.clear();
-  out.screenCanvases.clear();
-  Collector c{out, {}, {}};
-  for (GameObject* root : engine.AllRoots()) {
-    FindLight(*root, out.light);
-    c.Visit(*root);
-  }
-  SortCanvases(c.world, out.worldCanvases);
-  SortCanvases(c.screen, out.screenCanvases);
+  Collector c{out, meshes == nullptr};
+  if (meshes)
+    for (const MeshDrawables::Entry& e : meshes->entries())
+      if (e.shown) out.meshes.push_back({e.renderer, e.model, e.version});
+  auto visit = [&](const Scene* scene) {
+    if (!scene) return;
+    for (const auto& root : scene->roots()) {
+      FindLight(*root, out.light);
+      c.Visit(*root);
+    }
+  };
+  visit(engine.scenes().activeScene());
+  visit(engine.persistentScene());
+  SortCanvases(out.worldCanvases, c.world);
+  SortCanvases(out.screenCanvases, c.screen);
 }
 
 }  // namespace bistrova::window

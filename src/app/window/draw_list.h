@@ -2,6 +2,7 @@
 // One frame's worth of things to draw, gathered from the scene graph without touching GL:
 // the camera, the light, meshes, 3D particle bursts and the canvases in drawing order.
 // Inactive objects and disabled components are left out.
+#include <cstdint>
 #include <vector>
 
 #include "platform/camera.h"
@@ -25,6 +26,7 @@ struct LightSetup {
 struct MeshItem {
   const MeshRenderer* renderer = nullptr;
   Mat4 model;
+  uint64_t version = 0;  // from the kept list: moves on when the mesh changes (0: not known)
 };
 
 struct UiItem {
@@ -53,8 +55,10 @@ struct DrawList {
   std::vector<CanvasItem> screenCanvases;        // by sortingOrder, then hierarchy order
 };
 
-// Everything in the engine's loaded scenes (the persistent scene last).
-void CollectDrawList(Engine& engine, DrawList& out);
+class MeshDrawables;
+// Everything in the engine's loaded scenes (the persistent scene last). With meshes, the
+// meshes are the ones that list keeps, in its order, instead of found in the tree.
+void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes = nullptr);
 
 // Rect corners in local units: x from -pivot.x * w to (1 - pivot.x) * w, likewise y.
 struct LocalRect {

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <chrono>
 #include <cstddef>
+#include <iterator>
 
 #include "app/window/frustum.h"
 #include "app/window/mesh_detail.h"
 #include "app/window/shaders.h"
 #include "app/window/text_quads.h"
+#include "platform/application.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 
@@ -54,21 +56,22 @@ int SegmentsFor(const MeshItem& item, float depth, float pixelsPerUnit) {
 
 }  // namespace
 
-GLint Renderer::Program::operator[](const char* name) {
-  auto it = uniforms.find(name);
-  if (it != uniforms.end()) return it->second;
-  GLint loc = api->GetUniformLocation(id, name);
-  uniforms.emplace(name, loc);
-  return loc;
-}
+namespace {
+// In the order of Renderer::Uniform.
+constexpr const char* kUniformNames[] = {
+    "uViewProjection", "uCameraPos",  "uAmbient", "uLightDir",     "uLightColor",   "uFillColor",
+    "uFillDir",        "uTexture",    "uModel",   "uNormalMatrix", "uColor",        "uGloss",
+    "uEmission",       "uHasTexture", "uDepth",   "uProjection",   "uAlphaTexture", "uParts"};
+}  // namespace
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), still_(gl_) {
-  if (!text_) text_ = std::make_unique<text::TextEngine>();
-  meshProgram_.api = &gl_;
-  batchProgram_.api = &gl_;
-  uiProgram_.api = &gl_;
-  layerProgram_.api = &gl_;
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), moving_(gl_), still_(gl_) {
+  if (!text_) {
+    text::TextEngineOptions options;
+    if (DeviceReadsTraditionalChinese(Application::localeOverride()))
+      options.families = text::FontFamilies::Traditional();
+    text_ = std::make_unique<text::TextEngine>(options);
+  }
 }
 
 Renderer::~Renderer() {
@@ -84,6 +87,7 @@ Renderer::~Renderer() {
   }
   if (meshProgram_.id) gl_.DeleteProgram(meshProgram_.id);
   if (batchProgram_.id) gl_.DeleteProgram(batchProgram_.id);
+  if (movingProgram_.id) gl_.DeleteProgram(movingProgram_.id);
   if (uiProgram_.id) gl_.DeleteProgram(uiProgram_.id);
   if (layerProgram_.id) gl_.DeleteProgram(layerProgram_.id);
 }
@@ -128,6 +132,9 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
     if (error) *error = std::string("shader link failed: ") + log;
     return false;
   }
+  // Looked up once: a program without a uniform gets -1, which GL ignores.
+  static_assert(std::size(kUniformNames) == kUniformCount);
+  for (int u = 0; u < kUniformCount; ++u) p.at[u] = gl_.GetUniformLocation(p.id, kUniformNames[u]);
   return true;
 }
 
@@ -135,17 +142,19 @@ bool Renderer::ContextLost(std::string* error) {
   // The old names died with their context: forget them, do not delete them.
   cache_.Forget();
   batches_.Forget();
+  moving_.Forget();
   still_.Forget();
   stillDepth_.Clear();
   meshProgram_ = {};
   batchProgram_ = {};
+  movingProgram_ = {};
   uiProgram_ = {};
   layerProgram_ = {};
-  meshProgram_.api = batchProgram_.api = uiProgram_.api = layerProgram_.api = &gl_;
   whiteTexture_ = dotTexture_ = atlasTexture_ = 0;
   for (UiBuffers& u : ui_) u = {};
   layerVao_ = 0;
   if (warm_.batches) warm_.batches->Forget();
+  if (warm_.moving) warm_.moving->Forget();
   warm_ = {};  // the driver's code went with the context: made again
   owed_ = {};
   return Init(error);
@@ -154,6 +163,7 @@ bool Renderer::ContextLost(std::string* error) {
 bool Renderer::Init(std::string* error) {
   if (!Link(meshProgram_, kMeshVertexShader, kMeshFragmentShader.c_str(), error)) return false;
   if (!Link(batchProgram_, kBatchVertexShader, kBatchFragmentShader.c_str(), error)) return false;
+  if (!Link(movingProgram_, kMovingVertexShader.c_str(), kBatchFragmentShader.c_str(), error)) return false;
   if (!Link(uiProgram_, kUiVertexShader, kUiFragmentShader, error)) return false;
   if (!Link(layerProgram_, kLayerVertexShader, kLayerFragmentShader, error)) return false;
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -248,30 +258,31 @@ void Renderer::ClearWindow(Color background) {
 
 void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, Vec3 cameraForward, float pixelsPerUnit,
                           int width, int height, Color background, bool layerOnly) {
-  // Both mesh programs light alike.
+  // The mesh programs light alike.
   auto setView = [&](Program& p) {
     gl_.UseProgram(p.id);
-    gl_.UniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, vp.m);
-    gl_.Uniform3f(p["uCameraPos"], cameraPos.x, cameraPos.y, cameraPos.z);
+    gl_.UniformMatrix4fv(p[kViewProjection], 1, GL_FALSE, vp.m);
+    gl_.Uniform3f(p[kCameraPos], cameraPos.x, cameraPos.y, cameraPos.z);
     const LightSetup& l = list.light;
-    gl_.Uniform3f(p["uAmbient"], l.ambient.r, l.ambient.g, l.ambient.b);
+    gl_.Uniform3f(p[kAmbient], l.ambient.r, l.ambient.g, l.ambient.b);
     if (l.enabled) {
-      gl_.Uniform3f(p["uLightDir"], l.towardsLight.x, l.towardsLight.y, l.towardsLight.z);
-      gl_.Uniform3f(p["uLightColor"], l.color.r, l.color.g, l.color.b);
-      gl_.Uniform3f(p["uFillColor"], 0, 0, 0);
+      gl_.Uniform3f(p[kLightDir], l.towardsLight.x, l.towardsLight.y, l.towardsLight.z);
+      gl_.Uniform3f(p[kLightColor], l.color.r, l.color.g, l.color.b);
+      gl_.Uniform3f(p[kFillColor], 0, 0, 0);
     } else {
       // Without the sun a soft light from the viewer keeps shapes readable.
-      gl_.Uniform3f(p["uLightColor"], 0, 0, 0);
-      gl_.Uniform3f(p["uLightDir"], 0, 1, 0);
-      gl_.Uniform3f(p["uFillColor"], 0.35f, 0.35f, 0.35f);
+      gl_.Uniform3f(p[kLightColor], 0, 0, 0);
+      gl_.Uniform3f(p[kLightDir], 0, 1, 0);
+      gl_.Uniform3f(p[kFillColor], 0.35f, 0.35f, 0.35f);
     }
     const Vec3 fill = (-cameraForward + Vec3{0, 0.5f, 0}).Normalized();
-    gl_.Uniform3f(p["uFillDir"], fill.x, fill.y, fill.z);
+    gl_.Uniform3f(p[kFillDir], fill.x, fill.y, fill.z);
   };
   setView(batchProgram_);
+  setView(movingProgram_);
   Program& p = meshProgram_;
   setView(p);
-  gl_.Uniform1i(p["uTexture"], 0);
+  gl_.Uniform1i(p[kTexture], 0);
   gl_.ActiveTexture(GL_TEXTURE0);
 
   // Opaque meshes from near to far, so hidden surfaces fail the depth test before shading;
@@ -282,9 +293,14 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     const float depth = DepthOf(item, cameraPos, cameraForward);
     (item.renderer->color.a < 0.999f ? transparent_ : opaque_).push_back({depth, &item});
   }
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::stable_sort(transparent_.begin(), transparent_.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Equal depths keep the list's order (its items lie in one array): a stable sort that
+  // needs no scratch storage.
+  std::sort(opaque_.begin(), opaque_.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second < b.second);
+  });
 
   // Only what changes from one draw to the next is sent again.
   struct State {
@@ -294,42 +310,51 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     int hasTexture = -1;
   } state;
   bool overLayer = false;  // moving meshes drawn over the still layer
-  auto draw = [&](float depth, const MeshItem& item, bool batch) {
+  // into: drawn on its own, gathered into the still layer's batches, or into the moving ones.
+  enum class Into { Own, Layer, Moving };
+  auto draw = [&](float depth, const MeshItem& item, Into into) {
     const MeshRenderer& r = *item.renderer;
     const float scale = LargestScale(item.model);
     const uint64_t uploads = cache_.uploads();
     GpuMesh* mesh = cache_.MeshFor(r, SegmentsFor(item, depth, pixelsPerUnit), frame_);
     if (!mesh || mesh->indexCount == 0) return;
+    const float gloss = Clamp01(r.glossiness);
+    const bool batched = into != Into::Own && !r.texture;
+    // A moving part out of sight keeps its place in its batch, so the batch is not made anew.
+    auto away = [&] {
+      if (batched && into == Into::Moving) moving_.Add(&r, mesh->data, item.model, r.color, gloss, r.emission, false);
+    };
     const Vec3 centre = item.model.MultiplyPoint3x4(mesh->centre);
     if (!SphereInFrustum(vp, centre, mesh->radius * scale)) {
       ++stats_.meshesCulled;
-      return;
+      return away();
     }
     const StillDepth::Cover cover =
         overLayer ? stillDepth_.Test(vp, centre, mesh->radius * scale) : StillDepth::Cover::Shown;
     if (cover == StillDepth::Cover::Hidden) {
       ++stats_.meshesHidden;
-      return;
+      return away();
     }
     ++stats_.meshesDrawn;
-    const float gloss = Clamp01(r.glossiness);
-    if (batch && !r.texture) {
-      batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission,
-                   cover == StillDepth::Cover::Partly ? &stillDepth_ : nullptr);
+    if (batched) {
+      if (into == Into::Moving)
+        moving_.Add(&r, mesh->data, item.model, r.color, gloss, r.emission);
+      else
+        batches_.Add(*mesh->data, item.model, r.color, gloss, r.emission);
       return;
     }
     cache_.Upload(*mesh);
     float nm[9];
     NormalMatrix(item.model, nm);
-    gl_.UniformMatrix4fv(p["uModel"], 1, GL_FALSE, item.model.m);
-    gl_.UniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, nm);
-    gl_.Uniform4f(p["uColor"], r.color.r, r.color.g, r.color.b, r.color.a);
-    if (gloss != state.gloss) gl_.Uniform1f(p["uGloss"], state.gloss = gloss);
-    if (r.emission != state.emission) gl_.Uniform1f(p["uEmission"], state.emission = r.emission);
+    gl_.UniformMatrix4fv(p[kModel], 1, GL_FALSE, item.model.m);
+    gl_.UniformMatrix3fv(p[kNormalMatrix], 1, GL_FALSE, nm);
+    gl_.Uniform4f(p[kColor], r.color.r, r.color.g, r.color.b, r.color.a);
+    if (gloss != state.gloss) gl_.Uniform1f(p[kGloss], state.gloss = gloss);
+    if (r.emission != state.emission) gl_.Uniform1f(p[kEmission], state.emission = r.emission);
     GLuint texture = r.texture ? cache_.TextureFor(r.texture) : whiteTexture_;
     const int textured = texture != 0 && texture != whiteTexture_ ? 1 : 0;  // a picture still being painted: none yet
     if (!textured) texture = whiteTexture_;
-    if (textured != state.hasTexture) gl_.Uniform1i(p["uHasTexture"], state.hasTexture = textured);
+    if (textured != state.hasTexture) gl_.Uniform1i(p[kHasTexture], state.hasTexture = textured);
     if (cache_.uploads() != uploads) state.texture = state.vao = ~0u;
     if (texture != state.texture) gl_.BindTexture(GL_TEXTURE_2D, state.texture = texture);
     // A mirroring transform turns the winding inside out.
@@ -341,24 +366,30 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     stats_.meshTriangles += mesh->indexCount / 3;
   };
   OpaqueMeshState();
-  // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones.
+  // which: 0 every opaque mesh, 1 the still ones, 2 the moving ones. The still ones are
+  // drawn once into the layer, moved on the CPU (and their hidden faces left out there);
+  // the others every frame, placed by the GPU.
   auto drawOpaque = [&](int which) {
-    batches_.Clear(cameraPos, vp, width, height);
+    const Into into = which == 1 ? Into::Layer : Into::Moving;
+    if (into == Into::Layer)
+      batches_.Clear(cameraPos, vp, width, height);
+    else
+      moving_.Clear();
     for (size_t i = 0; i < opaque_.size(); ++i) {
       if (which != 0 && still_.still(i) != (which == 1)) continue;
-      draw(opaque_[i].first, *opaque_[i].second, true);
+      draw(opaque_[i].first, *opaque_[i].second, into);
     }
     // The batches, in their own program; the mesh program's material state is kept apart.
     if (state.frontFace != GL_CW) gl_.FrontFace(state.frontFace = GL_CW);
-    Program& b = batchProgram_;
+    Program& b = into == Into::Layer ? batchProgram_ : movingProgram_;
     gl_.UseProgram(b.id);
     float gloss = -1, emission = -1;
-    stats_.meshDraws += batches_.Draw(
-        [&](float g, float e) {
-          if (g != gloss) gl_.Uniform1f(b["uGloss"], gloss = g);
-          if (e != emission) gl_.Uniform1f(b["uEmission"], emission = e);
-        },
-        &stats_.meshTriangles);
+    auto material = [&](float g, float e) {
+      if (g != gloss) gl_.Uniform1f(b[kGloss], gloss = g);
+      if (e != emission) gl_.Uniform1f(b[kEmission], emission = e);
+    };
+    stats_.meshDraws += into == Into::Layer ? batches_.Draw(material, &stats_.meshTriangles)
+                                            : moving_.Draw(b[kParts], material, &stats_.meshTriangles);
     gl_.UseProgram(p.id);
     state.vao = ~0u;
   };
@@ -409,7 +440,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   ClearWindow(background);
   if (layered) {
     for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
-    still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], layerVao_);
+    still_.Lay(layerProgram_.id, layerProgram_[kColor], layerProgram_[kDepth], layerVao_);
     gl_.UseProgram(p.id);
     gl_.Enable(GL_CULL_FACE);
     state.texture = state.vao = ~0u;
@@ -423,7 +454,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    for (auto& [depth, item] : transparent_) draw(depth, *item, false);
+    for (auto& [depth, item] : transparent_) draw(depth, *item, Into::Own);
     gl_.DepthMask(GL_TRUE);
   }
   gl_.FrontFace(GL_CW);
@@ -517,8 +548,8 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
 void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projection, bool depthTest) {
   if (b.batches().empty()) return;
   gl_.UseProgram(uiProgram_.id);
-  gl_.UniformMatrix4fv(uiProgram_["uProjection"], 1, GL_FALSE, projection.m);
-  gl_.Uniform1i(uiProgram_["uTexture"], 0);
+  gl_.UniformMatrix4fv(uiProgram_[kProjection], 1, GL_FALSE, projection.m);
+  gl_.Uniform1i(uiProgram_[kTexture], 0);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindVertexArray(buffers.vao);
   gl_.BindBuffer(GL_ARRAY_BUFFER, buffers.vbo.id);
@@ -555,7 +586,7 @@ void Renderer::DrawUi(const UiBatcher& b, UiBuffers& buffers, const Mat4& projec
     }
     const int wantAlpha = batch.texture == UiTexture::GlyphAtlas ? 1 : 0;
     if (wantAlpha != alphaMode) {
-      gl_.Uniform1i(uiProgram_["uAlphaTexture"], wantAlpha);
+      gl_.Uniform1i(uiProgram_[kAlphaTexture], wantAlpha);
       alphaMode = wantAlpha;
     }
     if (tex != bound) gl_.BindTexture(GL_TEXTURE_2D, bound = tex);
@@ -582,7 +613,8 @@ bool Renderer::Render(Engine& engine, int width, int height, bool holdWhileParti
   ++frame_;
   stats_ = {};
   cache_.BeginFrame();
-  CollectDrawList(engine, list_);
+  drawables_.Update(engine);
+  CollectDrawList(engine, list_, &drawables_);
   const Camera* camera = list_.camera;
   if (!camera && !loggedNoCamera_) {
     Log::Info("renderer: no enabled camera; only screen-space canvases are drawn");
@@ -645,6 +677,7 @@ bool Renderer::Render(Engine& engine, int width, int height, bool holdWhileParti
   stats_.waiting = cache_.TakeWaiting();
   cache_.Evict(frame_);
   stats_.cachedMeshes = cache_.meshCount();
+  stats_.movingBuilds = moving_.builds();
   stats_.cachedTextures = cache_.textureCount();
   return true;
 }
@@ -704,6 +737,7 @@ bool Renderer::WarmUp(double budgetMs, int width, int height) {
     warm_.textures[2] = MakeTexture(gl_, 4, 3, texels);
     warm_.textures[3] = MakeTexture(gl_, 3, 4, texels);
     warm_.batches = std::make_unique<MeshBatches>(gl_);
+    warm_.moving = std::make_unique<MovingBatches>(gl_);
   }
   auto meshDraw = [&](GLuint texture) {
     gl_.UseProgram(meshProgram_.id);
@@ -712,15 +746,24 @@ bool Renderer::WarmUp(double budgetMs, int width, int height) {
     gl_.BindVertexArray(warm_.vao);
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   };
-  auto batchDraw = [&] {
-    MeshData point;
-    point.vertices.resize(3);
-    point.indices = {0, 1, 2};
+  // moving: the batches drawn every frame, else the still layer's.
+  auto batchDraw = [&](bool moving) {
+    auto point = std::make_shared<MeshData>();
+    point->vertices.resize(3);
+    point->indices = {0, 1, 2};
+    int triangles = 0;
+    if (moving) {
+      warm_.moving->Clear();
+      warm_.moving->Add(point.get(), point, Mat4{}, Color::White(), 0, 0);
+      gl_.UseProgram(movingProgram_.id);
+      warm_.moving->Draw(
+          movingProgram_[kParts], [](float, float) {}, &triangles);
+      return;
+    }
     // Seen on a one-pixel view whose centre it touches, so the batch keeps it: a draw of no area.
     warm_.batches->Clear({0, 0, 0}, Mat4{}, 1, 1);
-    warm_.batches->Add(point, Mat4{}, Color::White(), 0, 0);
+    warm_.batches->Add(*point, Mat4{}, Color::White(), 0, 0);
     gl_.UseProgram(batchProgram_.id);
-    int triangles = 0;
     warm_.batches->Draw([](float, float) {}, &triangles);
   };
   do {
@@ -746,7 +789,7 @@ bool Renderer::WarmUp(double budgetMs, int width, int height) {
       meshDraw(whiteTexture_);
     } else if (i == kBatch || i == kLayerBatch) {
       OpaqueMeshState();
-      batchDraw();
+      batchDraw(i == kBatch);
     } else if (i == kWorldUi) {
       UiBatcher ui;
       const Vec3 point[4] = {};
@@ -760,7 +803,7 @@ bool Renderer::WarmUp(double budgetMs, int width, int height) {
       // The layer covers the window: an empty scissor box keeps every pixel.
       gl_.Enable(GL_SCISSOR_TEST);
       gl_.Scissor(0, 0, 0, 0);
-      still_.Lay(layerProgram_.id, layerProgram_["uColor"], layerProgram_["uDepth"], layerVao_);
+      still_.Lay(layerProgram_.id, layerProgram_[kColor], layerProgram_[kDepth], layerVao_);
       gl_.Disable(GL_SCISSOR_TEST);
     }
   } while (warm_.next < kSteps && std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMs);

@@ -13,6 +13,8 @@
 #include "app/window/gl_api.h"
 #include "app/window/gpu_cache.h"
 #include "app/window/mesh_batch.h"
+#include "app/window/mesh_drawables.h"
+#include "app/window/moving_batch.h"
 #include "app/window/still_depth.h"
 #include "app/window/still_layer.h"
 #include "app/window/stream_buffer.h"
@@ -37,6 +39,7 @@ struct RenderStats {
   int waiting = 0;        // meshes and pictures left out while the worker makes them
   bool held = false;      // not drawn: some were still being made
   int particles = 0;
+  long movingBuilds = 0;  // times the moving meshes' buffers were made, since the start
   size_t cachedMeshes = 0;
   size_t cachedTextures = 0;
 };
@@ -78,11 +81,32 @@ class Renderer {
     GLuint vao = 0;
     StreamBuffer vbo, ibo;
   };
+  // The programs' uniforms, their locations found once at link time.
+  enum Uniform {
+    kViewProjection,
+    kCameraPos,
+    kAmbient,
+    kLightDir,
+    kLightColor,
+    kFillColor,
+    kFillDir,
+    kTexture,
+    kModel,
+    kNormalMatrix,
+    kColor,
+    kGloss,
+    kEmission,
+    kHasTexture,
+    kDepth,
+    kProjection,
+    kAlphaTexture,
+    kParts,
+    kUniformCount
+  };
   struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> uniforms;
-    GLint operator[](const char* name);
-    const gl::Api* api = nullptr;
+    GLint at[kUniformCount] = {};
+    GLint operator[](Uniform u) const { return at[u]; }
   };
 
   bool Link(Program& p, const char* vs, const char* fs, std::string* error);
@@ -104,14 +128,15 @@ class Renderer {
   gl::Api gl_;
   bool es_;
   std::unique_ptr<text::TextEngine> text_;
-  Program meshProgram_, batchProgram_, uiProgram_, layerProgram_;
+  Program meshProgram_, batchProgram_, movingProgram_, uiProgram_, layerProgram_;
   GLuint whiteTexture_ = 0, dotTexture_ = 0, atlasTexture_ = 0;
   int atlasSize_ = 0;
   uint64_t atlasVersion_ = 0;
   UiBuffers ui_[3];
   GLuint layerVao_ = 0;  // no attributes: the layer's triangle comes from gl_VertexID
   GpuCache cache_;
-  MeshBatches batches_;
+  MeshBatches batches_;   // the still layer's
+  MovingBatches moving_;  // what is drawn every frame
   StillLayer still_;
   StillDepth stillDepth_;
   std::vector<const MeshItem*> opaqueItems_;
@@ -127,6 +152,7 @@ class Renderer {
     Color background;
   } owed_;
 
+  MeshDrawables drawables_;  // the scene's meshes, kept by change notices
   DrawList list_;
   UiBatcher particles3d_, worldUi_, screenUi_;
   std::vector<std::pair<float, const MeshItem*>> opaque_, transparent_;  // with depth
@@ -150,6 +176,7 @@ class Renderer {
     GLuint vao = 0, vbo = 0;
     GLuint textures[4] = {};  // white, and pictures whose sides are not both powers of two
     std::unique_ptr<MeshBatches> batches;
+    std::unique_ptr<MovingBatches> moving;
   } warm_;
   void ReleaseWarmUpKit();
 };

@@ -1,5 +1,7 @@
 #include "app/window/shaders.h"
 
+#include "app/window/moving_batch.h"
+
 namespace bistrova::window {
 
 std::string ForDialect(std::string_view source, bool es) {
@@ -98,6 +100,35 @@ void main() {
   vNormal = aNormal;
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Moving meshes: vertices in their part's own space; the part's transform (three rows) and
+// tint come from uParts. The normal goes through the transform's cofactors, the inverse
+// transpose up to a factor the fragment's normalising takes out, its sign kept: no inverse
+// per vertex.
+const std::string kMovingVertexShader = std::string(R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPart;
+uniform mat4 uViewProjection;
+uniform vec4 uParts[)") + std::to_string(MovingBatches::kPartsPerDraw * MovingBatches::kVectorsPerPart) +
+                                        R"(];
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  int i = int(aPart + 0.5) * 4;
+  vec4 r0 = uParts[i], r1 = uParts[i + 1], r2 = uParts[i + 2];
+  vec4 p = vec4(aPosition, 1.0);
+  vWorld = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  vec3 c0 = vec3(r0.x, r1.x, r2.x), c1 = vec3(r0.y, r1.y, r2.y), c2 = vec3(r0.z, r1.z, r2.z);
+  vec3 k0 = cross(c1, c2);
+  float turn = dot(c0, k0) < 0.0 ? -1.0 : 1.0;
+  vNormal = turn * (aNormal.x * k0 + aNormal.y * cross(c2, c0) + aNormal.z * cross(c0, c1));
+  vColor = aColor * uParts[i + 3];
+  gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
 )";
 

@@ -12,6 +12,7 @@ extern const char* const kMeshVertexShader;
 extern const std::string kMeshFragmentShader;
 extern const char* const kBatchVertexShader;
 extern const std::string kBatchFragmentShader;
+extern const std::string kMovingVertexShader;  // with kBatchFragmentShader
 extern const char* const kUiVertexShader;
 extern const char* const kUiFragmentShader;
 extern const char* const kLayerVertexShader;

@@ -73,7 +73,8 @@ bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& 
   seenNow_.clear();
   int settled = 0, kept = 0;  // still now; of those, in the layer as it is
   for (const MeshItem* item : opaque) {
-    const uint64_t look = LookOf(*item);
+    // The kept list's number moves on with every change; else the look is compared.
+    const uint64_t look = item->version ? item->version : LookOf(*item);
     Seen& s = seen_[item->renderer];
     s.stillFrames = s.frame == frame_ - 1 && s.look == look ? s.stillFrames + 1 : 0;
     s.look = look;

@@ -62,8 +62,9 @@ TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiIt
   const Color outline = Multiply(t.outlineColor, item.tint);
   if (color.a <= 0 && outline.a <= 0) return result;
   const LocalRect r = RectOf(item.size, item.pivot);
-  const text::TextLayout layout =
-      engine.Layout(RequestFor(t, {(r.x1 - r.x0) * ppu, (r.y1 - r.y0) * ppu}, ppu, rightToLeft));
+  // One a drawing thread, its storage kept from text to text.
+  static thread_local text::TextLayout layout;
+  engine.Layout(RequestFor(t, {(r.x1 - r.x0) * ppu, (r.y1 - r.y0) * ppu}, ppu, rightToLeft), layout);
   result.glyphs = static_cast<int>(layout.quads.size());
   result.missingGlyphs = layout.missingGlyphs;
   result.overflow = layout.overflow;

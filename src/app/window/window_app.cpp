@@ -301,6 +301,7 @@ WindowResult Window::Run() {
         SDL_GL_SwapWindow(window_->window());
         ++shown;
         renderer_->DrawAhead();
+        if (options_.presented) options_.presented(Ms(Clock::now() - frameStart));
       }
     }
     ++frame;

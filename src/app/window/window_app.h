@@ -24,7 +24,10 @@ struct WindowOptions {
   std::vector<std::function<void()>> prepare;
   std::function<void()> prepared;    // on that thread each time it has done all it was asked
   std::function<void()> firstFrame;  // right after the first picture is presented (benchmarks)
-  SpritePtr icon;                    // worn by the window (title bar, task bar)
+  // After each frame that was presented, with its busy time: from its start to the picture
+  // shown, the sleep until the next one left out (benchmarks).
+  std::function<void(double busyMs)> presented;
+  SpritePtr icon;  // worn by the window (title bar, task bar)
 };
 
 enum class WindowResult { Ok, NoDisplay, Error };

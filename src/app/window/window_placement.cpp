@@ -15,6 +15,10 @@ constexpr const char* kY = "windowY";
 // Title bar and borders that the usable area does not yet leave out.
 constexpr int kFrameAllowance = 40;
 constexpr int kSmallest = 160;
+constexpr int kLargest = 16384;
+
+// A size outside what --window allows is never stored, nor used when a file holds one.
+int Side(int pixels) { return std::clamp(pixels, kSmallest, kLargest); }
 
 bool Fits(const Placement& p, const Area& a) {
   if (p.width > a.width || p.height > a.height) return false;
@@ -53,9 +57,8 @@ Placement ChoosePlacement(const std::optional<Placement>& requested, const std::
 std::optional<Placement> RememberedPlacement(const Prefs& prefs) {
   if (!prefs.HasKey(kWidth) || !prefs.HasKey(kHeight)) return std::nullopt;
   Placement p;
-  p.width = prefs.GetInt(kWidth);
-  p.height = prefs.GetInt(kHeight);
-  if (p.width < kSmallest || p.height < kSmallest) return std::nullopt;
+  p.width = Side(prefs.GetInt(kWidth));
+  p.height = Side(prefs.GetInt(kHeight));
   if (prefs.HasKey(kX) && prefs.HasKey(kY)) {
     p.x = prefs.GetInt(kX);
     p.y = prefs.GetInt(kY);
@@ -63,10 +66,16 @@ std::optional<Placement> RememberedPlacement(const Prefs& prefs) {
   return p;
 }
 
-void RememberPlacement(Prefs& prefs, const Placement& placement) {
-  const std::optional<Placement> old = RememberedPlacement(prefs);
-  if (old && old->width == placement.width && old->height == placement.height && old->x == placement.x &&
-      old->y == placement.y)
+void RememberPlacement(Prefs& prefs, const Placement& asked) {
+  Placement placement = asked;
+  placement.width = Side(asked.width);
+  placement.height = Side(asked.height);
+  // Compared with what the file holds as it is, so a size stored out of range is mended.
+  auto same = [&](const char* key, std::optional<int> value) {
+    return value ? prefs.HasKey(key) && prefs.GetInt(key) == *value : !prefs.HasKey(key);
+  };
+  if (same(kWidth, placement.width) && same(kHeight, placement.height) &&
+      (!placement.x || !placement.y || (same(kX, placement.x) && same(kY, placement.y))))
     return;
   prefs.SetInt(kWidth, placement.width);
   prefs.SetInt(kHeight, placement.height);

@@ -85,6 +85,7 @@ void BuildAudioPlayers() {
   sound->cutFood = Clip("cutFood");
   sound->warnClip = Clip("warnClip");
   sound->destroyClip = Clip("destroyClip");
+  sound->deniedClip = Clip("deniedClip");
 
   GameObject* music = GameObject::Create("BGMManager");
   auto* player = music->AddComponent<AudioSource>();

@@ -22,6 +22,7 @@ void AddStrings() {
   Localization* localization = Localization::GetOrNull();
   if (!localization) return;
   localization->AddTable("Chinese", {{"build_hint", "点击按钮升级 · 拖动查看餐厅"}});
+  localization->AddTable(Localization::kTraditionalChinese, {{"build_hint", "點按按鈕升級 · 拖曳查看餐廳"}});
   localization->AddTable("Arabic", {{"build_hint", "اضغط على زر للترقية · اسحب للتجول"}});
   localization->AddTable("English", {{"build_hint", "Tap a button to upgrade · drag to look around"}});
 }

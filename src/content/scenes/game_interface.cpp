@@ -11,6 +11,7 @@
 #include "content/scenes/settle_panels.h"
 #include "content/stage/cut_panel.h"
 #include "hud/canvas_on_click.h"
+#include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "platform/camera.h"
 #include "platform/animator.h"
@@ -211,8 +212,17 @@ void StepPanel(GameObject* menu) {
     GameObject* marker = Rect(progress, "Step" + std::to_string(i), {-210.0f + 210.0f * i, 16}, {112, 112});
     AddImage(marker, "UI/ring", Color::Hex(0xFFE27A))->raycastTarget = false;
     GameObject* result = Fill(marker, "Result");
-    AddImage(Rect(result, "Silver", {0, 0}, {96, 96}), "UI/star_empty", Color::Hex(0xF4F6FA))->raycastTarget = false;
-    AddImage(Rect(result, "Bronze", {0, 0}, {96, 96}), "UI/star", Color::Hex(0xD9915A))->raycastTarget = false;
+    // Told apart by how much of the star is filled, not only by its colour: two thirds for
+    // a 2, one third for a 1, over the outline of the whole star.
+    const auto partial = [&](const char* name, float filled, Color color) {
+      GameObject* star = Rect(result, name, {0, 0}, {96, 96});
+      AddImage(star, "UI/star_empty", Color::Hex(0xF4F6FA))->raycastTarget = false;
+      Image* fill = AddImage(Rect(star, "Fill", {0, 0}, {96, 96}), "UI/star", color, ImageType::Filled);
+      fill->fillAmount = filled;
+      fill->raycastTarget = false;
+    };
+    partial("Silver", 0.62f, Color::Hex(0xC3CAD6));
+    partial("Bronze", 0.38f, Color::Hex(0xD9915A));
     AddImage(Rect(result, "Miss", {0, 0}, {80, 80}), "UI/cross")->raycastTarget = false;
     for (int j = 0; j < result->childCount(); ++j) result->GetChild(j)->SetActive(false);
     result->SetActive(false);
@@ -229,7 +239,11 @@ void StepPanel(GameObject* menu) {
   AddImage(home, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(home);
   AddImage(Rect(home, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
-  OnClick(home, "the home button", [](CanvasOnClick& hud) { hud.HomeOnClick(); });
+  // Home throws the order away: it asks first (the leave panel).
+  OnClick(home, "the home button", [](CanvasOnClick& hud) {
+    if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayPointSound();
+    hud.gameObject()->Find("LeavePanel")->SetActive(true);
+  });
 
   // Scaled to 0 while hidden. Up under the progress bar, clear of the ingredient list,
   // the plate and the stage-three slider panel at the bottom.
@@ -255,6 +269,8 @@ void BuildPanel(GameObject* menu) {
   AddText(Rect(reward, "levelCoin", {-170, -35}, {200, 70}), "+2", 52, kCoral, true);
   AddLabel(Rect(reward, "LevelLabel", {200, 45}, {380, 70}), "total_level", 48, kInk, true);
   AddText(Rect(reward, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
+  // Arabic reads the income first, on the right.
+  Mirrored(reward);
   GameObject* close = Pinned(panel, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(close);
@@ -274,8 +290,11 @@ void ShopPanel(GameObject* menu) {
   AddImage(ad, "UI/button_green", kWhite, ImageType::Sliced);
   AddButton(ad);
   AddImage(Rect(ad, "Icon", {-140, 0}, {80, 80}), "UI/video")->raycastTarget = false;
-  Outlined(AddLabel(Rect(ad, "Text", {40, 0}, {280, 110}), "free_coins", 44, kWhite, true));
+  // A gap between the words and the sign: a long label shrinks to fit its box.
+  Outlined(AddLabel(Rect(ad, "Text", {50, 0}, {240, 110}), "free_coins", 44, kWhite, true));
   CoinBling(ad, {0, 140});
+  // Under Arabic the video sign leads on the right and the words follow, clear of it.
+  Mirrored(ad);
   GameObject* close = Pinned(plane, "Close", {1, 1}, {-90, -90}, {120, 120});
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(close);
@@ -294,6 +313,7 @@ void AdPanel(GameObject* menu) {
   AddButton(watch);
   AddImage(Rect(watch, "Icon", {-170, 0}, {90, 90}), "UI/video")->raycastTarget = false;
   Outlined(AddLabel(Rect(watch, "Text", {40, 0}, {340, 120}), "watch_ad", 56, kWhite, true));
+  Mirrored(watch);
   AdSpinner(watch);
   OnClick(watch, "the coin advert", [](CanvasOnClick& hud) { hud.WatchAdGetReward("AdBtn"); });
   CoinBling(panel, {0, 130});
@@ -302,6 +322,24 @@ void AdPanel(GameObject* menu) {
   AddButton(close);
   AddImage(Rect(close, "Icon", {0, 0}, {64, 64}), "UI/cross")->raycastTarget = false;
   OnClick(close, "the coin advert", [](CanvasOnClick& hud) { hud.OpenCloseAdPanel(false); });
+}
+
+// "Leave this order?" over the cooking stages: leaving does what Home did without asking,
+// staying closes the question and the order goes on.
+void LeavePanel(GameObject* menu) {
+  GameObject* panel = ModalPanel(menu, "LeavePanel");
+  GameObject* window = Window(panel, "Window", {0, 40}, {840, 620});
+  AddLabel(Rect(window, "Title", {0, 170}, {740, 200}), "leave_order", 64, kInk, true);
+  GameObject* leave = CaptionButton(window, "Leave", {0, -40}, {560, 150}, "UI/button_orange", "leave", 56);
+  GameObject* stay = CaptionButton(window, "Stay", {0, -220}, {560, 150}, "UI/button_green", "keep_cooking", 56);
+  OnClick(leave, "the leave panel", [](CanvasOnClick& hud) {
+    hud.gameObject()->Find("LeavePanel")->SetActive(false);
+    hud.HomeOnClick();
+  });
+  OnClick(stay, "the leave panel", [](CanvasOnClick& hud) {
+    if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayPointSound();
+    hud.gameObject()->Find("LeavePanel")->SetActive(false);
+  });
 }
 
 // The settings builder fills it with the toggles and the language switch it wires.
@@ -382,6 +420,7 @@ GameObject* BuildGameInterface() {
   AdPanel(menu);
   SettingsPanel(menu);
   TimeRewardPanel(menu);
+  LeavePanel(menu);
   BuildSettlePanels(menu);
   Pointer(menu);
   return menu;

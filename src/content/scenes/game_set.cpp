@@ -5,10 +5,13 @@
 
 #include "content/scenes/game_parts.h"
 #include "content/scenes/kit.h"
+#include "content/scenes/plate_canvas.h"
 #include "content/stage/chop_board.h"
 #include "platform/camera.h"
 #include "platform/particles.h"
+#include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/screen_layout.h"
 
 namespace bistrova::content {
 
@@ -57,9 +60,47 @@ const std::vector<std::vector<Vec2>>& DishLayouts() {
 }
 constexpr float kDishHeight = 0.038f;
 
+// Stage one's view on a screen that shows the world smaller than a 9:16 phone does (a
+// landscape window, a tablet): the camera comes closer, so each dish is at least as large
+// on the screen as on the phone, and looks at the plate from where it stands in the room
+// between the step bar and the ingredient panel. The phone keeps the authored pose.
+class PlateViewFraming : public Behaviour {
+ public:
+  Vec3 authored;  // the station's pose on a phone
+
+  void Update() override {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    const Engine& engine = Engine::Current();
+    const float dp = screen_layout::PixelsPerDp(engine.screenWidth(), engine.screenHeight());
+    const float k = camera->focalPixels() / dp / kPhoneFocalDp;
+    if (!(k < 1)) {
+      gameObject()->SetLocalPosition(authored);
+      return;
+    }
+    // The middle of the free room, and the ray through it at the station's own angle.
+    const PixelRect area = SafeArea::Of(engine);
+    const float scale = PlateCanvasScale(area.width, area.height);
+    const float panelTop = (area.width > area.height ? kFoodPanelWideY : kFoodPanelY) + kFoodPanelHeight * 0.5f;
+    const float low = area.y + panelTop * scale, high = area.y + area.height - kStepBarBottom * scale;
+    const PixelRect view = camera->viewRect();
+    const float focal = camera->focalPixels();
+    const Vec3 ray = Vec3{0, ((low + high) * 0.5f - (view.y + view.height * 0.5f)) / focal, 1}.Normalized();
+    const float distance = Distance(authored, kPlateMiddle) * k;
+    gameObject()->SetLocalPosition(kPlateMiddle - gameObject()->rotation() * ray * distance);
+  }
+
+ private:
+  // The focal length in dp of a 540 x 960 phone's whole screen (no banner over stage one).
+  static constexpr float kPhoneFocalDp = 602;
+  // The dishes with their labels, as the view frames them.
+  static constexpr Vec3 kPlateMiddle{0, 1.16f, 0};
+};
+
 GameObject* Stations() {
   GameObject* camAngle = GameObject::Create("CamAngle");
   for (const Pose& p : kStations) Node(camAngle, p.name, p.position, p.euler);
+  camAngle->GetChild(0)->AddComponent<PlateViewFraming>()->authored = kStations[0].position;
   GameObject* path = camAngle->GetChild(7);
   Node(path, "PathPoint0", kPlatePath[0]);
   Node(path, "PathPoint1", kPlatePath[1]);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hud/sound_manager.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/resources.h"
@@ -225,6 +227,7 @@ GameObject* NotEnoughCoinsNote(GameObject* button, Vec2 offset, std::function<bo
   AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
   Text* text = AddLabel(Fill(note, "Text", 6), "not_enough_coins", 44, Color::Hex(0xFFD0C4), true);
   text->raycastTarget = false;
+  note->AddComponent<KeepInWindow>();
   note->SetActive(false);
   auto* watcher = button->AddComponent<NoteWhenDisabled>();
   watcher->button = button->GetComponent<Selectable>();
@@ -300,6 +303,84 @@ FingerTarget* FingerSized(GameObject* element, GameObject* cover) {
   if (!target) target = element->AddComponent<FingerTarget>();
   if (cover) target->cover = cover;
   return target;
+}
+
+void DeniedAnswer::OnPointerClick(PointerEventData&) {
+  const bool denied = !button || (!button->interactable() && (!when || when()));
+  if (!denied) return;
+  if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayDeniedSound();
+  if (!shaking()) rest_ = gameObject()->localPosition();
+  shake_ = 0;
+  if (reason) reason->SetActive(true);
+  if (onDenied) onDenied();
+}
+
+void DeniedAnswer::Update() {
+  if (!shaking()) return;
+  shake_ += Time::deltaTime();
+  GameObject* o = gameObject();
+  if (shake_ >= kShakeSeconds) {
+    o->SetLocalPosition(rest_);
+    shake_ = -1;
+    return;
+  }
+  // Three swings to the sides, dying away: a head shaken "no".
+  const float t = shake_ / kShakeSeconds;
+  const float width = std::max(8.0f, 0.06f * o->rectSize().x);
+  const float dx = width * (1 - t) * std::sin(t * 6 * 3.14159265f);
+  o->SetLocalPosition({rest_.x + dx, rest_.y, rest_.z});
+}
+
+DeniedAnswer* AnswerDenied(GameObject* element, Selectable* button, GameObject* reason, std::function<bool()> when) {
+  auto* answer = element->AddComponent<DeniedAnswer>();
+  if (button) answer->button = button;
+  if (reason) answer->reason = reason;
+  answer->when = std::move(when);
+  return answer;
+}
+
+void KeepInWindow::LateUpdate() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  if (!placed_) authored_ = o->localPosition(), placed_ = true;
+  o->SetLocalPosition(authored_);
+  GameObject* root = o;
+  while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();
+  const auto* canvas = root->GetComponent<Canvas>();
+  if (!canvas) return;
+  const Camera* cam = nullptr;
+  if (canvas->renderMode == CanvasMode::WorldSpace) {
+    cam = canvas->worldCamera ? canvas->worldCamera : Camera::main();
+    if (!cam) return;
+  }
+  GameObject* parent = o->parent();
+  if (!parent) return;
+  const auto screen = [&](Vec3 world) { return cam ? cam->WorldToScreenPoint(world) : world; };
+  const Vec2 size = o->rectSize(), pivot = o->rectOrNull()->pivot;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 corner{(static_cast<float>(i & 1) - pivot.x) * size.x, (static_cast<float>(i >> 1) - pivot.y) * size.y,
+                      0};
+    const Vec3 p = screen(o->TransformPoint(corner));
+    if (cam && p.z <= 0) return;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  const PixelRect window = SafeArea::Get();
+  const auto back = [](float lo, float hi, float min, float max) {
+    if (hi - lo > max - min) return 0.0f;
+    if (lo < min) return min - lo;
+    if (hi > max) return max - hi;
+    return 0.0f;
+  };
+  const float dx = back(x0, x1, window.x, window.right()), dy = back(y0, y1, window.y, window.top());
+  if (dx == 0 && dy == 0) return;
+  // Pixels per unit of the parent's frame, in which o's position moves, along each axis.
+  const Vec3 at = parent->InverseTransformPoint(o->position());
+  const Vec3 here = screen(o->position()), alongX = screen(parent->TransformPoint(at + Vec3{1, 0, 0})),
+             alongY = screen(parent->TransformPoint(at + Vec3{0, 1, 0}));
+  const float px = std::fabs(alongX.x - here.x), py = std::fabs(alongY.y - here.y);
+  if (px <= 0 || py <= 0) return;
+  o->SetLocalPosition({authored_.x + dx / px, authored_.y + dy / py, authored_.z});
 }
 
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip) {

@@ -159,6 +159,39 @@ class FingerTarget : public Behaviour {
 };
 FingerTarget* FingerSized(GameObject* element, GameObject* cover = nullptr);
 
+// A press that cannot act still answers: what was pressed shakes, the short "denied" sound
+// plays and the reason shows, and stays. Denied while button cannot be pressed (and when()
+// holds, if given); with no button every press is denied (a locked item).
+class DeniedAnswer : public Behaviour {
+ public:
+  static constexpr float kShakeSeconds = 0.35f;
+  Ref<Selectable> button;
+  std::function<bool()> when;
+  Ref<GameObject> reason;          // shown from a denied press on; may be none
+  std::function<void()> onDenied;  // anything more a denied press does (places the reason)
+  bool HandlesPointer() const override { return true; }
+  void OnPointerClick(PointerEventData& e) override;
+  void Update() override;
+  bool shaking() const { return shake_ >= 0; }
+
+ private:
+  float shake_ = -1;
+  Vec3 rest_;
+};
+DeniedAnswer* AnswerDenied(GameObject* element, Selectable* button, GameObject* reason = nullptr,
+                           std::function<bool()> when = {});
+
+// Keeps a floating text (a note over a button) inside the window: moved back from an edge
+// by as much as it would stick out. Works on screen- and world-space canvases.
+class KeepInWindow : public Behaviour {
+ public:
+  void LateUpdate() override;
+
+ private:
+  bool placed_ = false;
+  Vec3 authored_;
+};
+
 // Mirrors object's row under right-to-left languages, turning the given pictures round.
 MirrorRow* Mirrored(GameObject* row, std::initializer_list<GameObject*> flip = {});
 

@@ -9,9 +9,11 @@
 #include "upgrades/build_manager.h"
 #include "upgrades/build_types.h"
 #include "upgrades/camera_move.h"
+#include "upgrades/price_tag.h"
 #include "upgrades/spread_buttons.h"
 #include "content/scenes/kit.h"
 #include "content/scenes/restaurant_looks.h"
+#include "hud/sound_manager.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -213,8 +215,10 @@ const char* Picture(Kind kind) {
   return "UI/hammer";
 }
 
-// A round button showing what it builds, with a small hammer badge.
+// A round button showing what it builds, with a small hammer badge and its price tag.
 constexpr float kButtonSize = 130;
+constexpr float kBubbleAbove = 140;
+constexpr Color kBubbleGreen = Color::Hex(0x3CC85A);
 
 GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildManager>& manager) {
   GameObject* button = Rect(canvas, std::string(BuildTypeName(item.type)), {}, {kButtonSize, kButtonSize});
@@ -223,12 +227,14 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   button->AddComponent<BuildType>()->buildType = item.type;
   button->AddComponent<BuildPlus>();
   button->AddComponent<Button>()->onClick.AddListener([manager] {
+    if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayPointSound();  // a tap clicks
     if (manager) manager->ShowPriceOnClick();
   });
 
-  // Child 0: the price bubble, itself the buy button; its child 0 the price.
+  // Child 0: the price bubble, itself the buy button; its child 0 the price. Its tail
+  // points at the button it opened from (it opens below when there is no room above).
   // Narrow enough to stay clear of the walls next to the tables by them.
-  GameObject* bubble = Rect(button, "Price", {0, 140}, {236, 100});
+  GameObject* bubble = Rect(button, "Price", {0, kBubbleAbove}, {236, 100});
   AddImage(bubble, "UI/button_green", kWhite, ImageType::Sliced);
   bubble->AddComponent<Button>()->onClick.AddListener([manager] {
     if (manager) manager->UpgradeOnClick();
@@ -236,7 +242,11 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   Text* price = AddText(Rect(bubble, "Text", {26, 2}, {160, 80}), "1500", 56, kWhite, true);
   price->outlineColor = Color::Hex(0x2F7A1F);
   AddImage(Rect(bubble, "Coin", {-76, 2}, {62, 62}), "UI/coin")->raycastTarget = false;
-  NotEnoughCoinsNote(bubble, {0, 86});
+  AnswerDenied(bubble, bubble->GetComponent<Button>(), NotEnoughCoinsNote(bubble, {0, 86}));
+  GameObject* tail = Rect(bubble, "Tail", {0, -52}, {34, 34});
+  tail->SetLocalEulerAngles({0, 0, 45});
+  AddImage(tail, "", kBubbleGreen)->raycastTarget = false;
+  tail->SetSiblingIndex(1);  // after the price, which stays child 0
   bubble->SetLocalScale({0, 0, 0});
   bubble->SetActive(false);
 
@@ -244,10 +254,33 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   GameObject* badge = Rect(button, "Badge", {46, -46}, {54, 54});
   AddImage(badge, "UI/circle", Color::Hex(0x5BA8E6))->raycastTarget = false;
   AddImage(Rect(badge, "Hammer", {0, 0}, {40, 40}), "UI/hammer")->raycastTarget = false;
+
+  // Under the button, what its next level costs, before any bubble is opened.
+  GameObject* tag = Rect(button, "Tag", {0, -kButtonSize * 0.5f - 22}, {136, 44});
+  auto* priceTag = tag->AddComponent<PriceTag>();
+  priceTag->item = std::string(BuildTypeName(item.type));
+  priceTag->affordable = kBubbleGreen;
+  priceTag->dear = Color::Hex(0xA3ACBD);
+  priceTag->face = AddImage(tag, "", kBubbleGreen);
+  priceTag->face->raycastTarget = false;
+  AddImage(Rect(tag, "Coin", {-48, 0}, {34, 34}), "UI/coin")->raycastTarget = false;
+  priceTag->price = AddText(Rect(tag, "Text", {16, 1}, {96, 42}), "1500", 32, kWhite, true);
+  priceTag->price->raycastTarget = false;
   return button;
 }
 
-GameObject* UpgradeButtons(GameObject* buildOpen, const Ref<BuildManager>& manager) {
+// The interface that stands over the build view: the coin counter, the close button, the
+// title ribbon, the hint and the income block.
+void KeepClearOfTheInterface(SpreadButtons& spread, GameObject* menu) {
+  for (const char* path :
+       {"Coin", "BuildPanel/Close", "BuildPanel/Top/Ribbon", "BuildPanel/Hint", "BuildPanel/TimeReward"})
+    if (GameObject* element = menu->Find(path))
+      spread.keepClear.emplace_back(element);
+    else
+      Log::Error("restaurant: no \"" + std::string(path) + "\" for the upgrade buttons to keep clear of");
+}
+
+GameObject* UpgradeButtons(GameObject* buildOpen, GameObject* menu, const Ref<BuildManager>& manager) {
   GameObject* canvasObject = GameObject::Create("BuildUi", buildOpen);
   canvasObject->rect().sizeDelta = {0, 0};  // buttons are placed in the world, not by anchors
   canvasObject->SetLocalScale({kUiUnit, kUiUnit, kUiUnit});
@@ -257,6 +290,7 @@ GameObject* UpgradeButtons(GameObject* buildOpen, const Ref<BuildManager>& manag
   // placed where the camera now is, then turned to it.
   auto* spread = canvasObject->AddComponent<SpreadButtons>();
   spread->buttonUnits = kButtonSize;
+  KeepClearOfTheInterface(*spread, menu);
   for (const Item& item : kItems) {
     UpgradeButton(canvasObject, item, manager);
     spread->anchors.push_back(item.at + item.button);
@@ -391,7 +425,7 @@ Restaurant BuildRestaurant(GameObject* menu, GameObject* mainCamera) {
   GameObject* buildOpen = GameObject::Create("BuildOpen", holder);
   buildOpen->SetActive(false);
   BuildViewPan(mainCamera, buildOpen);  // first, so the camera is placed before the buttons follow it
-  GameObject* buttons = UpgradeButtons(buildOpen, Ref<BuildManager>(manager));
+  GameObject* buttons = UpgradeButtons(buildOpen, menu, Ref<BuildManager>(manager));
   LiftRoof(buildOpen);
 
   manager->upBuild = upBuild;

@@ -108,16 +108,17 @@ GameObject* EmojiArea(GameObject* panel) {
   return area;
 }
 
-// The triple-by-advert button with the base amount; the ad controllers spin "AdLoad"
-// while no advert is ready.
+// The triple-by-advert button: the video sign and the tripled amount it pays, "▶ 549";
+// the ad controllers spin "AdLoad" while no advert is ready.
 void RewardButton(GameObject* panel) {
   GameObject* reward = Rect(panel, "RewardBtn", {0, -200}, {620, 180});
   AddImage(reward, "UI/button_green", kWhite, ImageType::Sliced);
   OnPress(reward, true);
-  AddImage(Rect(reward, "Icon", {-230, 0}, {90, 90}), "UI/video")->raycastTarget = false;
-  AddImage(Rect(reward, "Coin", {-120, 0}, {80, 80}), "UI/coin")->raycastTarget = false;
-  Outlined(AddText(Rect(reward, "CoinText", {10, 0}, {180, 110}), "0", 68, kWhite, true), kGreenOutline);
-  Outlined(AddLabel(Rect(reward, "Text", {192, 0}, {228, 100}), "triple", 44, kWhite, true), kGreenOutline);
+  AddImage(Rect(reward, "Icon", {-170, 0}, {100, 100}), "UI/video")->raycastTarget = false;
+  AddImage(Rect(reward, "Coin", {-50, 0}, {80, 80}), "UI/coin")->raycastTarget = false;
+  Text* tripled = AddText(Rect(reward, "CoinText", {110, 0}, {220, 120}), "0", 76, kWhite, true);
+  Outlined(tripled, kGreenOutline)->alignment = TextAnchor::MiddleLeft;
+  Mirrored(reward);
   GameObject* spinner = Pinned(reward, "AdLoad", {1, 1}, {-12, -12}, {64, 64});
   AddImage(spinner, "UI/spinner")->raycastTarget = false;
   spinner->AddComponent<AdLoad>();
@@ -125,10 +126,16 @@ void RewardButton(GameObject* panel) {
 
 // Grows in slowly once the panel opens.
 void CollectButton(GameObject* panel) {
-  GameObject* collect = Rect(panel, "noThanks", {0, -430}, {420, 130});
+  // "Collect 183": the word, a coin and the amount drawn.
+  GameObject* collect = Rect(panel, "noThanks", {0, -430}, {480, 130});
   AddImage(collect, "UI/button_blue", kWhite, ImageType::Sliced);
   OnPress(collect, false);
-  Outlined(AddLabel(Fill(collect, "Text", 12), "collect", 50, kWhite, true));
+  Outlined(AddLabel(Rect(collect, "Text", {-80, 0}, {260, 110}), "collect", 50, kWhite, true))->alignment =
+      TextAnchor::MiddleRight;
+  AddImage(Rect(collect, "Coin", {90, 0}, {56, 56}), "UI/coin")->raycastTarget = false;
+  Outlined(AddText(Rect(collect, "Amount", {175, 0}, {110, 100}), "0", 52, kWhite, true))->alignment =
+      TextAnchor::MiddleLeft;
+  Mirrored(collect);
   collect->SetLocalScale({0, 0, 0});
 }
 

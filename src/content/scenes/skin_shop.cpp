@@ -3,6 +3,7 @@
 // "UI/skin_<n>" (same colours, same order).
 #include "content/scenes/skin_shop.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/screen_layout.h"
 #include "platform/ui/widgets.h"
 #include "skins/skin_controller.h"
 
@@ -195,6 +197,7 @@ constexpr Vec2 kListSize{940, 570};
 constexpr float kCellX = 300;
 constexpr float kCellY = 185;
 constexpr float kItemSize = 172;
+constexpr float kBodyWidth = 1000;
 
 GameObject* Child(GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
   if (GameObject* found = parent->FindChild(name)) return found;
@@ -242,12 +245,13 @@ void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinControl
 
   GameObject* lock = Fill(item, "Lock", 6);
   AddImage(lock, "UI/panel_dark", kLockShade, ImageType::Sliced);
+  FingerSized(lock)->most = {kCellX - 8, kCellY - 8};  // a press on it is answered
   Picture(Rect(lock, "Icon", {0, 0}, {84, 84}), "UI/lock");
 
   GameObject* unlock = Fill(item, "UnLock");
   AddImage(unlock, "", Color::Clear());  // takes the taps
   auto* toggle = unlock->AddComponent<Toggle>();
-  FingerSized(unlock)->most = {kCellX - 8, kCellY - 8};  // never onto the next item
+  FingerSized(unlock)->most = {kCellX - 8, kCellY - 8};  // never onto the next item (SkinGridFit)
   toggle->group = group;
   toggle->onValueChanged.AddListener([controller](bool isOn) {
     if (controller) controller->SelectStairSkin(isOn);
@@ -264,6 +268,48 @@ void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinControl
   bling->SetActive(false);
 }
 
+// Where a unit of the canvas is small on the screen (a tablet, a landscape window), three
+// rows of items cannot each keep a finger-wide area: the nine then stand in two rows, five
+// and four, a finger apart, and the list and the panel widen to hold them.
+class SkinGridFit : public Behaviour {
+ public:
+  void LateUpdate() override {
+    GameObject* body = gameObject();
+    const float unit = body->lossyScale().x;
+    if (!(unit > 0)) return;
+    const float dp = screen_layout::PixelsPerDp(Screen::width(), Screen::height());
+    const float finger = FingerTarget::kFingerDp * dp / unit + 8;  // with a gap
+    const bool twoRows = finger > kCellY;
+    const float pitch = twoRows ? std::max(finger, kItemSize + 20) : 0;
+    if (twoRows == twoRows_ && pitch == pitch_) return;
+    twoRows_ = twoRows, pitch_ = pitch;
+    const Vec2 list = twoRows ? Vec2{std::max(kListSize.x, 5 * pitch + 20), kListSize.y} : kListSize;
+    body->rect().sizeDelta.x = std::max(kBodyWidth, list.x + 60);
+    GameObject* view = body->FindChild("SkinScrollView");
+    GameObject* content = view ? view->FindChild("Content") : nullptr;
+    GameObject* page = content ? content->FindChild("Random") : nullptr;
+    if (!page) return;
+    for (GameObject* o : {view, content, page}) o->rect().sizeDelta = list;
+    for (int i = 0; i < page->childCount(); ++i) {
+      GameObject* item = page->GetChild(i);
+      const int col = i % 3, row = i / 3;
+      Vec2 at{static_cast<float>(col - 1) * kCellX, static_cast<float>(1 - row) * kCellY};
+      if (twoRows)
+        at = i < 5 ? Vec2{(static_cast<float>(i) - 2) * pitch, pitch / 2}
+                   : Vec2{(static_cast<float>(i - 5) - 1.5f) * pitch, -pitch / 2};
+      item->SetLocalPosition({at.x, at.y, 0});
+      const Vec2 most = twoRows ? Vec2{pitch - 8, pitch - 8} : Vec2{kCellX - 8, kCellY - 8};
+      for (const char* part : {"UnLock", "Lock"})
+        if (GameObject* o = item->FindChild(part))
+          if (auto* target = o->GetComponent<FingerTarget>()) target->most = most;
+    }
+  }
+
+ private:
+  bool twoRows_ = false;
+  float pitch_ = -1;
+};
+
 ScrollRect* SkinList(GameObject* body, const Ref<SkinController>& controller) {
   GameObject* view = Rect(body, "SkinScrollView", kListAt, kListSize);
   AddImage(view, "", Color::Clear());  // drags start anywhere in the list
@@ -278,6 +324,7 @@ ScrollRect* SkinList(GameObject* body, const Ref<SkinController>& controller) {
   GameObject* page = Rect(content, "Random", {0, 0}, kListSize);
   auto* group = page->AddComponent<ToggleGroup>();
   for (int i = 0; i < kSkinCount; ++i) Item(page, i, group, controller);
+  body->AddComponent<SkinGridFit>();
   return scroll;
 }
 
@@ -292,10 +339,12 @@ Button* UnlockButton(GameObject* buttons) {
       AddText(Rect(b, "Price", {38, -26}, {150, 60}), std::to_string(SkinController::kUnlockPrice), 46, kWhite, true);
   price->outlineColor = kOutline;
   // All won: the button is grey for another reason.
-  NotEnoughCoinsNote(b, {0, 104}, [] {
+  const auto poor = [] {
     const SkinController* shop = SkinController::instence.get();
     return shop && !shop->isAllUnlock;
-  });
+  };
+  GameObject* note = NotEnoughCoinsNote(b, {0, 104}, poor);
+  AnswerDenied(b, button, note, poor);
   return button;
 }
 
@@ -340,6 +389,29 @@ void CloseButton(GameObject* plane) {
     else
       Log::Error("shop: no interface controller to close the shop");
   });
+}
+
+// A locked skin is won by the random unlock: a press on one shakes it, says so under it
+// and the words stay there.
+void AnswerLockedSkins(GameObject* body) {
+  GameObject* note = Rect(body, "LockedNote", {0, 0}, {620, 76});
+  AddImage(note, "UI/panel_dark", Color(1, 1, 1, 0.92f), ImageType::Sliced)->raycastTarget = false;
+  AddLabel(Fill(note, "Text", 6), "locked_hint", 44, Color::Hex(0xFFE9B0), true);
+  note->AddComponent<KeepInWindow>();
+  note->SetActive(false);
+  Ref<GameObject> bodyRef = body, noteRef = note;
+  GameObject* page = body->Find("SkinScrollView/Content/Random");
+  for (int i = 0; page && i < page->childCount(); ++i) {
+    GameObject* lock = page->GetChild(i)->FindChild("Lock");
+    if (!lock) continue;
+    Ref<GameObject> item = page->GetChild(i);
+    AnswerDenied(lock, nullptr, note)->onDenied = [bodyRef, noteRef, item] {
+      if (!bodyRef || !noteRef || !item) return;
+      const Vec3 at = bodyRef->InverseTransformPoint(item->position());
+      const float half = (bodyRef->rectSize().x - noteRef->rectSize().x) / 2;
+      noteRef->SetLocalPosition({std::clamp(at.x, -half, half), at.y - kItemSize / 2 - 30, 0});
+    };
+  }
 }
 
 void Mask(GameObject* body) {
@@ -391,6 +463,7 @@ SkinController* BuildSkinShop(GameObject* shop, GameObject* skinPlane) {
   controller->_planeUnLockBtn = UnlockButton(buttons);
   AdButton(buttons);
   CloseButton(plane);
+  AnswerLockedSkins(body);
   Mask(body);
 
   controller->skinPlane = skinPlane;

@@ -131,7 +131,8 @@ void Compose(Track& t) {
   Drums(t);
 }
 
-constexpr float kPeak = 0.7f;
+// Well under the effects: a button's click stands 6 dB above the music's loudest bars.
+constexpr float kPeak = 0.35f;
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// The short effects. Levels are set by peak so the set sounds even: UI ticks quieter,
-// rewards fuller.
+// The short effects. Levels are set by peak so the set sounds even, rewards fuller; the
+// button tick, short as it is, goes as high as the rest to stand out over the music.
 #include <cmath>
 
 #include "content/sounds/sound_recipes.h"
@@ -73,7 +73,8 @@ std::vector<float> Point() {
              .glideTime = 0.05,
              .env = {.attack = 0.0015, .decay = 0.016, .release = 0.012}},
             {{1.0, 1.0f}, {2.0, 0.15f}});
-  t.ScaleToPeak(0.45f);
+  // A short tick carries little energy for its peak: this high, it is heard over the music.
+  t.ScaleToPeak(0.8f);
   return t.Take();
 }
 
@@ -176,6 +177,24 @@ std::vector<float> Warn() {
     }
   }
   t.ScaleToPeak(0.42f);  // a sustained buzz sounds much louder than its peak says
+  return t.Take();
+}
+
+std::vector<float> Denied() {
+  Track t(0.2);
+  // A soft, dull "bonk-bonk" falling a fourth: a press that cannot act, not a mistake, so
+  // short and rounder than the buzz of a wrong ingredient.
+  const double pitches[2] = {MidiHz(62), MidiHz(57)};  // D4, A3
+  for (int i = 0; i < 2; ++i)
+    t.AddNote({.start = 0.085 * i,
+               .length = 0.1,
+               .freq = pitches[i],
+               .glideTo = pitches[i] * 0.94,
+               .glideTime = 0.08,
+               .level = i == 0 ? 0.8f : 1.0f,
+               .env = {.attack = 0.003, .decay = 0.05, .release = 0.03}},
+              {{1.0, 1.0f}, {2.0, 0.25f, 0.03}, {3.0, 1.0f / 9}});
+  t.ScaleToPeak(0.5f);
   return t.Take();
 }
 

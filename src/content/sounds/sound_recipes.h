@@ -19,6 +19,7 @@ std::vector<float> Fold();
 std::vector<float> Cut();
 std::vector<float> Warn();
 std::vector<float> Destroy();
+std::vector<float> Denied();
 std::vector<float> Music();
 // The music a part at a time: samples [first, first + count) of Music(), the very same
 // values (the first call goes over the whole piece once, a part at a time, for its level).

@@ -33,6 +33,7 @@ constexpr Recipe kRecipes[] = {
     {"cutFood", &synth::Cut, 0.42},
     {"warnClip", &synth::Warn, 0.42},
     {"destroyClip", &synth::Destroy, 0.5},
+    {"deniedClip", &synth::Denied, 0.2},
     {"bgm", &synth::Music, 19.2},
 };
 

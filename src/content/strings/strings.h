@@ -13,11 +13,13 @@ struct StringRow {
   std::string_view chinese;
   std::string_view arabic;
   std::string_view english;
+  std::string_view traditional;  // the Chinese text in Traditional characters (Taiwan, Hong Kong, Macao)
 };
 
 std::span<const StringRow> StringTable();
 
-// Adds the tables under the language names the game sets ("Chinese", "Arabic", "English").
+// Adds the tables under the language names the game sets ("Chinese", "Arabic", "English"),
+// and the Traditional Chinese texts under Localization::kTraditionalChinese.
 void RegisterStrings(Localization& localization);
 
 }  // namespace content

@@ -1,7 +1,7 @@
 // "dish": one saucer on the plate. It takes an ingredient through its trigger and shows the
 // ingredient it asks for on a small label above it.
-//   child 0  the label (world-space canvas): 0 icon, "Currect", "Wrong" (a tap on the
-//            wrong mark removes the ingredient again)
+//   child 0  the label (world-space canvas): 0 icon, "Currect", "Wrong" (the removal
+//            button: its press covers the dish, its cross sits at the label's corner)
 //   child 1  "blow", the burst for a right placement
 //   child 2  "Puff", the burst for a removal
 // The saucer's well is at the dish's origin, so an ingredient put there rests on it; its
@@ -50,6 +50,11 @@ food::MeshPtr Saucer() {
   });
 }
 
+struct PressArea {
+  Vec2 centre, size;
+};
+constexpr PressArea kWrongPress{{0, -48}, {130, 100}};
+
 void Label(GameObject& dish, PartOneBasket& basket) {
   GameObject* label = Node(&dish, "Label", {0, 0.2f, 0.02f}, {58, 0, 0});
   label->rect().sizeDelta = {100, 100};
@@ -63,8 +68,14 @@ void Label(GameObject& dish, PartOneBasket& basket) {
   GameObject* right = Rect(label, "Currect", {34, -34}, {46, 46});
   AddImage(right, "UI/check")->raycastTarget = false;
   right->SetActive(false);
-  GameObject* wrong = Rect(label, "Wrong", {34, -34}, {50, 50});
-  AddImage(wrong, "UI/cross");
+  // The cross takes its press over the whole dish below the label (the label sits above
+  // its dish on the screen): a tap on the wrong ingredient takes it off. Only as high as
+  // the rows of dishes are apart, so a dish's press never lies over its neighbour's.
+  GameObject* wrong = Rect(label, "Wrong", kWrongPress.centre, kWrongPress.size);
+  AddImage(wrong, "UI/circle", Color(1, 1, 1, 0));
+  GameObject* badge = Rect(wrong, "Badge", Vec2{34, -34} - kWrongPress.centre, {58, 58});
+  AddImage(badge, "UI/circle", kWhite)->raycastTarget = false;
+  AddImage(Rect(badge, "Cross", {0, 0}, {44, 44}), "UI/cross")->raycastTarget = false;
   Ref<PartOneBasket> owner = &basket;
   wrong->AddComponent<Button>()->onClick.AddListener([owner] {
     if (owner) owner->FoodDestroy();

@@ -124,6 +124,11 @@ void AdNetworks::PreUpdate() {
 }
 
 void AdNetworks::DrainMainLoop() {
+  {
+    // Most frames have nothing to run; an empty deque still allocates, so none is made.
+    std::lock_guard lock(mainMutex_);
+    if (mainQueue_.empty()) return;
+  }
   std::deque<Callback> batch;
   {
     std::lock_guard lock(mainMutex_);

@@ -103,8 +103,13 @@ AdOverlay* AdOverlay::Open(const AdOverlayOptions& options, AdOverlayEvents even
   Say(AddLabel(RectChild(root, "Title", {0.5f, 0.5f}, {0, 320}, {900, 160}), "", 110, Color::White()), kTitle);
   overlay->countdown_ =
       AddLabel(RectChild(root, "Countdown", {0.5f, 0.5f}, {0, 60}, {800, 220}), "", 150, Color::Hex(0xFFC94A));
-  // A finger wide (48 dp) in every window shape at this canvas's scale.
-  GameObject* close = RectChild(root, "Close", {1, 1}, {-120, -120}, {172, 172});
+  // A finger wide (48 dp) in every window shape at this canvas's scale, and below the top
+  // a tall phone keeps for its status bar (the canvas covers the whole screen).
+  Engine& engine = Engine::Current();
+  const float w = static_cast<float>(engine.screenWidth()), h = static_cast<float>(engine.screenHeight());
+  const float scale = std::sqrt((w / 1080) * (h / 1920));  // the scaler's, halfway between width and height
+  const float inset = (h - SafeArea::Of(engine).top()) / std::max(scale, 1e-3f);
+  GameObject* close = RectChild(root, "Close", {1, 1}, {-120, -120 - inset}, {172, 172});
   AddButton(close, Color(1, 1, 1, 0.92f), "X", 80, Color::Black(), [self] {
     if (AdOverlay* o = self.get()) o->Close();
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -113,9 +114,17 @@ void EventSystem::UpdateCanvases(Engine& engine) {
     const float maxAspect = scaler ? (wide ? scaler->wideMaxAspect : scaler->maxAspect) : 0.0f;
     if (maxAspect > 0) size.x = std::min(size.x, size.y * maxAspect);
     GameObject* o = c->gameObject();
-    RectLayout& r = o->rect();
-    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = size;
+    // Laid out as it stands most frames: then the rect is left alone (asking for it
+    // counts as a change).
+    const RectLayout* now = o->rectOrNull();
+    const Vec2 centre{0.5f, 0.5f};
+    const auto same = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!now || !same(now->anchorMin, centre) || !same(now->anchorMax, centre) || !same(now->pivot, centre) ||
+        !same(now->sizeDelta, size)) {
+      RectLayout& r = o->rect();
+      r.anchorMin = r.anchorMax = r.pivot = centre;
+      r.sizeDelta = size;
+    }
     o->SetLocalScale({scale, scale, scale});
     o->SetRotation(Quat::Identity());
     o->SetPosition({area.x + w * 0.5f, area.y + h * 0.5f, 0});
@@ -338,7 +347,7 @@ void Send(GameObject* o, Handler h, const char* what, F fn) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Answers(*b, h)) targets.emplace_back(b);
   Engine& engine = Engine::Current();
   for (auto& t : targets)
-    if (Behaviour* b = t.get(); b && Answers(*b, h)) engine.SafeCall(b, what, [&] { fn(*b); });
+    if (Behaviour* b = t.get(); b && Answers(*b, h)) engine.Guarded(b, what, [&] { fn(*b); });
 }
 
 }  // namespace

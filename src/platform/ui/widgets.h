@@ -5,35 +5,13 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/event.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 
 namespace bistrova {
-
-// A list of listeners. Each runs guarded: one that throws is logged and the rest still run.
-template <class... Args>
-class UIEvent {
- public:
-  using Listener = std::function<void(Args...)>;
-  using ListenerId = size_t;
-  // The id is for RemoveListener, for a listener that goes before the event does.
-  ListenerId AddListener(Listener fn) {
-    listeners_.push_back({++lastId_, std::move(fn)});
-    return lastId_;
-  }
-  void RemoveListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-  }
-  void RemoveAllListeners() { listeners_.clear(); }
-  size_t listenerCount() const { return listeners_.size(); }
-  void Invoke(Args... args) const;
-
- private:
-  std::vector<std::pair<ListenerId, Listener>> listeners_;
-  ListenerId lastId_ = 0;
-};
 
 // Base of the pressable widgets: the interactable flag and its look on the target graphic.
 class Selectable : public Behaviour {
@@ -169,19 +147,5 @@ class ScrollRect : public Behaviour {
 // Clips the pointer to this rect for everything under it (the renderer may clip drawing
 // to it as well).
 class RectMask2D : public Component {};
-
-// ---------------------------------------------------------------- inline
-
-void InvokeGuarded(const char* what, const std::function<void()>& fn);
-
-template <class... Args>
-void UIEvent<Args...>::Invoke(Args... args) const {
-  // A listener may add or clear listeners; run the ones present now.
-  std::vector<std::pair<ListenerId, Listener>> copy = listeners_;
-  for (const auto& entry : copy) {
-    const Listener& fn = entry.second;
-    if (fn) InvokeGuarded("listener", [&] { fn(args...); });
-  }
-}
 
 }  // namespace bistrova

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "upgrades/offline_time.h"
-#include "build_support.h"
+#include "upgrades_support.h"
 #include "platform/animator.h"
 #include "platform/particles.h"
 #include "platform/render.h"
