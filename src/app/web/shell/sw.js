@@ -6,10 +6,10 @@
 'use strict';
 const BUILD = '@BUILD@';
 const CACHE = 'bistrova-' + BUILD;
-// The icons are not kept: the game plays without them, and they would only add to a first
-// visit's download.
+// The page's own icon is kept (the page asks for it); the large ones are not: the game plays
+// without them, and they would only add to a first visit's download.
 const FILES = ['index.html', 'bistrova.js', 'bistrova.wasm', 'bistrova.data', 'bistrova.worker.js',
-               'manifest.webmanifest'];
+               'manifest.webmanifest', 'icon-192.png'];
 
 self.addEventListener('install', (event) => {
   // A first copy may come from the HTTP cache once the server has confirmed it ('no-cache');
