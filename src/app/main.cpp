@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     session.Step(recorder ? recorder->Frame(dt) : dt);
   });
   driver.Finish();
+  if (player) player->Detach();
   if (recorder) {
     // The window keeps its size and place in the preferences after the quit step; the
     // replay writes the same.

@@ -149,7 +149,8 @@ std::optional<std::string> BaseUtils::ReadSaveBytes() {
   // The director reads again what the boot scene fell back to, the newest aside by then:
   // that is said once.
   if (!read.newestProblem.empty()) {
-    const bool again = read.bytes && ReportedBefore("generation\0" + read.source.string() + '\0' + *read.bytes);
+    const bool again =
+        read.bytes && ReportedBefore(std::string("generation") + '\0' + read.source.string() + '\0' + *read.bytes);
     if (!again || read.newestMovedTo || !read.bytes) ReportGeneration(path, read);
   }
   return read.bytes;

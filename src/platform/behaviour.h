@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -78,12 +79,43 @@ class Behaviour : public Component {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
+  // Frame callbacks a class overrides: the engine does not call the empty ones.
+  enum Phase : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+
  private:
   friend class Engine;
+  template <class T>
+  friend void NoteClass(T* b);
+  uint8_t phases_ = kAllPhases;
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;
   bool startPending_ = false;
 };
+
+namespace phase_detail {
+// Whether &T::F is still Behaviour's own (not overridden on the way down to T); an override
+// that cannot be named from here (a private one) counts as overridden.
+#define BISTROVA_INHERITS(F)               \
+  template <class T, class = void>         \
+  struct Inherits##F : std::false_type {}; \
+  template <class T>                       \
+  struct Inherits##F<T, std::enable_if_t<std::is_same_v<decltype(&T::F), void (Behaviour::*)()>>> : std::true_type {};
+BISTROVA_INHERITS(FixedUpdate)
+BISTROVA_INHERITS(Update)
+BISTROVA_INHERITS(LateUpdate)
+#undef BISTROVA_INHERITS
+}  // namespace phase_detail
+
+template <class T>
+void NoteClass(T* b) {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    uint8_t phases = 0;
+    if (!phase_detail::InheritsFixedUpdate<T>::value) phases |= Behaviour::kFixedUpdate;
+    if (!phase_detail::InheritsUpdate<T>::value) phases |= Behaviour::kUpdate;
+    if (!phase_detail::InheritsLateUpdate<T>::value) phases |= Behaviour::kLateUpdate;
+    static_cast<Behaviour*>(b)->phases_ = phases;
+  }
+}
 
 }  // namespace bistrova

@@ -100,7 +100,7 @@ void Engine::Step(float dt) {
     inFixedStep_ = true;
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (!updating_[i]) continue;
+      if (!(updating_[i] & Behaviour::kFixedUpdate)) continue;
       Behaviour* b = behaviours_[i];
       Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
@@ -112,7 +112,7 @@ void Engine::Step(float dt) {
   {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (!updating_[i]) continue;
+      if (!(updating_[i] & Behaviour::kUpdate)) continue;
       Behaviour* b = behaviours_[i];
       Guarded(b, "Update", [b] { b->Update(); });
     }
@@ -123,7 +123,7 @@ void Engine::Step(float dt) {
   {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (!updating_[i]) continue;
+      if (!(updating_[i] & Behaviour::kLateUpdate)) continue;
       Behaviour* b = behaviours_[i];
       Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
@@ -235,7 +235,8 @@ void Engine::OnEnabledChanged(Component* c) {
 
 void Engine::Mirror(const Behaviour* b) {
   const size_t slot = b->behaviourSlot_;
-  if (slot < behaviours_.size() && behaviours_[slot] == b) updating_[slot] = b->enableNotified_ && b->started_ ? 1 : 0;
+  if (slot < behaviours_.size() && behaviours_[slot] == b)
+    updating_[slot] = b->enableNotified_ && b->started_ ? b->phases_ : 0;
 }
 
 void Engine::SyncBehaviour(Behaviour* b) {

@@ -246,8 +246,9 @@ class Engine {
 
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
-  // Beside behaviours_: 1 where the behaviour is enabled and started, so the update loops
-  // skip the rest without touching them.
+  // Beside behaviours_: the frame callbacks to make (Behaviour::Phase bits) where the
+  // behaviour is enabled and started, 0 elsewhere, so the update loops skip the rest
+  // without touching them.
   std::vector<uint8_t> updating_;
   bool needsCompact_ = false;
   int buildDepth_ = 0;

@@ -38,6 +38,10 @@ class MissingReferenceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What AddComponent tells a new component of its own class; behaviours learn which
+// frame callbacks their class overrides (platform/behaviour.h).
+inline void NoteClass(const void* /*component*/) {}
+
 class Object {
  public:
   Object();
@@ -175,6 +179,7 @@ class GameObject final : public Object {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     raw->class_ = &ComponentClass::Of<T>();
+    NoteClass(raw);  // found by argument lookup: behaviour.h has the one for behaviours
     AttachComponent(std::move(c));
     return raw;
   }

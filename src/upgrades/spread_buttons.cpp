@@ -47,31 +47,47 @@ std::vector<Vec2> SpreadButtons::Apart(const std::vector<Vec2>& wanted, const st
 
 namespace {
 
-// The screen rectangle of a screen-space interface element.
+// The screen rectangle of a screen-space interface element (its corners, whatever its
+// pivot and scale).
 bool ScreenRectOf(const GameObject& element, PixelRect& out) {
-  if (!element.isRect()) return false;
-  const Vec2 size = element.rectSize();
-  const Vec3 scale = element.lossyScale();
-  const Vec3 p = element.position();
-  const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
-  if (!(w > 0 && h > 0)) return false;
-  out = {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
+  const RectLayout* layout = element.rectOrNull();
+  if (!layout) return false;
+  const Vec2 size = element.rectSize(), pivot = layout->pivot;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 corner{(static_cast<float>(i & 1) - pivot.x) * size.x, (static_cast<float>(i >> 1) - pivot.y) * size.y,
+                      0};
+    const Vec3 p = element.TransformPoint(corner);
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  if (!(x1 > x0 && y1 > y0)) return false;
+  out = {x0, y0, x1 - x0, y1 - y0};
   return true;
 }
 
-// A box moved the least way out of every rectangle it overlaps (with a margin), in turn.
-Vec2 PushedClear(Vec2 centre, Vec2 size, const std::vector<PixelRect>& fixed, float margin) {
+// A box moved the least way out of every rectangle it overlaps (with a margin), in turn;
+// a way that keeps it inside `within` first, when one is given.
+Vec2 PushedClear(Vec2 centre, Vec2 size, const std::vector<PixelRect>& fixed, float margin,
+                 const PixelRect* within = nullptr) {
+  const auto inside = [&](Vec2 c) {
+    return !within || (c.x - size.x * 0.5f >= within->x && c.x + size.x * 0.5f <= within->right() &&
+                       c.y - size.y * 0.5f >= within->y && c.y + size.y * 0.5f <= within->top());
+  };
   for (int round = 0; round < 3; ++round)
     for (const PixelRect& r : fixed) {
       const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
       const float spanX = (size.x + r.width) * 0.5f + margin, spanY = (size.y + r.height) * 0.5f + margin;
       const float dx = centre.x - cx, dy = centre.y - cy;
       if (std::fabs(dx) >= spanX || std::fabs(dy) >= spanY) continue;
-      const float outX = spanX - std::fabs(dx), outY = spanY - std::fabs(dy);
-      if (outX < outY)
-        centre.x += dx < 0 ? -outX : outX;
-      else
-        centre.y += dy < 0 ? -outY : outY;
+      const Vec2 ways[4] = {
+          {cx - spanX, centre.y}, {cx + spanX, centre.y}, {centre.x, cy - spanY}, {centre.x, cy + spanY}};
+      const Vec2* best = nullptr;
+      float bestCost = 1e30f;
+      for (const Vec2& way : ways) {
+        const float cost = (way - centre).Length() + (inside(way) ? 0.0f : 1e20f);
+        if (cost < bestCost) bestCost = cost, best = &way;
+      }
+      centre = *best;
     }
   return centre;
 }
@@ -152,22 +168,30 @@ void SpreadButtons::LateUpdate() {
   };
   // The fixed interface over the view, and the room it leaves.
   std::vector<PixelRect> fixed;
-  for (const Ref<GameObject>& element : keepClear)
-    if (PixelRect r; element && element->activeInHierarchy() && ScreenRectOf(*element, r)) fixed.push_back(r);
+  for (const Ref<GameObject>& element : keepClear) {
+    if (!element || !element->activeInHierarchy()) continue;
+    if (PixelRect r; ScreenRectOf(*element, r)) fixed.push_back(r);
+    // A small button takes its press over a larger clear area of its own.
+    if (const GameObject* hit = element->FindChild("HitArea"))
+      if (PixelRect r; hit->activeInHierarchy() && ScreenRectOf(*hit, r)) fixed.push_back(r);
+  }
   const PixelRect safe = SafeArea::Of(engine);
   const float margin = gapDp * dp;
+  const auto inView = [&](size_t i) {
+    return wanted[i].x >= safe.x && wanted[i].x <= safe.right() && wanted[i].y >= safe.y && wanted[i].y <= safe.top();
+  };
   const auto keepClearOf = [&](std::vector<Vec2>& at) {
     for (size_t i = 0; i < at.size(); ++i) {
       Vec2 c = at[i] + lift[i];
-      c = PushedClear(c, box[i], fixed, margin);
+      c = PushedClear(c, box[i], fixed, margin, inView(i) ? &safe : nullptr);
       // A button whose item is in view stays wholly in view; the others come in as the
       // view is dragged their way.
-      if (wanted[i].x >= safe.x && wanted[i].x <= safe.right() && wanted[i].y >= safe.y && wanted[i].y <= safe.top()) {
+      if (inView(i)) {
         c.x = std::clamp(c.x, safe.x + box[i].x * 0.5f + margin,
                          std::max(safe.x + box[i].x * 0.5f + margin, safe.right() - box[i].x * 0.5f - margin));
         c.y = std::clamp(c.y, safe.y + box[i].y * 0.5f + margin,
                          std::max(safe.y + box[i].y * 0.5f + margin, safe.top() - box[i].y * 0.5f - margin));
-        c = PushedClear(c, box[i], fixed, margin);
+        c = PushedClear(c, box[i], fixed, margin, &safe);
       }
       at[i] = c - lift[i];
     }
@@ -205,6 +229,7 @@ void SpreadButtons::LateUpdate() {
   measure(at);
   const std::vector<Vec2> kept = at;
   at = apart(&kept);
+  measure(at);  // each button sized where it stands
   const double now = engine.time();
   for (size_t i = 0; i < buttons.size(); ++i) {
     const size_t child = static_cast<size_t>(index[i]);

@@ -15,7 +15,7 @@ class Camera;
 // On a world-space canvas; its children are the buttons, each standing for a world point.
 class SpreadButtons : public Behaviour {
  public:
-  float sizeDp = 52;        // the least side on the screen: a finger (48 dp) and a little
+  float sizeDp = 54;        // the least side on the screen: a finger (48 dp) and a little
   float gapDp = 6;          // the least space between two buttons
   float buttonUnits = 130;  // a button's size on the canvas
   // The world point each child stands for, in child order.

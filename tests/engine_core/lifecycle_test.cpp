@@ -57,6 +57,36 @@ TEST_F(LifecycleTest, FirstFrameRunsStartThenFixedUpdateUpdateLateUpdate) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
 }
 
+// The frame callbacks reach every class that overrides them, however it does: directly,
+// through a base that does, or privately.
+struct OnlyLate : Behaviour {
+  std::vector<std::string>* log = nullptr;
+  void LateUpdate() override { log->push_back("late"); }
+};
+struct Fixed : Behaviour {
+  std::vector<std::string>* log = nullptr;
+  void FixedUpdate() override { log->push_back("fixed"); }
+};
+struct FixedBelow : Fixed {};  // inherits its base's override
+class Private : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ private:
+  void Update() override { log->push_back("private update"); }
+};
+
+TEST(FrameCallbacks, ReachEveryOverrideAndOnlyThose) {
+  Engine engine;
+  std::vector<std::string> log;
+  GameObject* o = GameObject::Create("o");
+  o->AddComponent<OnlyLate>()->log = &log;
+  o->AddComponent<FixedBelow>()->log = &log;
+  o->AddComponent<Private>()->log = &log;
+  engine.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"fixed", "private update", "late"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivatedAndDisabledBehaviourStillAwakes) {
   GameObject* parent = GameObject::Create("parent");
   parent->SetActive(false);

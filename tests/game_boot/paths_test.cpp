@@ -135,5 +135,31 @@ TEST_F(BootTest, TheFolderItselfIsLockedSoALockFileTakenAwayLetsNoSecondCopyIn) 
   EXPECT_TRUE(first.Running());
 }
 
+// A lock file nobody can open (another user's, mode 000): the folder's own lock stands in.
+// Both copies run as a user of their own, for whom the file is closed.
+TEST_F(BootTest, ALockFileOfAnotherUserStillKeepsASecondCopyOut) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root and setpriv to play two users";
+  const fs::path root = data().parent_path();
+  fs::create_directories(data());
+  fs::permissions(root, fs::perms::all);
+  fs::permissions(data(), fs::perms::all);
+  const fs::path lock = data() / "bistrova.lock";
+  std::ofstream(lock).close();
+  ASSERT_EQ(::chown(lock.c_str(), 12345, 12345), 0);
+  fs::permissions(lock, fs::perms::none);
+  auto asNobody = [&](std::vector<std::string> more) {
+    std::vector<std::string> args{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                  BISTROVA_BINARY,    "--headless",    "--data-dir",    data().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  GameProcess first(asNobody({"--autoplay", "30"}), root / "first.err");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(saveFile()); })) << first.Stderr();
+  GameProcess second(asNobody({"--seconds", "5"}), root / "second.err");
+  EXPECT_EQ(second.Wait(20s), 4) << second.Stderr();
+  EXPECT_EQ(second.StderrLines("in use").size(), 1u) << second.Stderr();
+  EXPECT_TRUE(first.Running());
+}
+
 }  // namespace
 }  // namespace bistrova::testing_support

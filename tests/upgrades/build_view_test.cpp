@@ -81,7 +81,8 @@ TEST_P(BuildViewShapes, ButtonsAndTheirBubblesKeepClearOfTheFixedInterface) {
   session().RunFor(1.0f);
   std::vector<PixelRect> fixed;
   GameObject* menu = GameObject::FindByName("MenuUI");
-  for (const char* path : {"Coin", "BuildPanel/Close", "BuildPanel/Top/Ribbon", "BuildPanel/Hint", "BuildPanel/TimeReward"})
+  for (const char* path :
+       {"Coin", "BuildPanel/Close", "BuildPanel/Top/Ribbon", "BuildPanel/Hint", "BuildPanel/TimeReward"})
     fixed.push_back(InterfaceRect(*menu->Find(path)));
   const PixelRect safe = SafeArea::Of(engine());
   for (int i = 0; i < manager().buildUi->childCount(); ++i) {
@@ -92,8 +93,7 @@ TEST_P(BuildViewShapes, ButtonsAndTheirBubblesKeepClearOfTheFixedInterface) {
     TapOn(button);
     session().RunFor(0.6f);
     for (GameObject* part : {button, button->GetChild(0)})
-      for (const PixelRect& r : fixed)
-        EXPECT_FALSE(Overlap(WorldRect(*part), r)) << button->name << "/" << part->name;
+      for (const PixelRect& r : fixed) EXPECT_FALSE(Overlap(WorldRect(*part), r)) << button->name << "/" << part->name;
     EXPECT_LE(WorldRect(*button->GetChild(0)).top(), safe.top() + 1) << button->name << "'s bubble leaves the top";
   }
 }

@@ -52,7 +52,31 @@ std::optional<size_t> SectionLength(std::string_view bytes, size_t& at, std::str
   return n;
 }
 
+std::optional<std::string> Usable(const fs::path& path, const files::GenerationCheck& check, std::string* why) {
+  files::GenerationRead read = files::ReadGeneration(path, check);
+  if (!read.bytes && why) *why = read.newestProblem;
+  return std::move(read.bytes);
+}
+
 }  // namespace
+
+std::optional<std::string> SaveBytes(const fs::path& dataDir, std::string* why) {
+  return Usable(
+      SavePath(dataDir),
+      [](std::string_view bytes) {
+        GameData data;
+        const save_format::ReadResult r = save_format::Read(bytes, data);
+        return r.ok ? std::string() : r.error;
+      },
+      why);
+}
+
+std::optional<std::string> PrefsBytes(const fs::path& dataDir, std::string* why) {
+  return Usable(
+      PrefsPath(dataDir),
+      [](std::string_view bytes) { return Prefs::Parse(bytes) ? std::string() : std::string("not a preference file"); },
+      why);
+}
 
 std::string Build(std::string_view save, std::string_view prefs) {
   std::string out(kMagic);
@@ -68,7 +92,7 @@ std::string Build(std::string_view save, std::string_view prefs) {
 
 std::optional<std::string> Export(const fs::path& dataDir, std::string* why) {
   std::string whyNot;
-  const std::optional<std::string> save = files::ReadFile(SavePath(dataDir), &whyNot);
+  const std::optional<std::string> save = SaveBytes(dataDir, &whyNot);
   if (!save) {
     *why = whyNot.empty() ? "there is no saved game in " + dataDir.string() + " to export"
                           : "the save file cannot be read: " + whyNot;
@@ -83,7 +107,7 @@ std::optional<std::string> Export(const fs::path& dataDir, std::string* why) {
   }
   Prefs::Map prefs;
   whyNot.clear();
-  if (const std::optional<std::string> bytes = files::ReadFile(PrefsPath(dataDir), &whyNot)) {
+  if (const std::optional<std::string> bytes = PrefsBytes(dataDir, &whyNot)) {
     std::optional<Prefs::Map> map = Prefs::Parse(*bytes);
     if (!map) {
       *why = "the preference file in " + dataDir.string() + " cannot be read; nothing is exported";

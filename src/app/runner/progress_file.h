@@ -37,6 +37,12 @@ struct Checked {
   std::string why;  // one line, English, for the log and the command line
 };
 
+// The bytes of the save file or the preference file as the game will read them: the newest
+// usable generation (an unusable newest one is moved aside, as the game would); nullopt
+// when there is none, with *why set when one was there but could not be used.
+std::optional<std::string> SaveBytes(const std::filesystem::path& dataDir, std::string* why = nullptr);
+std::optional<std::string> PrefsBytes(const std::filesystem::path& dataDir, std::string* why = nullptr);
+
 // The file's bytes for a data folder's save and preferences (nullopt and *why when the
 // folder has no save to export).
 std::optional<std::string> Export(const std::filesystem::path& dataDir, std::string* why);

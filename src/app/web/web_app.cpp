@@ -15,7 +15,11 @@
 #include "app/web/web_audio.h"
 #include "app/web/web_frame_bench.h"
 #include "app/web/web_input.h"
+<<<<<<< HEAD
 #include "app/web/web_page.h"
+=======
+#include "app/web/web_replay.h"
+>>>>>>> main
 #include "app/web/web_storage.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_api.h"
@@ -97,8 +101,8 @@ class WebGame {
  public:
   WebGame(const Options& options, bool frameBench)
       : options_(options),
-        session_(SessionOptionsFrom(options)),
-        bot_(MakeAutoplay(options, session_.options().seed)),
+        session_(RunSession(options)),
+        bot_(Replaying() ? nullptr : MakeAutoplay(options, session_.options().seed)),
         pacer_(Application::targetFrameRate()) {
     if (frameBench) bench_ = std::make_unique<FrameBench>();
   }
@@ -150,6 +154,7 @@ bool WebGame::Open() {
   screen_ = std::move(g_screen);
   renderer_ = screen_->renderer.get();
   input_.Listen(engine().GetModule<Input>());
+  AttachRun(engine());
   UpdateSizes();
   if (AudioModule* audio = engine().GetModule<AudioModule>()) {
     auto output = WebAudioOutput::Open();
@@ -194,7 +199,7 @@ void WebGame::Frame() {
       // Measured frames step as the desktop benchmark's do, whatever the browser's pace.
       if (measuring) dt = 1.0f / 60;
       if (bot_) bot_->Tick(engine());
-      session_.Step(dt);
+      if (!StepRun(session_, dt)) session_.Step(dt);
       if (audio_) audio_->Idle(dt);
       gameTime_ += dt;
       if (options_.seconds && gameTime_ >= *options_.seconds - 1e-6) session_.Quit();
@@ -291,6 +296,7 @@ void WebGame::Finish() {
   if (bot_ && !bot_->done() && !bot_->stuck() && options_.autoplay)
     Log::Info("autoplay: stopped after " + std::to_string(bot_->orders().size()) + " of " +
               std::to_string(*options_.autoplay) + " orders");
+  FinishRun();
   FlushPersistent();
   Log::Info("web: the game has quit");
 }

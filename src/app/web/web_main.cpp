@@ -13,6 +13,7 @@
 #include "app/runner/command_line.h"
 #include "app/runner/headless.h"
 #include "app/web/web_app.h"
+#include "app/web/web_replay.h"
 #include "app/web/web_storage.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     Log::Error("bistrova: --bench takes \"frames\", not \"" + bench + "\"");
     return 2;
   }
+  if (!web::TakeReplayOptions(args)) return 2;
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     Log::Error("bistrova: " + parsed.error);
@@ -88,7 +90,11 @@ int main(int argc, char** argv) {
   EM_ASM(if (Module.bistrovaTimes) Module.bistrovaTimes.main = performance.now(););
   // Every file the game keeps lives under the data folder, which IndexedDB mirrors. Its read
   // runs in the browser while the screen and renderer are made here.
-  web::MountPersistent(files::ResolveDataDir(options.dataDir), [isBench] { web::StartWebGame(options, isBench); });
+  web::MountPersistent(files::ResolveDataDir(options.dataDir), [isBench] {
+    web::PrepareRun(options, [isBench](bool ok) {
+      if (ok) web::StartWebGame(options, isBench);
+    });
+  });
   // Without a screen the page keeps running to show the player why (PrepareScreen told it):
   // main() ends normally, as a failed exit would stop the page's runtime under its notice.
   if (!web::PrepareScreen(options)) Log::Warning("bistrova: the game does not start on this page");

@@ -273,7 +273,7 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
 // title ribbon, the hint and the income block.
 void KeepClearOfTheInterface(SpreadButtons& spread, GameObject* menu) {
   for (const char* path :
-       {"Coin", "BuildPanel/Close", "BuildPanel/Top/Ribbon", "BuildPanel/Hint", "BuildPanel/TimeReward"})
+       {"Coin", "Coin/AdBtn", "BuildPanel/Close", "BuildPanel/Top/Ribbon", "BuildPanel/Hint", "BuildPanel/TimeReward"})
     if (GameObject* element = menu->Find(path))
       spread.keepClear.emplace_back(element);
     else

@@ -22,7 +22,8 @@ bool PutStartFile(const std::filesystem::path& path, const std::optional<std::st
     if (ec && error) *error = "cannot remove " + path.string() + ": " + ec.message();
     return !ec;
   }
-  if (!files::EnsureDir(path.parent_path()) || !files::WriteFileAtomic(path, *bytes)) {
+  // As the game writes them, so the digest beside each vouches for it.
+  if (!files::EnsureDir(path.parent_path()) || !files::WriteGeneration(path, *bytes)) {
     if (error) *error = "cannot write " + path.string();
     return false;
   }
@@ -36,12 +37,16 @@ Player::Player(Replay replay)
 
 void Player::LetGo() { WallClock::ClearReadingHook(); }
 
-Player::~Player() {
+// The engine may be gone by now: Detach lets go of it while it lives.
+Player::~Player() { WallClock::ClearReadingHook(); }
+
+void Player::Detach() {
   WallClock::ClearReadingHook();
   if (engine_) {
     if (Input* input = engine_->GetModule<Input>(); input && listener_) input->RemoveListener(listener_);
     engine_->SetPauseGate({});
   }
+  engine_ = nullptr;
 }
 
 SessionOptions Player::Session(const std::filesystem::path& dataDir) const {
@@ -155,7 +160,7 @@ void Player::Finish() {
   if (finishedOnce_) return;
   finishedOnce_ = true;
   // What the window left in the preferences after the game had quit (its size and place).
-  if (frontPrefs_ && !files::WriteFileAtomic(PrefsPath(dataDir_), *frontPrefs_))
+  if (frontPrefs_ && !files::WriteGeneration(PrefsPath(dataDir_), *frontPrefs_))
     Log::Error("replay: the window's preferences could not be written");
 }
 

@@ -30,6 +30,8 @@ class Player {
   // Answers the clock from the file from now on; the session must not be started before.
   void HookClock();
   void Attach(Engine& engine);
+  // Lets go of the engine (before it goes) and of the clock.
+  void Detach();
 
   // Applies the records up to the next frame and steps it; false once the file has no
   // more frames (the recorded quit step, if any, has then run).

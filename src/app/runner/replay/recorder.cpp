@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/runner/progress_file.h"
 #include "platform/ads/ad_config.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -17,11 +18,8 @@
 namespace bistrova::replay {
 namespace {
 
-std::optional<std::string> StartFile(const std::filesystem::path& path) {
-  std::string why;
-  std::optional<std::string> bytes = files::ReadFile(path, &why);
-  if (!bytes && !why.empty()) Log::Warning("replay: " + path.string() + " is recorded as missing: " + why);
-  return bytes;
+void SayMissing(const std::optional<std::string>& bytes, const std::string& what, const std::string& why) {
+  if (!bytes && !why.empty()) Log::Warning("replay: the " + what + " is recorded as missing: " + why);
 }
 
 // The locale the game will take: the command line's, else the environment's (as the
@@ -46,8 +44,13 @@ Header Recorder::HeaderFor(const SessionOptions& s) {
                          : AdNetworkConfig::FromEnvironment().network == AdNetworkChoice::Pangle;
   h.screenWidth = s.screenWidth;
   h.screenHeight = s.screenHeight;
-  h.save = StartFile(s.dataDir / "game_SaveData" / "Bistrova.text");
-  h.prefs = StartFile(s.dataDir / "prefs.json");
+  // What the game will read at its start: the newest usable generation of each.
+  std::string why;
+  h.save = progress_file::SaveBytes(s.dataDir, &why);
+  SayMissing(h.save, "save file", why);
+  why.clear();
+  h.prefs = progress_file::PrefsBytes(s.dataDir, &why);
+  SayMissing(h.prefs, "preference file", why);
   return h;
 }
 

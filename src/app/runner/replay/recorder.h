@@ -28,6 +28,7 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
+  // Call Finish before the engine goes.
   void Attach(Engine& engine);
   // Before each step: notes the screen size and the frame; returns the delta to step with.
   float Frame(float dt);

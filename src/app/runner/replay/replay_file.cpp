@@ -1,6 +1,7 @@
 #include "app/runner/replay/replay_file.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 

@@ -61,7 +61,8 @@ ReplayFolder::ReplayFolder(const Options& options) {
   if (options.dataDir) {
     dir_ = *options.dataDir;
     std::error_code ec;
-    for (const char* name : {"game_SaveData/Bistrova.text", "prefs.json"})
+    for (const char* name :
+         {"game_SaveData/Bistrova.text", "game_SaveData/Bistrova.text.prev", "prefs.json", "prefs.json.prev"})
       if (std::filesystem::exists(dir_ / name, ec))
         error_ = "the replay starts from its own progress: " + dir_.string() + " already holds some (" + name +
                  "); give an empty folder";
@@ -109,6 +110,7 @@ int RunReplayHeadless(const Options& options, Replay replay, const std::filesyst
   if (!player.finished() && !session.engine().quitRequested()) session.Quit();
   Log::Info("replay: played " + std::to_string(session.engine().frameCount()) + " frames, " +
             std::to_string(player.orders()) + " orders");
+  player.Detach();
   if (player.drifted()) {
     std::fprintf(stderr, "bistrova: the replay drifted from its file (see the log)\n");
     return kReplayDriftExit;
