@@ -15,11 +15,8 @@
 #include "app/web/web_audio.h"
 #include "app/web/web_frame_bench.h"
 #include "app/web/web_input.h"
-<<<<<<< HEAD
 #include "app/web/web_page.h"
-=======
 #include "app/web/web_replay.h"
->>>>>>> main
 #include "app/web/web_storage.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_api.h"
@@ -112,6 +109,8 @@ class WebGame {
   // The page holds the game while it is out of view or another tab plays: the pause step
   // (which saves), the sound suspended, no steps until it lets go.
   void SetHeld(bool held);
+  // The quit step (which saves), then no more frames: for replacing the progress under it.
+  void PageGone();
 
  private:
   Engine& engine() { return session_.engine(); }
@@ -314,6 +313,12 @@ void WebGame::SetHeld(bool held) {
   FlushPersistent();
 }
 
+void WebGame::PageGone() {
+  if (finished_) return;
+  if (!engine().quitRequested()) session_.Quit();
+  Finish();
+}
+
 bool OpenScreen(const Options& options) {
   auto screen = std::make_unique<Screen>();
   EmscriptenWebGLContextAttributes attrs;
@@ -392,3 +397,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_pause(int held) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_saved() { bistrova::web::FlushPersistent(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_gone() {
+  if (bistrova::web::g_game) bistrova::web::g_game->PageGone();
+}
