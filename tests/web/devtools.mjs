@@ -6,15 +6,16 @@ import zlib from 'node:zlib';
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Headless Chromium on a fresh profile in dir, with its DevTools connection.
-export async function launch(dir) {
+// Headless Chromium on a fresh profile in dir, with its DevTools connection; extra are more
+// switches (--disable-webgl2).
+export async function launch(dir, extra = []) {
   fs.mkdirSync(dir, {recursive: true});
   const profile = fs.mkdtempSync(path.join(dir, 'profile-'));
   const chrome = spawn('chromium', [
   '--headless=new', '--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--mute-audio',
   '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-  '--window-size=540,960', 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
+  '--window-size=540,960', ...extra, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
   let chromeErr = '';
   chrome.stderr.on('data', (d) => { chromeErr += d; });
   const cdp = await connect(await devtoolsUrl(profile, () => chromeErr));
@@ -149,3 +150,45 @@ export function pngColours(png) {
   return colours.size;
 }
 
+
+// A tab that stays open beside others: its console lines and errors gather as it runs, and
+// waitFor waits for a line. Unlike visit, it leaves the other tabs' listeners in place.
+export async function openTab(cdp, pageUrl, {width = 540, height = 960, newWindow = false} = {}) {
+  const {targetId} = await cdp.send('Target.createTarget', {url: 'about:blank', newWindow});
+  const {sessionId} = await cdp.send('Target.attachToTarget', {targetId, flatten: true});
+  const tab = {targetId, sessionId, lines: [], errors: []};
+  cdp.handlers.push((msg) => {
+    if (msg.sessionId !== sessionId) return;
+    if (msg.method === 'Runtime.consoleAPICalled') {
+      const text = msg.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
+      tab.lines.push(text);
+      if (msg.params.type === 'error' || msg.params.type === 'assert') tab.errors.push(text);
+    } else if (msg.method === 'Runtime.exceptionThrown') {
+      tab.errors.push('exception: ' + JSON.stringify(msg.params.exceptionDetails).slice(0, 500));
+    }
+  });
+  await cdp.send('Runtime.enable', {}, sessionId);
+  await cdp.send('Page.enable', {}, sessionId);
+  await cdp.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false}, sessionId);
+  if (pageUrl) await cdp.send('Page.navigate', {url: pageUrl}, sessionId);
+  // The first line matching re from the index from on, or null after ms.
+  tab.waitFor = async (re, ms = 120000, from = 0) => {
+    const deadline = Date.now() + ms;
+    for (;;) {
+      const i = tab.lines.findIndex((l, k) => k >= from && re.test(l));
+      if (i >= 0) return tab.lines[i];
+      if (Date.now() > deadline) return null;
+      await sleep(100);
+    }
+  };
+  tab.eval = (expression) => evaluate(cdp, sessionId, expression);
+  tab.shot = async (file) => {
+    const {data} = await cdp.send('Page.captureScreenshot', {format: 'png'}, sessionId);
+    const png = Buffer.from(data, 'base64');
+    if (file) fs.writeFileSync(file, png);
+    return png;
+  };
+  tab.front = () => cdp.send('Target.activateTarget', {targetId});
+  tab.close = () => cdp.send('Target.closeTarget', {targetId});
+  return tab;
+}

@@ -15,6 +15,7 @@
 #include "app/web/web_audio.h"
 #include "app/web/web_frame_bench.h"
 #include "app/web/web_input.h"
+#include "app/web/web_page.h"
 #include "app/web/web_replay.h"
 #include "app/web/web_storage.h"
 #include "app/window/frame_pacer.h"
@@ -24,6 +25,7 @@
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -34,6 +36,17 @@ namespace bistrova::web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// A phone's full device pixel ratio (2.6 and more) would have the canvas hold five times the
+// pixels of a 540 x 960 one, and every pixel is shaded: the ratio is capped so the canvas holds
+// at most about 1.35 times those pixels (which is what the game's art is drawn for), never
+// below 1.
+constexpr double kCanvasPixelBudget = 540.0 * 960.0 * 1.35;
+double CappedPixelRatio(double cssW, double cssH, double dpr) {
+  if (cssW <= 0 || cssH <= 0) return dpr;
+  const double most = std::sqrt(kCanvasPixelBudget / (cssW * cssH));
+  return std::max(std::min(dpr, 1.0), std::min(dpr, most));
+}
 
 std::string Ms(double ms) { return std::to_string(static_cast<long>(std::lround(ms))) + " ms"; }
 
@@ -93,7 +106,10 @@ class WebGame {
 
   bool Open();
   void Frame();
-  void PageHidden(bool hidden);
+  // The page holds the game while it is out of view or another tab plays: the pause step
+  // (which saves), the sound suspended, no steps until it lets go.
+  void SetHeld(bool held);
+  // The quit step (which saves), then no more frames: for replacing the progress under it.
   void PageGone();
 
  private:
@@ -113,6 +129,7 @@ class WebGame {
   int drawW_ = 0, drawH_ = 0;
   double cssW_ = 0, cssH_ = 0;
   bool paused_ = false;
+  std::string pageLanguage_;
   bool contextLost_ = false;
   bool rendererBroken_ = false;
   bool finished_ = false;
@@ -149,7 +166,7 @@ bool WebGame::Open() {
 void WebGame::UpdateSizes() {
   double w = 0, h = 0;
   emscripten_get_element_css_size(kCanvas, &w, &h);
-  const double dpr = emscripten_get_device_pixel_ratio();
+  const double dpr = CappedPixelRatio(w, h, emscripten_get_device_pixel_ratio());
   const int dw = std::max(1, static_cast<int>(std::lround(w * dpr)));
   const int dh = std::max(1, static_cast<int>(std::lround(h * dpr)));
   if (dw == drawW_ && dh == drawH_ && w == cssW_ && h == cssH_) return;
@@ -202,7 +219,8 @@ void WebGame::Frame() {
       Log::Info("web: the WebGL context is back");
     }
   }
-  if (!contextLost_ && !rendererBroken_) renderer_->Render(engine(), drawW_, drawH_);
+  // A held game keeps its last picture (the page's notice lies over it).
+  if (!contextLost_ && !rendererBroken_ && !paused_) renderer_->Render(engine(), drawW_, drawH_);
   const double submitted = emscripten_get_now();
   // Only the benchmark waits for the picture; a played frame hands it to the browser.
   // Chromium's finish() does not wait for the GPU process; reading back one pixel does.
@@ -215,8 +233,16 @@ void WebGame::Frame() {
   if (bench_)
     bench_->Record(sceneName_, dt, stepStart, stepped - stepStart, submitted - stepped, end - submitted, drawW_, drawH_,
                    !contextLost_ && !rendererBroken_);
+  if (Localization* localization = Localization::GetOrNull()) {
+    const std::string shown = localization->language() + (localization->traditionalChinese() ? "+" : "");
+    if (shown != pageLanguage_) {
+      pageLanguage_ = shown;
+      SendPageLanguage(localization->language(), localization->traditionalChinese());
+    }
+  }
   if (firstFrame_) {
     firstFrame_ = false;
+    PageFirstFrame();
     Log::Info("web: first frame at " + Ms(end) + " (step " + Ms(stepped - stepStart) + ", draw " +
               Ms(submitted - stepped) + ")");
     char* timeline = bistrova_timeline(end);
@@ -274,15 +300,16 @@ void WebGame::Finish() {
   Log::Info("web: the game has quit");
 }
 
-void WebGame::PageHidden(bool hidden) {
-  if (finished_ || hidden == paused_) return;
-  paused_ = hidden;
-  if (hidden)
+void WebGame::SetHeld(bool held) {
+  if (finished_ || held == paused_) return;
+  paused_ = held;
+  if (held)
     input_.CancelTouches();
   else
     pacer_.Reset(window::FramePacer::Clock::now());
+  if (audio_) audio_->Suspend(held);
   // The pause step saves; the flush after the write keeps it if the tab is never shown again.
-  engine().SetPaused(hidden);
+  engine().SetPaused(held);
   FlushPersistent();
 }
 
@@ -292,7 +319,7 @@ void WebGame::PageGone() {
   Finish();
 }
 
-bool OpenScreen() {
+bool OpenScreen(const Options& options) {
   auto screen = std::make_unique<Screen>();
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -310,6 +337,9 @@ bool OpenScreen() {
   screen->context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (screen->context <= 0) {
     Log::Error("web: this browser gives no WebGL2 context; the game cannot be shown");
+    // The player's own language: the saved choice is not read yet, the device's is known.
+    SendPageLanguage(DeviceLanguageName(options.lang), DeviceReadsTraditionalChinese(options.lang));
+    ShowBlockingNotice("webgl", "web_no_webgl2");
     return false;
   }
   emscripten_webgl_make_context_current(screen->context);
@@ -335,30 +365,20 @@ void Frame(void*) {
   if (g_game) g_game->Frame();
 }
 
-// JavaScript inside: not for clang-format.
-// clang-format off
-EM_JS(void, bistrova_page_events, (), {
-  document.addEventListener(
-      'visibilitychange',
-      function() { Module['_bistrova_page_hidden'](document.visibilityState === 'hidden' ? 1 : 0); });
-  window.addEventListener(
-      'pagehide', function() { Module['_bistrova_page_gone'](); });
-});
-// clang-format on
-
 }  // namespace
 
-bool PrepareScreen() { return OpenScreen(); }
+bool PrepareScreen(const Options& options) { return OpenScreen(options); }
 
 bool StartWebGame(const Options& options, bool frameBench) {
   Log::Info("web: storage ready at " + Ms(emscripten_get_now()));
+  // No screen, no game: one built and dropped would wait on its threads on the page's thread.
+  if (!g_screen) return false;
   g_game = std::make_unique<WebGame>(options, frameBench);
   Log::Info("web: game built at " + Ms(emscripten_get_now()));
   if (!g_game->Open()) {
     g_game.reset();
     return false;
   }
-  bistrova_page_events();
   // Answering the loss is what lets the browser give the context back.
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE,
                                            [](int, const void*, void*) -> EM_BOOL { return EM_TRUE; });
@@ -370,9 +390,13 @@ bool StartWebGame(const Options& options, bool frameBench) {
 
 }  // namespace bistrova::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_hidden(int hidden) {
-  if (bistrova::web::g_game) bistrova::web::g_game->PageHidden(hidden != 0);
+// The page's calls (index.html): held while out of view or while another tab plays; saved
+// when the page is left (closed, or kept in the back/forward cache, where the game lives on).
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_pause(int held) {
+  if (bistrova::web::g_game) bistrova::web::g_game->SetHeld(held != 0);
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_saved() { bistrova::web::FlushPersistent(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_page_gone() {
   if (bistrova::web::g_game) bistrova::web::g_game->PageGone();

@@ -95,5 +95,8 @@ int main(int argc, char** argv) {
       if (ok) web::StartWebGame(options, isBench);
     });
   });
-  return web::PrepareScreen() ? 0 : 1;
+  // Without a screen the page keeps running to show the player why (PrepareScreen told it):
+  // main() ends normally, as a failed exit would stop the page's runtime under its notice.
+  if (!web::PrepareScreen(options)) Log::Warning("bistrova: the game does not start on this page");
+  return 0;
 }

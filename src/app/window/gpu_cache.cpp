@@ -199,6 +199,10 @@ GLuint GpuCache::TextureFor(const SpritePtr& sprite) {
 void GpuCache::Clear() {
   for (auto& [key, m] : meshes_) Delete(m);
   for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.id);
+  Forget();
+}
+
+void GpuCache::Forget() {
   meshes_.clear();
   textures_.clear();
   pending_.clear();

@@ -63,8 +63,11 @@ class GpuCache {
   GLuint TextureById(const Sprite* sprite) const;
   // Drops meshes unused for a while and textures whose sprite is gone.
   void Evict(long frame);
-  // Forgets every GPU object (the context was lost): all are made again on next use.
+  // Deletes every GPU object: all are made again on next use.
   void Clear();
+  // Drops every GPU object without deleting it: a lost context's names are not ours to
+  // delete (WebGL rejects it); all are made again on next use.
+  void Forget();
 
   size_t meshCount() const { return meshes_.size(); }
   // Moves on with every upload (which leaves other objects bound).

@@ -140,7 +140,7 @@ bool Renderer::Link(Program& p, const char* vs, const char* fs, std::string* err
 
 bool Renderer::ContextLost(std::string* error) {
   // The old names died with their context: forget them, do not delete them.
-  cache_.Clear();
+  cache_.Forget();
   batches_.Forget();
   moving_.Forget();
   still_.Forget();

@@ -91,6 +91,22 @@ constexpr StringRow kRows[] = {
     {"ad_not_interested", "不感兴趣", "غير مهتم", "Not interested", "不感興趣"},
     {"ad_seen_too_often", "看过太多次了", "رأيته مرات كثيرة", "Seen it too often", "看過太多次了"},
     {"cancel", "取消", "إلغاء", "Cancel", "取消"},
+    // The browser page's own notices (shown by the page, over the game)
+    {"web_other_tab", "游戏正在另一个标签页中进行。", "اللعبة تعمل الآن في علامة تبويب أخرى.",
+     "The game is playing in another tab.", "遊戲正在另一個分頁中進行。"},
+    {"web_play_here", "在这里玩", "العب هنا", "Play here", "在這裡玩"},
+    {"web_storage_failed", "进度暂时无法保存，正在重试…", "تعذّر حفظ تقدّمك الآن، نعيد المحاولة…",
+     "Your progress could not be saved just now. Trying again…", "進度暫時無法儲存，正在重試…"},
+    {"web_new_version", "新版本已准备好", "إصدار جديد جاهز", "A new version is ready", "新版本已準備好"},
+    {"web_reload", "重新载入", "أعد التحميل", "Reload", "重新載入"},
+    {"web_no_webgl2", "此浏览器无法显示游戏：它不支持 WebGL2。请使用较新的浏览器，或在浏览器设置中开启硬件加速。",
+     "لا يستطيع هذا المتصفح عرض اللعبة لأنه لا يدعم WebGL2. استخدم متصفحًا أحدث أو فعّل تسريع العتاد في إعدادات المتصفح.",
+     "This browser cannot show the game: it has no WebGL2. Try a newer browser, or turn on hardware acceleration in "
+     "its settings.",
+     "此瀏覽器無法顯示遊戲：它不支援 WebGL2。請使用較新的瀏覽器，或在瀏覽器設定中開啟硬體加速。"},
+    {"web_canvas_label", "Bistrova 三明治小店游戏", "Bistrova، لعبة متجر السندويتشات", "Bistrova, a sandwich shop game",
+     "Bistrova 三明治小店遊戲"},
+    {"web_full_screen", "全屏", "ملء الشاشة", "Full screen", "全螢幕"},
 };
 
 }  // namespace
