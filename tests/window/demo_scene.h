@@ -94,13 +94,13 @@ inline Scene Build(Engine& engine) {
   s.light->AddComponent<Light>()->intensity = 0.9f;
   s.light->SetEulerAngles({50, -30, 0});
 
-  struct MeshSpec {
+  struct MeshRecipe {
     const char* name;
     MeshShape shape;
     Vec3 size, pos;
     Color color;
   };
-  const MeshSpec meshSpecs[] = {
+  const MeshRecipe meshRecipes[] = {
       {"Floor", MeshShape::Box, {9, 0.2f, 6}, {0, -0.1f, 1}, Color::Hex(0xC89B6D)},
       {"Counter", MeshShape::RoundedBox, {3, 0.6f, 1.2f}, {0, 0.3f, 0.5f}, Color::Hex(0xF2E2C4)},
       {"Plate", MeshShape::Disc, {1.1f, 0.06f, 1.1f}, {-0.8f, 0.63f, 0.4f}, Color::White()},
@@ -111,7 +111,7 @@ inline Scene Build(Engine& engine) {
       {"Donut", MeshShape::Torus, {0.6f, 0.2f, 0.6f}, {2.4f, 0.1f, -0.2f}, Color::Hex(0xD07090)},
       {"Sign", MeshShape::Quad, {1.2f, 0.8f, 0}, {0, 1.8f, 1.8f}, Color::White()},
   };
-  for (const MeshSpec& m : meshSpecs) {
+  for (const MeshRecipe& m : meshRecipes) {
     GameObject* o = GameObject::Create(m.name);
     auto* r = o->AddComponent<MeshRenderer>();
     r->shape = m.shape;
