@@ -27,15 +27,20 @@ struct Folder : bistrova::bench::Folder {
   Folder() : bistrova::bench::Folder("bistrova-orders-bench") {}
 };
 
-// Argument: the bot's chance (in per cent) of each slip per order.
-void BM_HeadlessOrders(benchmark::State& state) {
-  Log::SetStderr(false);
-  Folder folder;
+// Both benchmarks play the same seeded English game on a fresh folder.
+SessionOptions BenchSession(const Folder& folder) {
   SessionOptions options;
   options.dataDir = folder.path / "data";
   options.locale = "en_US";
   options.seed = 7;
-  GameSession session(options);
+  return options;
+}
+
+// Argument: the bot's chance (in per cent) of each slip per order.
+void BM_HeadlessOrders(benchmark::State& state) {
+  Log::SetStderr(false);
+  Folder folder;
+  GameSession session(BenchSession(folder));
   Engine& engine = session.engine();
   AutoplayOptions bot;
   bot.orders = 1 << 30;
@@ -72,11 +77,7 @@ void BM_HeadlessOrders(benchmark::State& state) {
 void BM_MainScreenFrame(benchmark::State& state) {
   Log::SetStderr(false);
   Folder folder;
-  SessionOptions options;
-  options.dataDir = folder.path / "data";
-  options.locale = "en_US";
-  options.seed = 7;
-  GameSession session(options);
+  GameSession session(BenchSession(folder));
   session.RunFor(8.0f);  // boot, loading, and the first customers in
   long frames = 0;
   long allocations = 0;
