@@ -1,5 +1,6 @@
 #include "app/window/mesh_batch.h"
 
+#include "app/window/batch_by_material.h"
 #include "app/window/gpu_cache.h"
 
 #include <algorithm>
@@ -55,15 +56,7 @@ void MeshBatches::Clear(Vec3 eye, const Mat4& viewProjection, int width, int hei
 
 void MeshBatches::Add(const MeshData& data, const Mat4& model, Color color, float gloss, float emission,
                       const StillDepth* behind) {
-  Batch* batch = nullptr;
-  for (Batch& b : batches_)
-    if (b.gloss == gloss && b.emission == emission) batch = &b;
-  if (!batch) {
-    batches_.emplace_back();
-    batch = &batches_.back();
-    batch->gloss = gloss;
-    batch->emission = emission;
-  }
+  Batch* batch = &BatchByMaterial(batches_, gloss, emission);
   // Faces are chosen in the mesh's own space, before any vertex is moved: an affine map keeps
   // which side of a face the eye is on, so only the vertices of faces turned towards the eye
   // are moved into world space. A mirroring transform turns the winding inside out; the

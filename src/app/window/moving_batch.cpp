@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/window/batch_by_material.h"
 #include "app/window/gpu_cache.h"
 
 namespace bistrova::window {
@@ -46,15 +47,7 @@ void MovingBatches::Clear() {
 void MovingBatches::Add(const void* id, const std::shared_ptr<const MeshData>& data, const Mat4& model, Color color,
                         float gloss, float emission, bool shown) {
   if (!data || data->indices.empty()) return;
-  Batch* batch = nullptr;
-  for (Batch& b : batches_)
-    if (b.gloss == gloss && b.emission == emission) batch = &b;
-  if (!batch) {
-    batches_.emplace_back();
-    batch = &batches_.back();
-    batch->gloss = gloss;
-    batch->emission = emission;
-  }
+  Batch* batch = &BatchByMaterial(batches_, gloss, emission);
   // A mirroring transform turns the winding inside out; the batch is drawn with one winding.
   batch->seen.push_back({id, data, Determinant3(model) < 0, shown, model, color});
   batch->shownParts += shown ? 1 : 0;
