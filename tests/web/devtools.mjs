@@ -7,23 +7,41 @@ import zlib from 'node:zlib';
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Headless Chromium on a fresh profile in dir, with its DevTools connection; extra are more
-// switches (--disable-webgl2).
-export async function launch(dir, extra = []) {
+// switches (--disable-webgl2). With profile, that folder is the profile and is kept, so a later
+// launch on it is the next visit; with killable, cdp.kill() ends every process of this browser
+// at once (SIGKILL to its process group), as a crash or a phone's task killer would.
+export async function launch(dir, extra = [], {profile, killable = false} = {}) {
   fs.mkdirSync(dir, {recursive: true});
-  const profile = fs.mkdtempSync(path.join(dir, 'profile-'));
+  const kept = Boolean(profile);
+  if (kept) {
+    fs.mkdirSync(profile, {recursive: true});
+    fs.rmSync(path.join(profile, 'DevToolsActivePort'), {force: true});
+  } else {
+    profile = fs.mkdtempSync(path.join(dir, 'profile-'));
+  }
   const chrome = spawn('chromium', [
   '--headless=new', '--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--mute-audio',
   '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-  '--window-size=540,960', ...extra, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
+  '--window-size=540,960', ...extra, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe'], detached: killable});
   let chromeErr = '';
   chrome.stderr.on('data', (d) => { chromeErr += d; });
+  const exited = new Promise((resolve) => chrome.once('exit', resolve));
   const cdp = await connect(await devtoolsUrl(profile, () => chromeErr));
+  let gone = false;
   cdp.close = async () => {
+    if (gone) return;
+    gone = true;
     cdp.ws.close();
     chrome.kill();
-    await sleep(300);
-    fs.rmSync(profile, {recursive: true, force: true});
+    await Promise.race([exited, sleep(5000)]);
+    if (!kept) fs.rmSync(profile, {recursive: true, force: true});
+  };
+  cdp.kill = async () => {
+    gone = true;
+    process.kill(-chrome.pid, 'SIGKILL');
+    await exited;
+    cdp.ws.close();
   };
   return cdp;
 }
@@ -156,12 +174,14 @@ export function pngColours(png) {
 export async function openTab(cdp, pageUrl, {width = 540, height = 960, newWindow = false} = {}) {
   const {targetId} = await cdp.send('Target.createTarget', {url: 'about:blank', newWindow});
   const {sessionId} = await cdp.send('Target.attachToTarget', {targetId, flatten: true});
-  const tab = {targetId, sessionId, lines: [], errors: []};
+  // times: each line's moment in the page (ms since the epoch, as Date.now()).
+  const tab = {targetId, sessionId, lines: [], times: [], errors: []};
   cdp.handlers.push((msg) => {
     if (msg.sessionId !== sessionId) return;
     if (msg.method === 'Runtime.consoleAPICalled') {
       const text = msg.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
       tab.lines.push(text);
+      tab.times.push(msg.params.timestamp);
       if (msg.params.type === 'error' || msg.params.type === 'assert') tab.errors.push(text);
     } else if (msg.method === 'Runtime.exceptionThrown') {
       tab.errors.push('exception: ' + JSON.stringify(msg.params.exceptionDetails).slice(0, 500));
@@ -171,15 +191,19 @@ export async function openTab(cdp, pageUrl, {width = 540, height = 960, newWindo
   await cdp.send('Page.enable', {}, sessionId);
   await cdp.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false}, sessionId);
   if (pageUrl) await cdp.send('Page.navigate', {url: pageUrl}, sessionId);
-  // The first line matching re from the index from on, or null after ms.
-  tab.waitFor = async (re, ms = 120000, from = 0) => {
+  // The index of the first line matching re from the index from on, or -1 after ms.
+  tab.indexOf = async (re, ms = 120000, from = 0) => {
     const deadline = Date.now() + ms;
     for (;;) {
       const i = tab.lines.findIndex((l, k) => k >= from && re.test(l));
-      if (i >= 0) return tab.lines[i];
-      if (Date.now() > deadline) return null;
-      await sleep(100);
+      if (i >= 0 || Date.now() > deadline) return i;
+      await sleep(20);
     }
+  };
+  // The first line matching re from the index from on, or null after ms.
+  tab.waitFor = async (re, ms = 120000, from = 0) => {
+    const i = await tab.indexOf(re, ms, from);
+    return i >= 0 ? tab.lines[i] : null;
   };
   tab.eval = (expression) => evaluate(cdp, sessionId, expression);
   tab.shot = async (file) => {
@@ -189,6 +213,11 @@ export async function openTab(cdp, pageUrl, {width = 540, height = 960, newWindo
     return png;
   };
   tab.front = () => cdp.send('Target.activateTarget', {targetId});
+  // Minimizes or restores the tab's window: the page is hidden or shown as a player's would be.
+  tab.minimize = async (minimized) => {
+    const {windowId} = await cdp.send('Browser.getWindowForTarget', {targetId});
+    await cdp.send('Browser.setWindowBounds', {windowId, bounds: {windowState: minimized ? 'minimized' : 'normal'}});
+  };
   tab.close = () => cdp.send('Target.closeTarget', {targetId});
   return tab;
 }

@@ -1,43 +1,55 @@
 // The browser game through a page's life, in headless Chromium over the DevTools protocol:
-// a plain static host, two tabs, a full disk, a lost WebGL context, the back/forward cache,
-// a hidden tab, a new build, and a browser without WebGL2. Each case runs on a fresh profile.
+// a plain static host, two tabs, a full disk, site data cleared under the game, a browser
+// killed just after Collect, a lost WebGL context, the back/forward cache, a hidden tab, a new
+// build, and a browser without WebGL2. Each case runs on a fresh profile.
 // Usage: node --experimental-websocket lifecycle_check.mjs URL PLAIN_URL OUT_DIR SITE_DIR [CASE...]
 //   URL serves with the isolation headers, PLAIN_URL serves SITE_DIR with none (the update
-//   case puts a second build into SITE_DIR).
+//   case puts a second build into SITE_DIR). killed-after-collect-N, by name, kills N ms after
+//   Collect instead of the default 30 (to find how soon the coins are safe).
 import fs from 'node:fs';
 import path from 'node:path';
 
 import {launch, openTab, pngColours, sleep} from './devtools.mjs';
 
-const [url, plainUrl, outDir, siteDir, ...named] = process.argv.slice(2);
-// The two-tab and back/forward cases are run by name only for now: under a loaded machine
-// the third tab's hand-over, and a page back from the cache, were seen to stay held, and a
-// check that fails by itself would only hide the others.
-const only = named.length ? named : ['plain-host', 'quota', 'context-loss', 'hidden-tab', 'update',
-  'no-webgl2-en-US', 'no-webgl2-zh-CN', 'no-webgl2-ar'];
+const [url, plainUrl, outDir, siteDir, ...only] = process.argv.slice(2);
+const origin = new URL(url).origin;
 const failures = [];
 let current = '';
 const fail = (why) => { failures.push(`${current}: ${why}`); console.log(`FAIL ${current}: ${why}`); };
 const check = (ok, why) => { if (!ok) fail(why); return ok; };
 
 const orderLine = /^order (\d+): day (\d+) slot (\d+) grade (\d+) paid (-?\d+) coins (-?\d+)$/;
-const coinsOf = (line) => { const m = line && line.match(orderLine); return m ? {paid: +m[5], coins: +m[6]} : null; };
+const coinsOf = (line) => { const m = line && line.match(orderLine); return m ? {slot: +m[3], paid: +m[5], coins: +m[6]} : null; };
+const saved = /^存档成功$/;
+const written = /^storage: in IndexedDB ([\d.]+) ms after the save$/;
 const quit = /web: the game has quit/;
 const gameScene = /^web: scene Game drawn/;
 const noticeText = (tab, id) => tab.eval(`(() => { const n = Module.bistrovaPage; return n.hasNotice('${id}') ? document.getElementById('notices').innerText : ''; })()`);
+// Every notice text the page shows from now on, gathered in the page (one may come and go
+// before a check could look); read them with noticesSeen.
+const watchNotices = (tab) => tab.eval(`(() => { window.noticesSeen = [];
+  new MutationObserver(() => { const t = document.getElementById('notices').innerText; if (t) noticesSeen.push(t); })
+    .observe(document.getElementById('notices'), {childList: true, subtree: true, characterData: true}); return true; })()`);
+const noticesSeen = (tab) => tab.eval('window.noticesSeen.join(" | ")');
+// Whether ok() came true within ms.
+async function until(ok, ms) {
+  for (const deadline = Date.now() + ms; Date.now() < deadline; await sleep(100)) if (await ok()) return true;
+  return false;
+}
 // Console errors other than the ones a case provokes on purpose.
 const unexpected = (tab, allowed = []) => tab.errors.filter((e) => !allowed.some((re) => re.test(e)));
 
-async function withBrowser(name, body, extra = []) {
+// extra: more Chromium switches; minutes: the case's budget (no case may hang the suite);
+// launch: more options of launch().
+async function withBrowser(name, body, {extra = [], minutes = 5, launchOptions = {}} = {}) {
   if (only.length && !only.includes(name)) return;
   current = name;
   console.log(`== ${name}`);
-  const cdp = await launch(path.join(outDir, name), extra);
+  const cdp = await launch(path.join(outDir, name), extra, launchOptions);
   try {
-    // No case may hang the suite: each has five minutes.
     let timer;
     await Promise.race([body(cdp), new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Error('the case took over five minutes')), 300000);
+      timer = setTimeout(() => reject(new Error(`the case took over ${minutes} minutes`)), minutes * 60000);
     })]).finally(() => clearTimeout(timer));
   } catch (e) {
     fail(String(e && e.stack || e));
@@ -55,8 +67,9 @@ await withBrowser('plain-host', async (cdp) => {
   for (const e of tab.errors) fail('console error: ' + e);
 });
 
-// Two tabs: the newer one plays, the older one neither rolls it back when hidden or closed,
-// and continues from its coins when brought back.
+// Two tabs. A tab left open while a newer one plays, then hidden, leaves the coins as the
+// playing tab left them, and brought back to view takes the game over and continues from
+// them; a tab that has been overtaken and is closed writes nothing either.
 await withBrowser('two-tabs', async (cdp) => {
   const older = await openTab(cdp, url + '?autoplay=1&seed=7&verbose');
   check(await older.waitFor(quit, 240000), 'the first tab did not play its order');
@@ -70,38 +83,36 @@ await withBrowser('two-tabs', async (cdp) => {
   if (!check(first && second, 'no order lines')) return;
   check(second.coins - second.paid === first.coins,
     `the second tab began with ${second.coins - second.paid} coins, the first ended with ${first.coins}`);
-  await sleep(500);
+  check(await older.waitFor(/^web: this tab saved and let the game go to another tab$/, 30000), 'the first tab did not let go');
   const notice = await noticeText(older, 'tab');
   check(/another tab/.test(notice) && /Play here/.test(notice), `the first tab shows no other-tab notice: "${notice}"`);
   await older.shot(path.join(outDir, 'two-tabs-notice.png'));
-  // The older tab is hidden (another page comes to the front), then closed.
-  const blank = await openTab(cdp, 'about:blank');
-  await sleep(500);
-  await older.close();
-  await sleep(1000);
-  await blank.close();
-  // The newer tab, brought back to view, goes on; a third visit finds the newer tab's coins.
-  await newer.front();
+
+  // The first tab goes out of view and comes back: it takes the game over again, and its old
+  // copy gives way to the second tab's coins.
+  const from = older.lines.length;
+  await older.minimize(true);
+  check(await until(() => older.eval('document.hidden'), 30000), 'the minimized tab is not hidden');
+  await older.minimize(false);
+  check(await older.waitFor(/^web: another tab played meanwhile; this tab reloads the newest progress$/, 60000, from),
+    'the first tab, back in view, did not take the game back');
+  const again = coinsOf(await older.waitFor(orderLine, 240000, from));
+  console.log('  the first tab, back in view, ended with ' + (again && again.coins) + ' coins');
+  check(again && again.coins - again.paid === second.coins,
+    `the first tab, back in view, began with ${again && again.coins - again.paid} coins, the second tab ended with ${second.coins}`);
+  check(await newer.waitFor(/^web: this tab saved and let the game go to another tab$/, 30000), 'the second tab did not let go');
+  check(await older.waitFor(quit, 60000, from), 'the first tab did not finish its order');
+
+  // The second tab, overtaken, is hidden and closed; a third visit finds the first tab's coins.
+  await newer.minimize(true);
+  await newer.close();
   const third = await openTab(cdp, url + '?autoplay=1&seed=9&verbose', {newWindow: true});
-  if (!check(await third.waitFor(quit, 240000), 'the third tab did not play its order')) {
-    for (const l of third.lines.slice(-15)) console.log('    third: ' + l);
-    console.log('    third: ' + JSON.stringify(await third.eval('({state: Module.bistrovaPage.tab.state, hidden: document.hidden})')));
-    console.log('    newer: ' + JSON.stringify(await newer.eval('({state: Module.bistrovaPage.tab.state, hidden: document.hidden})')));
-  }
-  const after = coinsOf(third.lines.find((l) => orderLine.test(l)));
+  const after = coinsOf(await third.waitFor(orderLine, 240000));
   console.log('  the third tab ended with ' + (after && after.coins) + ' coins');
-  check(after && after.coins - after.paid === second.coins,
-    `the third tab began with ${after && after.coins - after.paid} coins, the newer tab ended with ${second.coins}`);
-  // The second tab, brought to view again, takes the game back and reloads the newest coins.
-  const from = newer.lines.length;
-  await newer.front();
-  await sleep(500);
-  if (await noticeText(newer, 'tab')) await newer.eval(`document.querySelector('#notices button').click(), true`);
-  const again = coinsOf(await newer.waitFor(orderLine, 240000, from));
-  check(again && again.coins - again.paid === after.coins,
-    `the tab brought back began with ${again && again.coins - again.paid} coins, the newest are ${after.coins}`);
-  for (const t of [newer, third]) for (const e of unexpected(t)) fail('console error: ' + e);
-});
+  check(after && again && after.coins - after.paid === again.coins,
+    `the third tab began with ${after && after.coins - after.paid} coins, the first tab ended with ${again && again.coins}`);
+  for (const t of [older, newer, third]) for (const e of unexpected(t)) fail('console error: ' + e);
+}, {minutes: 15});
 
 // A full disk: a notice, no exception, and the save goes through once there is room again.
 await withBrowser('quota', async (cdp) => {
@@ -122,6 +133,89 @@ await withBrowser('quota', async (cdp) => {
   check(logged === 1, `the failure was logged ${logged} times, want once`);
   for (const e of unexpected(tab, [/^storage: the save could not be written/])) fail('console error: ' + e);
 });
+
+// The site's data cleared under a running game (the browser's settings, or a user clearing
+// it): no exception escapes, the player is told, and the save is written back at once.
+const storageFailed = /^storage: (IndexedDB was closed under the page|the save could not be written)/;
+await withBrowser('site-cleared', async (cdp) => {
+  const tab = await openTab(cdp, url + '?autoplay=2&seed=7&verbose');
+  check(await tab.waitFor(gameScene), 'no game scene');
+  check(await tab.waitFor(written, 60000), 'no save reached IndexedDB');
+  const from = tab.lines.length;
+  await watchNotices(tab);
+  await cdp.send('Storage.clearDataForOrigin', {origin, storageTypes: 'all'}, tab.sessionId);
+  const failedAt = await tab.indexOf(storageFailed, 60000, from);
+  check(failedAt >= 0, 'the cleared store went unnoticed');
+  check(await tab.waitFor(/^storage: saved again after/, 60000, failedAt), 'the save was not written again');
+  const shown = await noticesSeen(tab);
+  check(/could not be saved/.test(shown), `no storage notice: "${shown}"`);
+  check(!(await noticeText(tab, 'storage')), 'the storage notice stayed after a good save');
+  // IndexedDB holds every file of the data folder as the game last wrote it (asked again
+  // until then: the bot may be saving once more).
+  const stored = () => tab.eval(`(async () => {
+    const dir = Module.bistrovaDataDir;
+    const db = await new Promise((ok, no) => { const r = indexedDB.open(dir); r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+    const all = await new Promise((ok, no) => {
+      const store = db.transaction(['FILE_DATA']).objectStore('FILE_DATA'), keys = store.getAllKeys(), values = store.getAll();
+      values.onsuccess = () => ok(keys.result.map((k, i) => [k, values.result[i]])); values.onerror = () => no(values.error);
+    });
+    db.close();
+    const want = [], walk = (p) => { for (const n of FS.readdir(p)) if (n !== '.' && n !== '..') {
+      const q = p + '/' + n; FS.isDir(FS.stat(q).mode) ? walk(q) : want.push(q); } };
+    walk(dir);
+    const held = new Map(all.filter(([, v]) => v.contents).map(([k, v]) => [k, v.contents]));
+    // Bytes as bytes: the stored copy may be a signed view.
+    const bytes = (v) => new Uint8Array(v.buffer, v.byteOffset, v.byteLength);
+    const differ = want.filter((f) => {
+      const a = held.get(f) && bytes(held.get(f)), b = FS.readFile(f);
+      return !a || a.length !== b.length || a.some((x, i) => x !== b[i]);
+    });
+    return {files: want.length, differ};
+  })()`);
+  let seen = null;
+  const same = await until(async () => { seen = await stored(); return seen.files && !seen.differ.length; }, 60000);
+  check(same, `IndexedDB does not hold what the game wrote: ${JSON.stringify(seen)}`);
+  check(await tab.waitFor(quit, 240000), 'the game did not play on');
+  const logged = tab.lines.filter((l) => storageFailed.test(l)).length;
+  check(logged === 1, `the failure was logged ${logged} times, want once`);
+  for (const e of unexpected(tab, [storageFailed])) fail('console error: ' + e);
+});
+
+// The browser killed (every process at once) a moment after Collect: the next visit finds the
+// order's coins. N ms after the save that Collect makes, by the page's own clock.
+for (const name of only.filter((n) => /^killed-after-collect-\d+$/.test(n)).concat(['killed-after-collect'])) {
+  const afterMs = Number(name.match(/\d+$/)?.[0] ?? 30);
+  const profile = path.join(outDir, name, 'kept-profile');
+  fs.rmSync(profile, {recursive: true, force: true});
+  let killedAt = null;
+  await withBrowser(name, async (cdp) => {
+    // Two orders asked for: the game is in the middle of its second one when killed, so no
+    // save at its end can stand in for Collect's.
+    const tab = await openTab(cdp, url + '?autoplay=2&seed=7&verbose');
+    const collecting = await tab.indexOf(/^autoplay: order 1: collecting$/, 240000);
+    if (!check(collecting >= 0, 'the first order was not collected')) return;
+    const save = await tab.indexOf(saved, 30000, collecting);
+    if (!check(save >= 0, 'Collect saved nothing')) return;
+    const collectAt = tab.times[save];
+    await sleep(Math.max(0, collectAt + afterMs - Date.now()));
+    const killAt = Date.now();
+    await cdp.kill();
+    killedAt = killAt - collectAt;
+    const commit = tab.lines.slice(save).map((l) => l.match(written)).find(Boolean);
+    console.log(`  killed ${killedAt} ms after Collect's save; its IndexedDB commit ` +
+      (commit ? `came ${commit[1]} ms after it` : 'had not been reported yet'));
+  }, {launchOptions: {profile, killable: true}});
+  if (killedAt === null) continue;
+  await withBrowser(name, async (cdp) => {
+    const tab = await openTab(cdp, url + '?autoplay=1&seed=7&verbose');
+    const next = coinsOf(await tab.waitFor(orderLine, 240000));
+    check(next && next.slot === 2 && next.coins - next.paid > 0,
+      `the visit after the kill began its order ${next ? `in slot ${next.slot} with ${next.coins - next.paid} coins` : '(no order)'}` +
+      ': the collected order was lost');
+    for (const e of unexpected(tab)) fail('console error: ' + e);
+  }, {launchOptions: {profile}});
+  fs.rmSync(profile, {recursive: true, force: true});
+}
 
 // A lost WebGL context, then restored: the picture comes back.
 await withBrowser('context-loss', async (cdp) => {
@@ -146,13 +240,18 @@ await withBrowser('back-forward', async (cdp) => {
   });
   check(await tab.waitFor(gameScene), 'no game scene');
   await tab.eval(`window.addEventListener('pageshow', (e) => { if (e.persisted) console.log('page: back from the cache'); }); true`);
+  const away = new Promise((resolve) => cdp.handlers.push((msg) => {
+    if (msg.sessionId === tab.sessionId && msg.method === 'Page.loadEventFired') resolve();
+  }));
   await cdp.send('Page.navigate', {url: url + 'manifest.webmanifest'}, tab.sessionId);
-  await sleep(1500);
+  await away;
+  // The player stays away a while: every start-up timer of the page runs out in the cache.
+  await sleep(6000);
   const {currentIndex, entries} = await cdp.send('Page.getNavigationHistory', {}, tab.sessionId);
   await cdp.send('Page.navigateToHistoryEntry', {entryId: entries[currentIndex - 1].id}, tab.sessionId);
   check(await tab.waitFor(/^page: back from the cache/, 20000), 'not restored from the cache: ' + notUsed.join(' '));
   if (!check(await tab.waitFor(orderLine, 240000), 'the game did not play on after Back')) {
-    for (const l of tab.lines.slice(-12)) console.log('    ' + l);
+    for (const l of tab.lines.filter((l) => !/frame .* on average/.test(l)).slice(-30)) console.log('    ' + l);
     console.log('    ' + JSON.stringify(await tab.eval('({state: Module.bistrovaPage.tab.state, hidden: document.hidden})')));
   }
   for (const e of unexpected(tab)) fail('console error: ' + e);
@@ -233,7 +332,7 @@ for (const [lang, want] of [['en-US', /no WebGL2/], ['zh-CN', /WebGL2/], ['ar', 
     const dir = await tab.eval('document.documentElement.dir');
     check(dir === (lang === 'ar' ? 'rtl' : 'ltr'), `the page's direction is ${dir}`);
     await tab.shot(path.join(outDir, `no-webgl2-${lang}.png`));
-  }, ['--disable-webgl2']);
+  }, {extra: ['--disable-webgl2']});
 }
 
 console.log(failures.length ? `lifecycle check: ${failures.length} failure(s)` : 'lifecycle check passed');

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/files.h"
@@ -43,6 +44,10 @@ EM_JS(void, bistrova_storage_mount, (const char* dir), {
 // Writes the whole data folder to IndexedDB in one transaction: every file and folder put,
 // every stored path no longer in the folder deleted. The folder is a save file and a few
 // preference files, so this is one quick transaction, not a comparison of two trees.
+// The transaction is made and committed at once, inside the write that asked for it (a
+// Collect's frame), not after the frame: a browser killed a moment later keeps it. Each
+// file's write is whole when it asks, so every transaction holds a state the game left;
+// IndexedDB runs them in the order they were made.
 // Every way a write can fail (quota, abort, the database closed under the page when the
 // site's data is cleared) ends the flush with the error: it is logged once, shown to the
 // player, and tried again later, and the next success says so and clears the notice.
@@ -51,81 +56,115 @@ EM_JS(void, bistrova_storage_flush, (), {
   const page = Module.bistrovaPage;
   const dir = Module.bistrovaDataDir;
   if (!dir) return;
+  // db: the open database, or null until it is (again); stored: the paths IndexedDB holds
+  // after the transactions made so far, or null when not known (then they are read first).
   const s = Module.bistrovaStorage || (Module.bistrovaStorage = {
-    chain : Promise.resolve(), queued : false, failures : 0, retry : 0, deniedLogged : false,
-    idle : function() { return s.chain; }
+    db : null, opening : false, stored : null, last : Promise.resolve(), failures : 0, retry : 0,
+    deniedLogged : false, idle : function() { return s.last; }
   });
   if (page) page.storage = s;
-  if (s.queued) return;  // a flush not yet begun writes the newest files anyway
+  const forget = function(db) {
+    try { db.close(); } catch (e) {}
+    if (IDBFS.dbs[dir] === db) delete IDBFS.dbs[dir];
+    if (s.db === db) s.db = null;
+    s.stored = null;
+  };
+  // The first failure of a run of them is logged and shown; each is tried again later, longer
+  // apart, and the next good write says so and clears the notice.
+  const failed = function(line) {
+    if (!s.failures++) {
+      console.error(line);
+      if (page) page.notice('storage', 'web_storage_failed', {kind : 'small'});
+    }
+    clearTimeout(s.retry);
+    s.retry = setTimeout(function() { Module['_bistrova_storage_retry'](); }, Math.min(30000, 1000 << Math.min(5, s.failures - 1)));
+  };
+  const mayWrite = function() {
+    if (!page || !page.tab || page.tab.mayWrite()) return true;
+    if (!s.deniedLogged) console.log('storage: another tab holds the game; this tab no longer writes');
+    s.deniedLogged = true;
+    return false;
+  };
   const openDb = function() {
     return new Promise(function(resolve, reject) {
       IDBFS.getDB(dir, function(err, db) {
         if (err) return reject(err);
-        // Cleared site data or another page's upgrade close it: the next write opens it again.
-        db.onclose = db.onversionchange = function() {
-          try { db.close(); } catch (e) {}
-          if (IDBFS.dbs[dir] === db) delete IDBFS.dbs[dir];
+        // Closed by the browser (the site's data cleared under the page): the stored copy may
+        // be gone, so it is written again at once, on a database opened anew.
+        db.onclose = function() {
+          forget(db);
+          failed('storage: IndexedDB was closed under the page (its data may have been cleared); writing the save again');
         };
+        // Another page's upgrade: the next write opens it again.
+        db.onversionchange = function() { forget(db); };
         resolve(db);
       });
     });
   };
-  const local = function() {
-    return new Promise(function(resolve, reject) {
-      IDBFS.getLocalSet(FS.lookupPath(dir).node.mount, function(err, set) { err ? reject(err) : resolve(set); });
+  // Makes the transaction now; the promise settles when it has committed or failed.
+  const write = function(db) {
+    let set = null;
+    IDBFS.getLocalSet(FS.lookupPath(dir).node.mount, function(err, local) { if (err) throw err; set = local; });
+    const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    const done = new Promise(function(resolve, reject) {
+      let failure = null;
+      tx.oncomplete = function() { failure ? reject(failure) : resolve(); };
+      tx.onabort = function() { reject(failure || tx.error || new Error('the transaction was aborted')); };
+      tx.onerror = function(e) { failure = failure || (e.target && e.target.error) || tx.error; e.preventDefault(); };
     });
-  };
-  const write = function(db, set) {
-    return new Promise(function(resolve, reject) {
-      const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      const store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      let failed = null;
-      tx.oncomplete = function() { failed ? reject(failed) : resolve(); };
-      tx.onabort = function() { reject(failed || tx.error || new Error('the transaction was aborted')); };
-      tx.onerror = function(e) { failed = failed || (e.target && e.target.error) || tx.error; e.preventDefault(); };
-      const paths = Object.keys(set.entries).sort();
-      for (const p of paths) {
-        const stat = FS.stat(p);
-        const entry = {timestamp : stat.mtime, mode : stat.mode};
-        if (FS.isFile(stat.mode)) entry.contents = MEMFS.getFileDataAsTypedArray(FS.lookupPath(p).node);
-        store.put(entry, p);
-      }
-      const keys = store.getAllKeys();
-      keys.onsuccess = function() {
-        for (const k of keys.result)
-          if (!(k in set.entries) && (k === dir || String(k).startsWith(dir + '/'))) store.delete(k);
-      };
-    });
-  };
-  const once = function() {
-    s.queued = false;
-    if (page && page.tab && !page.tab.mayWrite()) {
-      if (!s.deniedLogged) console.log('storage: another tab holds the game; this tab no longer writes');
-      s.deniedLogged = true;
-      return Promise.resolve();
+    const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    const paths = Object.keys(set.entries).sort();
+    for (const p of paths) {
+      const stat = FS.stat(p);
+      const entry = {timestamp : stat.mtime, mode : stat.mode};
+      if (FS.isFile(stat.mode)) entry.contents = MEMFS.getFileDataAsTypedArray(FS.lookupPath(p).node);
+      store.put(entry, p);
     }
-    const started = performance.now();
-    return Promise.all([openDb(), local()]).then(function(r) { return write(r[0], r[1]); }).then(function() {
+    const ours = function(k) { return !(k in set.entries) && (k === dir || String(k).startsWith(dir + '/')); };
+    if (s.stored) {
+      for (const k of s.stored) if (ours(k)) store.delete(k);
+      if (tx.commit) tx.commit();  // nothing more to ask: commit without waiting for the page
+    } else {
+      const keys = store.getAllKeys();
+      keys.onsuccess = function() { for (const k of keys.result) if (ours(k)) store.delete(k); };
+    }
+    s.stored = paths;
+    return done;
+  };
+  const settle = function(asked, done) {
+    return done.then(function() {
       if (s.failures) {
         console.log('storage: saved again after ' + s.failures + ' failed write(s)');
         if (page) page.hideNotice('storage');
       }
       s.failures = 0;
-      s.lastMs = performance.now() - started;
+      Module['_bistrova_storage_written'](performance.now() - asked);
     }).catch(function(err) {
-      try { if (IDBFS.dbs[dir]) IDBFS.dbs[dir].close(); } catch (e) {}
-      delete IDBFS.dbs[dir];
-      if (!s.failures++) {
-        console.error('storage: the save could not be written to IndexedDB (' + (err && err.name || "") + ': ' +
-                      (err && err.message || err) + '); trying again');
-        if (page) page.notice('storage', 'web_storage_failed', {kind : 'small'});
-      }
-      clearTimeout(s.retry);
-      s.retry = setTimeout(function() { Module['_bistrova_storage_retry'](); }, Math.min(30000, 1000 << Math.min(5, s.failures - 1)));
+      if (s.db) forget(s.db);
+      failed('storage: the save could not be written to IndexedDB (' + (err && err.name || "") + ': ' +
+             (err && err.message || err) + '); trying again');
     });
   };
-  s.queued = true;
-  s.chain = s.chain.then(once, once);
+  if (!mayWrite()) return;
+  const asked = performance.now();
+  if (s.db) {
+    let done;
+    try { done = write(s.db); } catch (e) { done = Promise.reject(e); }
+    s.last = settle(asked, done);
+    return;
+  }
+  // The database opens first (at start, or again after a failure); one write then takes the
+  // newest files for every flush asked for meanwhile.
+  if (s.opening) return;
+  s.opening = true;
+  s.last = settle(asked, openDb().then(function(db) {
+    s.opening = false;
+    s.db = db;
+    return mayWrite() ? write(db) : undefined;
+  }, function(err) {
+    s.opening = false;
+    throw err;
+  }));
 });
 // clang-format on
 
@@ -157,3 +196,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_storage_ready(int ok) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_storage_retry() { bistrova::web::FlushPersistent(); }
+
+// How soon a save is safe from a killed browser: from the write that asked for the flush to
+// the IndexedDB transaction's commit.
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_storage_written(double msAfterSave) {
+  char line[80];
+  std::snprintf(line, sizeof line, "storage: in IndexedDB %.1f ms after the save", msAfterSave);
+  bistrova::Log::Info(line);
+}

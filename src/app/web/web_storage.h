@@ -11,10 +11,10 @@ namespace bistrova::web {
 // (also when the store could not be read: the game then starts on defaults, logged).
 void MountPersistent(const std::filesystem::path& dir, std::function<void()> ready);
 
-// Pushes the folder to IndexedDB. One transaction per flush, so the stored copy holds the
-// old or the new file; flushes asked for while one waits are merged into it. A failed one is
-// logged once, shown on the page and tried again; a tab that another tab took the game from
-// does not write.
+// Pushes the folder to IndexedDB. One transaction per flush, made and committed before this
+// returns (or once the database is open), so the stored copy holds the old or the new file and
+// a browser killed soon after keeps it. A failed one is logged once, shown on the page and
+// tried again; a tab that another tab took the game from does not write.
 void FlushPersistent();
 
 }  // namespace bistrova::web
