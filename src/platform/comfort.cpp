@@ -51,8 +51,11 @@ void Comfort::ApplyPreferences() {
     if (saved == 0 || saved == 1)
       reducedMotion_ = saved == 1;
     else
-      Log::Error("comfort: the saved motion choice " + std::to_string(saved) + " is neither 0 nor 1; the system's is used");
+      Log::Error("comfort: the saved motion choice " + std::to_string(saved) +
+                 " is neither 0 nor 1; the system's is used");
   }
+  Log::Info("comfort: text " + std::to_string(textPercent_) + " %, " + (reducedMotion_ ? "reduced" : "full") +
+            " motion (the system asks for " + (systemAsks_ ? "less" : "no less") + ")");
 }
 
 void Comfort::StoreTextSize() const { PlayerPrefs::SetInt(kTextSizeKey, textPercent_); }

@@ -39,9 +39,9 @@ class SettingsLayout : public Behaviour {
   bool twoColumns() const { return twoColumns_; }
 
   static constexpr float kColumnWidth = 800;
-  static constexpr float kTop = 130;     // the ribbon's room over the first row
-  static constexpr float kBottom = 60;   // under the last row
-  static constexpr float kGap = 14;      // between pressable rows, over the finger
+  static constexpr float kTop = 130;    // the ribbon's room over the first row
+  static constexpr float kBottom = 60;  // under the last row
+  static constexpr float kGap = 14;     // between pressable rows, over the finger
 
  private:
   std::vector<Row> rows_;
