@@ -52,6 +52,7 @@ Toggle* SettingToggle(GameObject* window, std::string name, float y, const char*
   GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {96, 96});
   AddImage(toggleObject, on);
   auto* toggle = toggleObject->AddComponent<Toggle>();
+  Named(toggleObject, key);        // its label stands beside it, in the row
   FingerSized(toggleObject, row);  // the whole row toggles
   GameObject* mark = Rect(toggleObject, "Off", {0, 0}, {136, 136});
   AddImage(mark, "UI/circle", kOffFace)->raycastTarget = false;
@@ -103,6 +104,7 @@ void BuildSettingsPanel(GameObject* menu) {
   }
   auto* setting = panel->AddComponent<Setting>();
   auto* layout = panel->AddComponent<SettingsLayout>();
+  CloseOnTapOutside(panel, [] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
 
   // Sized and filled by the layout: the rows stand a finger's area (48 dp) apart in every
   // window shape, in one column or two.
@@ -150,6 +152,8 @@ void BuildSettingsPanel(GameObject* menu) {
   // would step back to the language just left.
   Button* previous = PlainButton(window, "Left", {-330, 0}, {110, 110}, "UI/arrow_left");
   Button* next = PlainButton(window, "Right", {330, 0}, {110, 110}, "UI/arrow_right");
+  Named(previous->gameObject(), "previous_language");
+  Named(next->gameObject(), "next_language");
   previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
   next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
   layout->Add({{{caption, 0.0f}}, 70, false, true});

@@ -57,6 +57,7 @@ void CloseButton(GameObject* panel) {
   if (!button) button = close->AddComponent<Button>();
   FingerSized(close);
   GoesBack(close);
+  Named(close, "home");
   button->onClick.AddListener([] {
     if (CanvasOnClick* hud = CanvasOnClick::instence.get())
       hud->OpenBuild(false);
