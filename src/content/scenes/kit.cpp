@@ -97,7 +97,27 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   text->fontSize = fontSize;
   text->color = color;
   text->bold = bold;
+  if (object->isRect() && !object->GetComponent<TextRoom>()) object->AddComponent<TextRoom>();
   return text;
+}
+
+void TextRoom::Apply() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  RectLayout& r = o->rect();
+  if (r.anchorMin.y != r.anchorMax.y) return;
+  if (r.sizeDelta.y != given_) authored_ = r.sizeDelta.y;
+  float height = authored_ * Comfort::TextScale();
+  // A box that lay within its parent (a button's caption) stays within it.
+  const GameObject* parent = o->parent();
+  if (parent && parent->isRect() && r.anchorMin == Vec2{0.5f, 0.5f}) {
+    const float room = parent->rectSize().y;
+    const float centre = o->localPosition().y + (0.5f - r.pivot.y) * authored_;
+    const float within = room - 2 * std::fabs(centre);
+    if (authored_ <= within + 0.5f) height = std::max(authored_, std::min(height, within));
+  }
+  given_ = height;
+  r.sizeDelta.y = given_;
 }
 
 GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout) {
