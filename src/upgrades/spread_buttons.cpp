@@ -16,7 +16,8 @@ constexpr float kNearer = 0.4f;  // of the item's depth
 }  // namespace
 
 std::vector<Vec2> SpreadButtons::Apart(const std::vector<Vec2>& wanted, const std::vector<Vec2>& sizes, float gap,
-                                       const std::vector<bool>& held) {
+                                       const std::vector<bool>& held, const std::vector<bool>& bounded,
+                                       const PixelRect& within) {
   std::vector<Vec2> at = wanted;
   constexpr float kInf = std::numeric_limits<float>::infinity();
   // Pushing along the line between the centres (not along an axis) moves the buttons
@@ -40,16 +41,18 @@ std::vector<Vec2> SpreadButtons::Apart(const std::vector<Vec2>& wanted, const st
         at[j] = at[j] + u * (push * (1 - shareI));
         moved = true;
       }
+    for (size_t i = 0; i < at.size() && i < bounded.size(); ++i) {
+      if (!bounded[i]) continue;
+      const Vec2 half = sizes[i] * 0.5f;
+      at[i].x = std::clamp(at[i].x, within.x + half.x, std::max(within.x + half.x, within.right() - half.x));
+      at[i].y = std::clamp(at[i].y, within.y + half.y, std::max(within.y + half.y, within.top() - half.y));
+    }
     if (!moved) break;
   }
   return at;
 }
 
-namespace {
-
-// The screen rectangle of a screen-space interface element (its corners, whatever its
-// pivot and scale).
-bool ScreenRectOf(const GameObject& element, PixelRect& out) {
+bool InterfaceScreenRect(const GameObject& element, PixelRect& out) {
   const RectLayout* layout = element.rectOrNull();
   if (!layout) return false;
   const Vec2 size = element.rectSize(), pivot = layout->pivot;
@@ -64,6 +67,8 @@ bool ScreenRectOf(const GameObject& element, PixelRect& out) {
   out = {x0, y0, x1 - x0, y1 - y0};
   return true;
 }
+
+namespace {
 
 // A box moved the least way out of every rectangle it overlaps (with a margin), in turn;
 // a way that keeps it inside `within` first, when one is given.
@@ -170,10 +175,10 @@ void SpreadButtons::LateUpdate() {
   std::vector<PixelRect> fixed;
   for (const Ref<GameObject>& element : keepClear) {
     if (!element || !element->activeInHierarchy()) continue;
-    if (PixelRect r; ScreenRectOf(*element, r)) fixed.push_back(r);
+    if (PixelRect r; InterfaceScreenRect(*element, r)) fixed.push_back(r);
     // A small button takes its press over a larger clear area of its own.
     if (const GameObject* hit = element->FindChild("HitArea"))
-      if (PixelRect r; hit->activeInHierarchy() && ScreenRectOf(*hit, r)) fixed.push_back(r);
+      if (PixelRect r; hit->activeInHierarchy() && InterfaceScreenRect(*hit, r)) fixed.push_back(r);
   }
   const PixelRect safe = SafeArea::Of(engine);
   const float margin = gapDp * dp;
@@ -199,7 +204,7 @@ void SpreadButtons::LateUpdate() {
   // A held button keeps the offset it had when its bubble opened.
   offsets_.resize(static_cast<size_t>(self->childCount()));
   hiddenUntil_.resize(static_cast<size_t>(self->childCount()), -1.0);
-  const auto apart = [&](const std::vector<Vec2>* from = nullptr) {
+  const auto apart = [&](const std::vector<Vec2>* from = nullptr, bool bound = false) {
     std::vector<Vec2> centres(wanted.size());
     for (size_t i = 0; i < wanted.size(); ++i)
       centres[i] = from ? (*from)[i] + lift[i]
@@ -208,12 +213,17 @@ void SpreadButtons::LateUpdate() {
     // way for the fixed interface, which stands as held boxes of its own.
     std::vector<Vec2> sizes = box;
     std::vector<bool> held = open;
+    // A button whose item is in view stays wholly in view while the others make way.
+    std::vector<bool> bounded(wanted.size());
+    for (size_t i = 0; bound && i < wanted.size(); ++i) bounded[i] = inView(i);
     for (const PixelRect& r : fixed) {
       centres.push_back({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
       sizes.push_back({r.width, r.height});
       held.push_back(true);
     }
-    std::vector<Vec2> at = Apart(centres, sizes, gapDp * dp, held);
+    const PixelRect room = holdWithin.width > 0 && holdWithin.height > 0 ? holdWithin : safe;
+    const PixelRect within{room.x + margin, room.y + margin, room.width - 2 * margin, room.height - 2 * margin};
+    std::vector<Vec2> at = Apart(centres, sizes, gapDp * dp, held, bounded, within);
     at.resize(wanted.size());
     for (size_t i = 0; i < at.size(); ++i) at[i] = at[i] - lift[i];
     return at;
@@ -228,8 +238,23 @@ void SpreadButtons::LateUpdate() {
   keepClearOf(at);
   measure(at);
   const std::vector<Vec2> kept = at;
-  at = apart(&kept);
+  // Held wholly in view while the view is framed for them; once the player drags it (and
+  // may crowd many items by one edge) apart matters more, and some go beyond the edge.
+  at = apart(&kept, holdInView);
+  // Closer than half the gap: the boxes, sized again where they stand, could touch.
+  const auto crowded = [&] {
+    const float close = margin * 0.5f;
+    for (size_t i = 0; i < at.size(); ++i)
+      for (size_t j = i + 1; j < at.size(); ++j) {
+        const Vec2 d = (at[j] + lift[j]) - (at[i] + lift[i]);
+        if (std::abs(d.x) < (box[i].x + box[j].x) * 0.5f + close &&
+            std::abs(d.y) < (box[i].y + box[j].y) * 0.5f + close)
+          return true;
+      }
+    return false;
+  };
   measure(at);  // each button sized where it stands
+  crowded_ = holdInView && crowded();
   const double now = engine.time();
   for (size_t i = 0; i < buttons.size(); ++i) {
     const size_t child = static_cast<size_t>(index[i]);
