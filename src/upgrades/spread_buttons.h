@@ -24,6 +24,9 @@ class SpreadButtons : public Behaviour {
   float buttonUnits = 130;  // a button's size on the canvas
   // The world point each child stands for, in child order.
   std::vector<Vec3> anchors;
+  // The item each child builds, in child order (may be shorter): a button stands beside
+  // what it has built, never in front of it.
+  std::vector<Ref<GameObject>> items;
   // Fixed interface elements over the view (screen-space): no button or bubble lies under
   // them; and a button whose item is in view is kept wholly in view.
   std::vector<Ref<GameObject>> keepClear;
@@ -46,11 +49,12 @@ class SpreadButtons : public Behaviour {
   bool crowded() const { return crowded_; }
   // Screen centres (pixels) of boxes of the given sizes wanted at `wanted`, moved by rounds
   // of pushing overlapping pairs apart along the line between them until `gap` apart.
-  // A held box moves only for another held one. A box marked in `bounded` is kept inside
-  // `within` after every round, so that the others make way for it instead.
+  // A held box moves only for another held one. After every round a box with a rectangle
+  // in `avoid` (one of positive size) leaves it the shortest way, and a box marked in
+  // `bounded` comes back inside `within`: the others make way for it instead.
   static std::vector<Vec2> Apart(const std::vector<Vec2>& wanted, const std::vector<Vec2>& sizes, float gap,
                                  const std::vector<bool>& held = {}, const std::vector<bool>& bounded = {},
-                                 const PixelRect& within = {});
+                                 const PixelRect& within = {}, const std::vector<PixelRect>& avoid = {});
 
  private:
   // Opens the bubble above its button, or below when there is no room above.

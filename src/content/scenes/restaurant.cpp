@@ -281,7 +281,8 @@ void KeepClearOfTheInterface(SpreadButtons& spread, GameObject* menu) {
       Log::Error("restaurant: no \"" + std::string(path) + "\" for the upgrade buttons to keep clear of");
 }
 
-GameObject* UpgradeButtons(GameObject* buildOpen, GameObject* menu, const Ref<BuildManager>& manager) {
+GameObject* UpgradeButtons(GameObject* buildOpen, GameObject* menu, GameObject* upBuild,
+                           const Ref<BuildManager>& manager) {
   GameObject* canvasObject = GameObject::Create("BuildUi", buildOpen);
   canvasObject->rect().sizeDelta = {0, 0};  // buttons are placed in the world, not by anchors
   canvasObject->SetLocalScale({kUiUnit, kUiUnit, kUiUnit});
@@ -295,6 +296,7 @@ GameObject* UpgradeButtons(GameObject* buildOpen, GameObject* menu, const Ref<Bu
   for (const Item& item : kItems) {
     UpgradeButton(canvasObject, item, manager);
     spread->anchors.push_back(item.at + item.button);
+    spread->items.emplace_back(upBuild->FindChild(std::string(BuildTypeName(item.type))));
   }
   return canvasObject;
 }
@@ -355,8 +357,11 @@ class BuildViewZoom : public Behaviour {
         std::clamp((kDistance + kBeyond) * focalDp / kPhoneFocalDp - kBeyond, pan->minDistance, kDistance);
     const Vec2 screen{static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
     if (screen.x != screen_.x || screen.y != screen_.y) screen_ = screen, Reframe();
+    // A press that moves the view (not a tap on a button) hands it to the player.
     const Input* input = Input::Get();
-    if (Input::touchCount() > 0 || (input && input->rawMouseHeld(0))) framing_ = false;
+    const Vec3 moved = pan->m_CameraOffset - framedAt_;
+    if ((Input::touchCount() > 0 || (input && input->rawMouseHeld(0))) && fitted_ > 0 && moved.SqrLength() > 1e-8f)
+      framing_ = false;
     // Framed while the camera swings in (the pan control on), until the player takes over.
     if (framing_ && pan->enabled()) Frame(near, dp);
     if (spread) {
@@ -465,7 +470,11 @@ class BuildViewZoom : public Behaviour {
     if (spread->crowded()) spread->sizeDp = std::max(kLeastDp, spread->sizeDp - 0.5f);
     Vec3 focus = pan->m_CameraOffset;
     PixelRect box;
-    if (fitted_ < 0 && Box(focus, near, box) && inside(box)) return;  // as authored
+    if ((fitted_ < 0 || authored_) && Box(focus, near, box) && inside(box)) {  // as authored
+      fitted_ = near, authored_ = true, framedAt_ = focus;
+      return;
+    }
+    authored_ = false;
     const Camera& camera = *pan->m_Camera;
     const Vec3 f = camera.forward(), r = camera.gameObject()->right();
     Vec3 ahead{f.x, 0, f.z};  // up the screen, along the ground
@@ -489,6 +498,7 @@ class BuildViewZoom : public Behaviour {
       if (fits || distance >= pan->maxDistance) {
         fitted_ = distance;
         pan->m_CameraOffset = {focus.x, pan->m_CameraOffset.y, focus.z};
+        framedAt_ = pan->m_CameraOffset;
         return;
       }
     }
@@ -507,10 +517,12 @@ class BuildViewZoom : public Behaviour {
   bool framing_ = true;
   float fitted_ = -1;  // the distance framed at, while framing holds
   float authoredDp_ = -1;
+  Vec3 framedAt_{};                      // the pan's focus as framed
+  bool authored_ = false;                // the view as it opened shows every button
   static constexpr float kLeastDp = 49;  // a finger (48 dp) and a hair
 
   void Reframe() {
-    framing_ = true, fitted_ = -1;
+    framing_ = true, fitted_ = -1, authored_ = false;
     if (!spread) return;
     if (authoredDp_ < 0) authoredDp_ = spread->sizeDp;
     spread->sizeDp = authoredDp_;
@@ -571,7 +583,7 @@ Restaurant BuildRestaurant(GameObject* menu, GameObject* mainCamera) {
   GameObject* buildOpen = GameObject::Create("BuildOpen", holder);
   buildOpen->SetActive(false);
   BuildViewPan(mainCamera, buildOpen, menu);  // first, so the camera is placed before the buttons follow it
-  GameObject* buttons = UpgradeButtons(buildOpen, menu, Ref<BuildManager>(manager));
+  GameObject* buttons = UpgradeButtons(buildOpen, menu, upBuild, Ref<BuildManager>(manager));
   buildOpen->GetComponent<BuildViewZoom>()->spread = buttons->GetComponent<SpreadButtons>();
   LiftRoof(buildOpen);
 
