@@ -1,8 +1,9 @@
 // Every screen of the game, in every window shape and language: each element that takes a
 // tap is a finger wide (48 dp a side), lies inside the window, above the banner's strip,
 // and clear of every other one. What takes a tap is read from the interface dump, as a
-// tool would read it. The bot plays an order through the real scenes; the panels of the
-// main screen are opened by tapping their buttons.
+// tool would read it. Every text stays inside its box, at a readable size. All of it at
+// the authored text size and at 150 %. The bot plays an order through the real scenes;
+// the panels of the main screen are opened by tapping their buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "app/window/text_quads.h"
 #include "support/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/comfort.h"
 #include "platform/input.h"
 #include "platform/localization.h"
 #include "platform/screen_layout.h"
@@ -46,13 +48,19 @@ constexpr Language kLanguages[] = {{"English", "en_US"}, {"Chinese", "zh_CN"}, {
 struct Case {
   Shape shape;
   Language language;
+  int textPercent;  // the player's text size
   std::string name;
 };
 
+// Every shape and language at the authored text size and at the largest one.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const Shape& s : kShapes)
-    for (const Language& l : kLanguages) cases.push_back({s, l, std::string(s.name) + "_" + l.name});
+  for (int percent : {100, 150})
+    for (const Shape& s : kShapes)
+      for (const Language& l : kLanguages)
+        cases.push_back(
+            {s, l, percent,
+             std::string(s.name) + "_" + l.name + (percent == 100 ? "" : "_Text" + std::to_string(percent))});
   return cases;
 }
 
@@ -122,11 +130,13 @@ text::TextEngine& Fonts() {
 }
 
 // Every text of a screen-space canvas on show, with the size it is drawn at (pixels per em,
-// after shrinking to fit its box).
+// after shrinking to fit its box) and whether it still spills out of its box.
 struct ShownText {
   std::string path;
   std::string text;
   float pixels;
+  bool overflow;
+  float growth;  // drawn size over the size drawn at the authored text size
 };
 
 void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
@@ -138,8 +148,15 @@ void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
     const Vec2 size = o.rectSize();
     const Localization* loc = Localization::GetOrNull();
     const text::TextRequest req =
-        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft());
-    if (ppu > 0.05f * canvas->scaleFactor) out.push_back({PathOf(&o), t->text, Fonts().Layout(req).pixelSize});
+        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft(), Comfort::TextScale());
+    if (ppu > 0.05f * canvas->scaleFactor) {
+      const text::TextLayout laid = Fonts().Layout(req);
+      text::TextRequest authored = req;
+      authored.pixelSize = std::max(1.0f, t->fontSize * ppu);
+      authored.minPixelSize = std::min(authored.pixelSize, 8.0f);
+      out.push_back(
+          {PathOf(&o), t->text, laid.pixelSize, laid.overflow, laid.pixelSize / Fonts().Layout(authored).pixelSize});
+    }
   }
   for (int i = 0; i < o.childCount(); ++i) CollectTexts(*o.GetChild(i), out);
 }
@@ -204,10 +221,15 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       for (GameObject* root : engine().AllRoots())
         if (!OnBanner(root)) CollectTexts(*root, texts);
       const float least = 0.022f * std::min(w, h);
+      if (getenv("LAYOUT_DUMP"))
+        for (const ShownText& t : texts)
+          printf("%s | text %s \"%s\" %.1f px, %.2f times its authored size\n", screen.c_str(), t.path.c_str(),
+                 t.text.c_str(), t.pixels, t.growth);
       for (const ShownText& t : texts) {
         if (Popping() && t.path.find("StepPanel/Next/") != std::string::npos) continue;
         EXPECT_GE(t.pixels, least - 0.5f)
             << screen << ": " << t.path << " \"" << t.text << "\" is drawn at " << t.pixels << " px";
+        EXPECT_FALSE(t.overflow) << screen << ": " << t.path << " \"" << t.text << "\" spills out of its box";
       }
     }
     checked[screen] = taps.size();
@@ -367,6 +389,7 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   options.screenWidth = c.shape.width;
   options.screenHeight = c.shape.height;
   Play(Returning(), options);
+  ASSERT_TRUE(engine().GetModule<Comfort>()->SetTextPercent(c.textPercent));
   Run(2.5f);
   Check("main");
 

@@ -59,6 +59,7 @@ void CloseButton(GameObject* panel) {
   auto* button = close->GetComponent<Button>();
   if (!button) button = close->AddComponent<Button>();
   FingerSized(close);
+  GoesBack(close);
   Named(close, "home");
   button->onClick.AddListener([] {
     if (CanvasOnClick* hud = CanvasOnClick::instence.get())

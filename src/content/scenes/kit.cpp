@@ -5,10 +5,12 @@
 
 #include "hud/sound_manager.h"
 #include "platform/camera.h"
+#include "platform/comfort.h"
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/resources.h"
 #include "platform/screen_layout.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/pressables.h"
 
 namespace bistrova::content::kit {
@@ -322,11 +324,19 @@ FingerTarget* FingerSized(GameObject* element, GameObject* cover) {
   return target;
 }
 
+void GoesBack(GameObject* element) {
+  if (element && !element->GetComponent<FocusBack>()) element->AddComponent<FocusBack>();
+}
+
 void DeniedAnswer::OnPointerClick(PointerEventData&) {
   const bool denied = !button || (!button->interactable() && (!when || when()));
   if (!denied) return;
   if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayDeniedSound();
-  if (!shaking()) rest_ = gameObject()->localPosition();
+  if (!shaking()) {
+    rest_ = gameObject()->localPosition();
+    if (Comfort::Reduced())
+      if (auto* g = gameObject()->GetComponent<Graphic>()) flushed_ = g, restColor_ = g->color;
+  }
   shake_ = 0;
   if (reason) reason->SetActive(true);
   if (onDenied) onDenied();
@@ -338,11 +348,22 @@ void DeniedAnswer::Update() {
   GameObject* o = gameObject();
   if (shake_ >= kShakeSeconds) {
     o->SetLocalPosition(rest_);
+    if (flushed_) flushed_->color = restColor_;
+    flushed_ = nullptr;
     shake_ = -1;
     return;
   }
-  // Three swings to the sides, dying away: a head shaken "no".
   const float t = shake_ / kShakeSeconds;
+  if (flushed_) {
+    // A red flush fading away: the same "no" without a movement.
+    constexpr Color kFlush{1.0f, 0.45f, 0.4f, 1.0f};
+    const float k = 1 - t;
+    flushed_->color = {restColor_.r + (kFlush.r * restColor_.r - restColor_.r) * k,
+                       restColor_.g + (kFlush.g * restColor_.g - restColor_.g) * k,
+                       restColor_.b + (kFlush.b * restColor_.b - restColor_.b) * k, restColor_.a};
+    return;
+  }
+  // Three swings to the sides, dying away: a head shaken "no".
   const float width = std::max(8.0f, 0.06f * o->rectSize().x);
   const float dx = width * (1 - t) * std::sin(t * 6 * 3.14159265f);
   o->SetLocalPosition({rest_.x + dx, rest_.y, rest_.z});

@@ -177,8 +177,13 @@ class FingerTarget : public Behaviour {
 };
 FingerTarget* FingerSized(GameObject* element, GameObject* cover = nullptr);
 
-// A press that cannot act still answers: what was pressed shakes, the short "denied" sound
-// plays and the reason shows, and stays. Denied while button cannot be pressed (and when()
+// Marks a panel's way out (its close button, "Keep cooking") as what Escape and a
+// gamepad's B press.
+void GoesBack(GameObject* element);
+
+// A press that cannot act still answers: what was pressed shakes (under reduced motion it
+// flushes red for a moment instead), the short "denied" sound plays and the reason shows,
+// and stays. Denied while button cannot be pressed (and when()
 // holds, if given); with no button every press is denied (a locked item).
 class DeniedAnswer : public Behaviour {
  public:
@@ -195,6 +200,8 @@ class DeniedAnswer : public Behaviour {
  private:
   float shake_ = -1;
   Vec3 rest_;
+  Ref<Graphic> flushed_;  // under reduced motion: the graphic tinted, and its own colour
+  Color restColor_;
 };
 DeniedAnswer* AnswerDenied(GameObject* element, Selectable* button, GameObject* reason = nullptr,
                            std::function<bool()> when = {});
