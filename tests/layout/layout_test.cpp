@@ -37,7 +37,7 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {
     {"Phone9x16", 540, 960},     {"Tall9x19", 540, 1170},    {"Tablet3x4", 768, 1024},
-    {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640},
+    {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640}, {"Large1080x1920", 1080, 1920},
 };
 struct Language {
   const char* name;
@@ -317,6 +317,27 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     session().Step();
   }
 
+  // The spot nearest to `wanted` (screen points) where a press reaches no element: where a
+  // finger starts a drag of the view, not a tap on a button.
+  Vec2 FreeSpot(Vec2 wanted) {
+    const PixelRect safe = SafeArea::Of(engine());
+    const float h = static_cast<float>(engine().screenHeight());
+    const std::vector<Tappable> taps = Dumped(engine(), "build view");
+    Vec2 best = wanted;
+    float bestDistance = 1e30f;
+    constexpr int kGrid = 24;
+    for (int i = 0; i <= kGrid; ++i)
+      for (int j = 0; j <= kGrid; ++j) {
+        const Vec2 p{safe.x + safe.width * (0.05f + 0.9f * i / kGrid),
+                     safe.y + safe.height * (0.05f + 0.9f * j / kGrid)};
+        const bool covered = std::any_of(taps.begin(), taps.end(), [&](const Tappable& t) {
+          return p.x >= t.rect.x && p.x <= t.rect.right() && h - p.y >= t.rect.y && h - p.y <= t.rect.top();
+        });
+        if (!covered && (p - wanted).Length() < bestDistance) best = p, bestDistance = (p - wanted).Length();
+      }
+    return best;
+  }
+
   // Every upgrade button of the build view comes wholly into view somewhere as the player
   // drags the restaurant about, and none overlaps another on the way.
   void Pan(size_t buttons) {
@@ -333,7 +354,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     // Drags once; false when the view did not move (it stands at the pan's limit).
     const auto drag = [&](Vec2 m) {
       const Vec3 before = Camera::main()->gameObject()->position();
-      Drag(centre - m * 0.5f, m);
+      Drag(FreeSpot(centre - m * 0.5f), m);
       Check("build view, dragged " + std::to_string(++step), true);
       for (const std::string& s : InView()) seen.insert(s);
       return (Camera::main()->gameObject()->position() - before).SqrLength() > 1e-6f;
@@ -375,7 +396,8 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   PlayOrder();
   Run(2.5f);
 
-  Open("MenuPanel/Build", "BuildPanel", "build view", true);
+  // As it opens, the view frames every upgrade button inside the window.
+  Open("MenuPanel/Build", "BuildPanel", "build view");
   Pan(engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi")->childCount());
   Press("BuildPanel/Close");
   Run(1.5f);
