@@ -466,7 +466,7 @@ TEST_P(ResizedLayoutTest, AWindowResizedWhileTheGameRunsLaysItsTapsOutAfresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, ResizedLayoutTest,
-                         ::testing::Values(Case{kShapes[0], kLanguages[0], "Phone9x16_English"}), CaseName());
+                         ::testing::Values(Case{kShapes[0], kLanguages[0], 100, "Phone9x16_English"}), CaseName());
 
 }  // namespace
 }  // namespace bistrova::testing_support
