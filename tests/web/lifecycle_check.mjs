@@ -69,7 +69,7 @@ await withBrowser('plain-host', async (cdp) => {
 
 // Two tabs. A tab left open while a newer one plays, then hidden, leaves the coins as the
 // playing tab left them, and brought back to view takes the game over and continues from
-// them; a tab that has been overtaken and is closed writes nothing either.
+// them; so does "Play here"; a tab that has been overtaken and is closed writes nothing.
 await withBrowser('two-tabs', async (cdp) => {
   const older = await openTab(cdp, url + '?autoplay=1&seed=7&verbose');
   check(await older.waitFor(quit, 240000), 'the first tab did not play its order');
@@ -103,8 +103,18 @@ await withBrowser('two-tabs', async (cdp) => {
   check(await newer.waitFor(/^web: this tab saved and let the game go to another tab$/, 30000), 'the second tab did not let go');
   check(await older.waitFor(quit, 60000, from), 'the first tab did not finish its order');
 
-  // The second tab, overtaken, is hidden and closed; a third visit finds the first tab's coins.
-  await newer.minimize(true);
+  // The second tab, overtaken, takes the game back with its "Play here" button, and starts
+  // again from the first tab's coins.
+  const older2 = older.lines.length, newer2 = newer.lines.length;
+  check(/Play here/.test(await noticeText(newer, 'tab')), 'the second tab shows no other-tab notice');
+  await newer.eval(`document.querySelector('#notices button').click(), true`);
+  const reloaded = await newer.indexOf(/^web: another tab played meanwhile; this tab reloads the newest progress$/, 60000, newer2);
+  check(reloaded >= 0, '"Play here" did not take the game back');
+  check(await older.waitFor(/^web: this tab saved and let the game go to another tab$/, 30000, older2), 'the first tab did not let go again');
+  check(await newer.waitFor(/^storage: the data folder is restored from IndexedDB$/, 60000, reloaded), 'the second tab did not read the progress again');
+  // Both closed, the overtaken first tab and the playing second; a third visit finds the
+  // first tab's coins.
+  await older.close();
   await newer.close();
   const third = await openTab(cdp, url + '?autoplay=1&seed=9&verbose', {newWindow: true});
   const after = coinsOf(await third.waitFor(orderLine, 240000));
