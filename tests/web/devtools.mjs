@@ -34,8 +34,9 @@ export async function launch(dir, extra = [], {profile, killable = false} = {}) 
     gone = true;
     cdp.ws.close();
     chrome.kill();
-    await Promise.race([exited, sleep(5000)]);
-    if (!kept) fs.rmSync(profile, {recursive: true, force: true});
+    await Promise.race([exited, sleep(10000)]);
+    // Its helper processes may still be writing there a moment after it exits.
+    if (!kept) fs.rmSync(profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 250});
   };
   cdp.kill = async () => {
     gone = true;
