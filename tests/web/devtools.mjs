@@ -8,9 +8,9 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Headless Chromium on a fresh profile in dir, with its DevTools connection; extra are more
 // switches (--disable-webgl2). With profile, that folder is the profile and is kept, so a later
-// launch on it is the next visit; with killable, cdp.kill() ends every process of this browser
-// at once (SIGKILL to its process group), as a crash or a phone's task killer would.
-export async function launch(dir, extra = [], {profile, killable = false} = {}) {
+// launch on it is the next visit. cdp.kill() ends every process of this browser at once
+// (SIGKILL to its process group), as a crash or a phone's task killer would.
+export async function launch(dir, extra = [], {profile} = {}) {
   fs.mkdirSync(dir, {recursive: true});
   const kept = Boolean(profile);
   if (kept) {
@@ -23,24 +23,32 @@ export async function launch(dir, extra = [], {profile, killable = false} = {}) 
   '--headless=new', '--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--mute-audio',
   '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-  '--window-size=540,960', ...extra, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe'], detached: killable});
+  '--window-size=540,960', ...extra, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
   let chromeErr = '';
   chrome.stderr.on('data', (d) => { chromeErr += d; });
   const exited = new Promise((resolve) => chrome.once('exit', resolve));
   const cdp = await connect(await devtoolsUrl(profile, () => chromeErr));
   let gone = false;
+  // The browser's own group: its helper processes go with it, and none writes into the
+  // profile once it is removed.
+  const group = (signal) => { try { process.kill(-chrome.pid, signal); } catch (e) { /* gone */ } };
   cdp.close = async () => {
     if (gone) return;
     gone = true;
     cdp.ws.close();
-    chrome.kill();
+    group('SIGTERM');
     await Promise.race([exited, sleep(10000)]);
-    // Its helper processes may still be writing there a moment after it exits.
-    if (!kept) fs.rmSync(profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 250});
+    group('SIGKILL');
+    if (kept) return;
+    try {
+      fs.rmSync(profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 250});
+    } catch (e) {
+      console.warn(`devtools: the profile ${profile} was left behind: ${e.message}`);
+    }
   };
   cdp.kill = async () => {
     gone = true;
-    process.kill(-chrome.pid, 'SIGKILL');
+    group('SIGKILL');
     await exited;
     cdp.ws.close();
   };

@@ -214,7 +214,7 @@ for (const name of only.filter((n) => /^killed-after-collect-\d+$/.test(n)).conc
     const commit = tab.lines.slice(save).map((l) => l.match(written)).find(Boolean);
     console.log(`  killed ${killedAt} ms after Collect's save; its IndexedDB commit ` +
       (commit ? `came ${commit[1]} ms after it` : 'had not been reported yet'));
-  }, {launchOptions: {profile, killable: true}});
+  }, {launchOptions: {profile}});
   if (killedAt === null) continue;
   await withBrowser(name, async (cdp) => {
     const tab = await openTab(cdp, url + '?autoplay=1&seed=7&verbose');
