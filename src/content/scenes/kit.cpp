@@ -97,7 +97,27 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   text->fontSize = fontSize;
   text->color = color;
   text->bold = bold;
+  if (object->isRect() && !object->GetComponent<TextRoom>()) object->AddComponent<TextRoom>();
   return text;
+}
+
+void TextRoom::Apply() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  RectLayout& r = o->rect();
+  if (r.anchorMin.y != r.anchorMax.y) return;
+  if (r.sizeDelta.y != given_) authored_ = r.sizeDelta.y;
+  float height = authored_ * Comfort::TextScale();
+  // A box that lay within its parent (a button's caption) stays within it.
+  const GameObject* parent = o->parent();
+  if (parent && parent->isRect() && r.anchorMin == Vec2{0.5f, 0.5f}) {
+    const float room = parent->rectSize().y;
+    const float centre = o->localPosition().y + (0.5f - r.pivot.y) * authored_;
+    const float within = room - 2 * std::fabs(centre);
+    if (authored_ <= within + 0.5f) height = std::max(authored_, std::min(height, within));
+  }
+  given_ = height;
+  r.sizeDelta.y = given_;
 }
 
 GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout) {
@@ -145,6 +165,11 @@ void CoverScreen::Fit() {
   GameObject* o = gameObject();
   GameObject* parent = o->parent();
   if (!parent || !parent->isRect()) return;
+  const uint64_t stamp = parent->placementStamp();
+  if (stamp == fittedTo_ && Screen::width() == fittedWidth_ && Screen::height() == fittedHeight_) return;
+  fittedTo_ = stamp;
+  fittedWidth_ = Screen::width();
+  fittedHeight_ = Screen::height();
   // The screen's corners in the parent's own units (a screen canvas lays out in pixels).
   const Vec3 a = parent->InverseTransformPoint({0, 0, 0});
   const Vec3 b =
@@ -264,6 +289,10 @@ void FingerTarget::Fit() {
     a->AddComponent<Image>()->color = Color::Clear();
     area_ = a;
   }
+  const Fitted now{
+      o->placementStamp(), cover ? cover->placementStamp() : 0, cover.get(), Screen::width(), Screen::height(), most};
+  if (now == fitted_) return;
+  fitted_ = now;
   // The canvas root: its rect is where the interface may lie (the safe area, or a column).
   GameObject* root = o;
   while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();

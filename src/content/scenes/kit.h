@@ -75,6 +75,22 @@ Text* AddLabel(GameObject* object, std::string_view key, float fontSize, Color c
 // A text the game writes itself (figures).
 Text* AddText(GameObject* object, std::string_view text, float fontSize, Color color, bool bold = false);
 
+// Gives a text's box the height the player's text size asks for (a box pinned to a point
+// of its parent; one stretched with its parent keeps the parent's height). A line that
+// fitted at the authored size then grows instead of shrinking back into its box; its width
+// stays, so neighbours in its row stay clear, and a long line still shrinks to fit. Added
+// to every label and text of the kit.
+class TextRoom : public Behaviour {
+ public:
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  float authored_ = -1;  // the box's height as built (or as last set by someone else)
+  float given_ = -1;     // the height this last gave it
+};
+
 // A panel over the whole interface, hidden at first, with a dimmed "Backdrop" as its first
 // child. The backdrop covers the whole screen, also beyond a narrow interface column and
 // over the banner strip, and takes the presses meant for what lies behind.
@@ -114,6 +130,11 @@ class CoverScreen : public Behaviour {
   void Start() override { Fit(); }
   void LateUpdate() override { Fit(); }
   void Fit();
+
+ private:
+  // What the last fit was worked out from: done again only once one of them changes.
+  uint64_t fittedTo_ = 0;
+  int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 // A row that reads the other way under a right-to-left language: its children's places
@@ -174,6 +195,15 @@ class FingerTarget : public Behaviour {
 
  private:
   Ref<GameObject> area_;
+  // What the last fit was worked out from: done again only once one of them changes.
+  struct Fitted {
+    uint64_t element = 0, cover = 0;
+    const GameObject* coverObject = nullptr;
+    int width = 0, height = 0;
+    Vec2 most;
+    bool operator==(const Fitted&) const = default;
+  };
+  Fitted fitted_;
 };
 FingerTarget* FingerSized(GameObject* element, GameObject* cover = nullptr);
 
