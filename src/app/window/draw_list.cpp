@@ -132,7 +132,7 @@ void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes)
   Collector c{out, meshes == nullptr};
   if (meshes)
     for (const MeshDrawables::Entry& e : meshes->entries())
-      if (e.shown) out.meshes.push_back({e.renderer, e.model, e.version});
+      if (e.shown) out.meshes.push_back({e.renderer, e.model, e.version, &e.detail});
   auto visit = [&](const Scene* scene) {
     if (!scene) return;
     for (const auto& root : scene->roots()) {

@@ -26,7 +26,8 @@ struct LightSetup {
 struct MeshItem {
   const MeshRenderer* renderer = nullptr;
   Mat4 model;
-  uint64_t version = 0;  // from the kept list: moves on when the mesh changes (0: not known)
+  uint64_t version = 0;   // from the kept list: moves on when the mesh changes (0: not known)
+  int* detail = nullptr;  // from the kept list: the segments last drawn with, kept by the renderer
 };
 
 struct UiItem {
