@@ -641,8 +641,9 @@ bool Renderer::Render(Engine& engine, int width, int height, bool holdWhileParti
   ++frame_;
   stats_ = {};
   cache_.BeginFrame();
+  kept_.Update(engine);
   drawables_.Update(engine);
-  CollectDrawList(engine, list_, &drawables_);
+  CollectDrawList(engine, list_, &drawables_, &kept_);
   const Camera* camera = list_.camera;
   if (!camera && !loggedNoCamera_) {
     Log::Info("renderer: no enabled camera; only screen-space canvases are drawn");

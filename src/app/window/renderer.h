@@ -14,6 +14,7 @@
 #include "app/window/gpu_cache.h"
 #include "app/window/mesh_batch.h"
 #include "app/window/mesh_drawables.h"
+#include "app/window/scene_drawables.h"
 #include "app/window/moving_batch.h"
 #include "app/window/still_depth.h"
 #include "app/window/still_layer.h"
@@ -154,6 +155,7 @@ class Renderer {
   } owed_;
 
   MeshDrawables drawables_;  // the scene's meshes, kept by change notices
+  SceneDrawables kept_;      // its canvases, particles and light, likewise
   DrawList list_;
   UiBatcher particles3d_, worldUi_, screenUi_;
   std::vector<std::pair<float, const MeshItem*>> opaque_, transparent_;  // with depth
