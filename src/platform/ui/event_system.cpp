@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/camera.h"
+#include "platform/float_bits.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -118,7 +118,9 @@ void EventSystem::UpdateCanvases(Engine& engine) {
     // counts as a change).
     const RectLayout* now = o->rectOrNull();
     const Vec2 centre{0.5f, 0.5f};
-    const auto same = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto same = [](Vec2 a, Vec2 b) {
+      return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y);
+    };
     if (!now || !same(now->anchorMin, centre) || !same(now->anchorMax, centre) || !same(now->pivot, centre) ||
         !same(now->sizeDelta, size)) {
       RectLayout& r = o->rect();
