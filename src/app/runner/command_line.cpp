@@ -45,7 +45,8 @@ bool ParseSeconds(const std::string& s, double& out) {
 }  // namespace
 
 bool IsScreenshotMoment(const std::string& m) {
-  for (const char* known : {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop"})
+  for (const char* known :
+       {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop", "settings", "progress"})
     if (m == known) return true;
   return false;
 }

@@ -129,7 +129,10 @@ void BuildSettingsPanel(GameObject* menu) {
   previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
   next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
 
-  Button* close = PlainButton(window, "Close", {0, -430}, {360, 130}, "UI/button_orange");
+  // Progress (export, import, replays) opens a panel of its own, beside Close.
+  Button* progress = PlainButton(window, "Progress", {-195, -430}, {360, 130}, "UI/button_blue");
+  AddLabel(Fill(progress->gameObject(), "Text", 12), "progress", 52, kWhite, true)->outlineColor = kOutline;
+  Button* close = PlainButton(window, "Close", {195, -430}, {360, 130}, "UI/button_orange");
   AddLabel(Fill(close->gameObject(), "Text", 12), "close", 52, kWhite, true)->outlineColor = kOutline;
   close->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
 
