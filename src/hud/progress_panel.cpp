@@ -130,9 +130,7 @@ void ProgressPanel::Say(const std::string& text) {
   if (message) message->text = text;
 }
 
-void ProgressPanel::Refused(ProgressPort::Why why) {
-  Say(Tr(MessageKey(why)) + "\n" + Tr("progress_nothing_changed"));
-}
+void ProgressPanel::Refused(ProgressPort::Why why) { Say(Tr(MessageKey(why)) + "\n" + Tr("progress_nothing_changed")); }
 
 void ProgressPanel::Open(bool isOpen) {
   Point();

@@ -17,11 +17,11 @@ class ProgressPanel : public Behaviour {
   // The views, one shown at a time: the three actions, the name field, the files found,
   // and the import's question.
   Ref<GameObject> actions, naming, files, question;
-  Ref<GameObject> saveReplay;  // shown only while the run is recorded
-  Ref<Text> message;           // the last press's answer
-  Ref<Text> nameText;          // the name field as typed, with its caret
-  Ref<Text> folderText;        // where the file goes or is looked for
-  Ref<GameObject> save, open;  // the naming view's confirm button: for an export, for an import
+  Ref<GameObject> saveReplay;                // shown only while the run is recorded
+  Ref<Text> message;                         // the last press's answer
+  Ref<Text> nameText;                        // the name field as typed, with its caret
+  Ref<Text> folderText;                      // where the file goes or is looked for
+  Ref<GameObject> save, open;                // the naming view's confirm button: for an export, for an import
   std::vector<Ref<GameObject>> fileButtons;  // their first child's text is a file's name
   Ref<GameObject> noFiles;
   Ref<Text> dayText, coinText, levelText;  // the question's preview

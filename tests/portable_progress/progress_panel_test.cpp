@@ -220,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                   const progress_file::Checked c = progress_file::Check(g);
                   const auto text = save_format::Unframe(c.contents->save, nullptr);
                   return progress_file::Build(
-                      save_format::Frame(Swap(std::string(text->text), "\"music\":0", "\"music\":\"loud\"")), c.contents->prefs);
+                      save_format::Frame(Swap(std::string(text->text), "\"music\":0", "\"music\":\"loud\"")),
+                      c.contents->prefs);
                 }}),
     CaseName());
 
@@ -236,17 +237,18 @@ TEST_P(SafeName, IsAPlainFileNameInTheFolderOrNone) {
   EXPECT_EQ(progress_file::SafeFileName(GetParam().typed), GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SafeName,
-    ::testing::Values(Name{"Plain", "my progress", "my progress.bistrova"},
-                      Name{"KeepsItsExtension", "a.bistrova", "a.bistrova"}, Name{"Trimmed", "  a  ", "a.bistrova"},
-                      Name{"Chinese", "进度", "进度.bistrova"}, Name{"Empty", "   ", std::nullopt},
-                      Name{"Parent", "..", std::nullopt}, Name{"Climbs", "../x", std::nullopt},
-                      Name{"Dots", "a..b", std::nullopt}, Name{"Hidden", ".x", std::nullopt},
-                      Name{"Slash", "a/b", std::nullopt}, Name{"Backslash", "a\\b", std::nullopt},
-                      Name{"Control", std::string("a\x01") + "b", std::nullopt},
-                      Name{"NewLine", "a\nb", std::nullopt}, Name{"TooLong", std::string(200, 'a'), std::nullopt}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Names, SafeName,
+                         ::testing::Values(Name{"Plain", "my progress", "my progress.bistrova"},
+                                           Name{"KeepsItsExtension", "a.bistrova", "a.bistrova"},
+                                           Name{"Trimmed", "  a  ", "a.bistrova"},
+                                           Name{"Chinese", "进度", "进度.bistrova"}, Name{"Empty", "   ", std::nullopt},
+                                           Name{"Parent", "..", std::nullopt}, Name{"Climbs", "../x", std::nullopt},
+                                           Name{"Dots", "a..b", std::nullopt}, Name{"Hidden", ".x", std::nullopt},
+                                           Name{"Slash", "a/b", std::nullopt}, Name{"Backslash", "a\\b", std::nullopt},
+                                           Name{"Control", std::string("a\x01") + "b", std::nullopt},
+                                           Name{"NewLine", "a\nb", std::nullopt},
+                                           Name{"TooLong", std::string(200, 'a'), std::nullopt}),
+                         CaseName());
 
 }  // namespace
 }  // namespace bistrova::testing_support

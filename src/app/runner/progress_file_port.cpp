@@ -59,7 +59,11 @@ class DesktopProgress : public ProgressPort {
   DesktopProgress(fs::path dataDir, fs::path folder) : dataDir_(std::move(dataDir)), folder_(std::move(folder)) {}
 
   bool namesFiles() const override { return true; }
-  std::string folder() const override { return Shown(folder_); }
+  // A long folder shows by its own name: the field above it is what the player reads.
+  std::string folder() const override {
+    const std::string shown = Shown(folder_);
+    return shown.size() <= kLongestFolder ? shown : "…/" + folder_.filename().string();
+  }
 
   std::vector<std::string> Found(size_t most) override {
     std::error_code ec;
@@ -146,6 +150,7 @@ class DesktopProgress : public ProgressPort {
 
  private:
   static constexpr size_t kMostLooked = 500;
+  static constexpr size_t kLongestFolder = 28;
   static ProgressPort::Summary Convert(const progress_file::Summary& s) { return {s.day, s.coins, s.buildLevel}; }
 
   fs::path dataDir_, folder_;

@@ -18,8 +18,8 @@ using namespace kit::palette;
 constexpr Color kOutline = Color::Hex(0x7A3E1B);
 constexpr int kFileRows = 3;
 
-GameObject* CaptionButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite,
-                          const char* key, float fontSize = 52) {
+GameObject* CaptionButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, const char* sprite, const char* key,
+                          float fontSize = 52) {
   GameObject* b = Rect(parent, std::move(name), at, size);
   AddImage(b, sprite, kWhite, ImageType::Sliced);
   FingerSized(b);
@@ -61,20 +61,21 @@ void BuildProgressPanel(GameObject* menu) {
   auto* handler = panel->AddComponent<ProgressPanel>();
   Ref<ProgressPanel> ref = handler;
 
-  GameObject* window = Rect(panel, "Window", {0, 0}, {860, 1120});
+  GameObject* window = Rect(panel, "Window", {0, 0}, {860, 1160});
   AddImage(window, "UI/panel", kWhite, ImageType::Sliced);
-  GameObject* ribbon = Rect(window, "Ribbon", {0, 540}, {700, 150});
+  GameObject* ribbon = Rect(window, "Ribbon", {0, 560}, {700, 150});
   AddImage(ribbon, "UI/ribbon", kCoral, ImageType::Sliced)->raycastTarget = false;
   AddLabel(Fill(ribbon, "Text", 24), "progress", 58, kWhite, true)->outlineColor = kOutline;
 
   // The three actions, and the answer under them.
   GameObject* actions = Fill(window, "Actions");
-  GameObject* exportButton = CaptionButton(actions, "Export", {0, 300}, {640, 150}, "UI/button_green", "export_progress");
-  GameObject* importButton = CaptionButton(actions, "Import", {0, 90}, {640, 150}, "UI/button_blue", "import_progress");
+  GameObject* exportButton =
+      CaptionButton(actions, "Export", {0, 310}, {640, 150}, "UI/button_green", "export_progress");
+  GameObject* importButton = CaptionButton(actions, "Import", {0, 80}, {640, 150}, "UI/button_blue", "import_progress");
   GameObject* replayButton =
-      CaptionButton(actions, "SaveReplay", {0, -120}, {640, 150}, "UI/button_blue", "save_replay");
+      CaptionButton(actions, "SaveReplay", {0, -150}, {640, 150}, "UI/button_blue", "save_replay");
   replayButton->SetActive(false);
-  GameObject* back = CaptionButton(actions, "Back", {0, -470}, {360, 130}, "UI/button_orange", "back");
+  GameObject* back = CaptionButton(actions, "Back", {0, -500}, {360, 130}, "UI/button_orange", "back");
   OnClick(exportButton, ref, [](ProgressPanel& p) { p.ExportOnClick(); });
   OnClick(importButton, ref, [](ProgressPanel& p) { p.ImportOnClick(); });
   OnClick(replayButton, ref, [](ProgressPanel& p) { p.SaveReplayOnClick(); });
@@ -82,17 +83,17 @@ void BuildProgressPanel(GameObject* menu) {
 
   // The name field: what is typed shows with a caret; the folder under it.
   GameObject* naming = Fill(window, "Naming");
-  AddLabel(Rect(naming, "Label", {0, 330}, {740, 80}), "file_name", 48, kInk, true);
-  GameObject* field = Rect(naming, "Field", {0, 210}, {760, 130});
+  AddLabel(Rect(naming, "Label", {0, 360}, {740, 80}), "file_name", 48, kInk, true);
+  GameObject* field = Rect(naming, "Field", {0, 240}, {760, 130});
   AddImage(field, "UI/panel_dark", kWhite, ImageType::Sliced);
   Text* name = AddText(Fill(field, "Text", 18), "", 46, kWhite, false);
-  GameObject* folderLine = Rect(naming, "Folder", {0, 90}, {760, 80});
+  GameObject* folderLine = Rect(naming, "Folder", {0, 115}, {760, 80});
   AddLabel(Rect(folderLine, "Label", {-250, 0}, {250, 80}), "folder", 38, kInk, true)->alignment =
       TextAnchor::MiddleRight;
   Text* folder = Line(folderLine, "Text", {130, 0}, {500, 80}, 38, kTeal);
   folder->alignment = TextAnchor::MiddleLeft;
   Mirrored(folderLine);
-  auto [save, cancelName] = ButtonPair(naming, -110, "Save", "save_file", "UI/button_green");
+  auto [save, cancelName] = ButtonPair(naming, -90, "Save", "save_file", "UI/button_green");
   GameObject* open = CaptionButton(save->parent(), "Open", {-195, 0}, {360, 140}, "UI/button_green", "open_file");
   OnClick(save, ref, [](ProgressPanel& p) { p.ConfirmOnClick(); });
   OnClick(open, ref, [](ProgressPanel& p) { p.ConfirmOnClick(); });
@@ -101,11 +102,11 @@ void BuildProgressPanel(GameObject* menu) {
 
   // The progress files found in the folder, newest first, and a way to type a name.
   GameObject* files = Fill(window, "Files");
-  AddLabel(Rect(files, "Label", {0, 390}, {760, 110}), "progress_files_here", 44, kInk, true);
-  GameObject* none = Rect(files, "None", {0, 240}, {740, 110});
+  AddLabel(Rect(files, "Label", {0, 430}, {760, 100}), "progress_files_here", 44, kInk, true);
+  GameObject* none = Rect(files, "None", {0, 290}, {740, 110});
   AddLabel(none, "no_progress_files", 44, kTeal, true);
   for (int i = 0; i < kFileRows; ++i) {
-    GameObject* b = Rect(files, "File" + std::to_string(i), {0, 250.0f - 200.0f * i}, {740, 140});
+    GameObject* b = Rect(files, "File" + std::to_string(i), {0, 290.0f - 225.0f * i}, {740, 140});
     AddImage(b, "UI/panel_dark", kWhite, ImageType::Sliced);
     FingerSized(b);
     b->AddComponent<Button>();
@@ -115,24 +116,24 @@ void BuildProgressPanel(GameObject* menu) {
     handler->fileButtons.emplace_back(b);
     b->SetActive(false);
   }
-  auto [type, cancelFiles] = ButtonPair(files, -420, "TypeName", "type_name", "UI/button_blue");
+  auto [type, cancelFiles] = ButtonPair(files, -430, "TypeName", "type_name", "UI/button_blue");
   OnClick(type, ref, [](ProgressPanel& p) { p.TypeNameOnClick(); });
   OnClick(cancelFiles, ref, [](ProgressPanel& p) { p.CancelOnClick(); });
   files->SetActive(false);
 
   // The import's question: what the file holds, and whether to replace.
   GameObject* question = Fill(window, "Question");
-  AddLabel(Rect(question, "Title", {0, 330}, {760, 220}), "import_question", 46, kInk, true);
-  Text* day = Line(question, "Day", {0, 150}, {700, 80}, 50, kCoral);
-  Text* coins = Line(question, "Coins", {0, 60}, {700, 80}, 50, kCoral);
-  Text* level = Line(question, "Level", {0, -30}, {700, 80}, 50, kTeal);
+  AddLabel(Rect(question, "Title", {0, 360}, {760, 200}), "import_question", 46, kInk, true);
+  Text* day = Line(question, "Day", {0, 190}, {700, 80}, 50, kCoral);
+  Text* coins = Line(question, "Coins", {0, 100}, {700, 80}, 50, kCoral);
+  Text* level = Line(question, "Level", {0, 10}, {700, 80}, 50, kTeal);
   auto [replace, cancelQuestion] = ButtonPair(question, -250, "Replace", "replace", "UI/button_green");
   OnClick(replace, ref, [](ProgressPanel& p) { p.ReplaceOnClick(); });
   OnClick(cancelQuestion, ref, [](ProgressPanel& p) { p.CancelOnClick(); });
   question->SetActive(false);
 
   // The answer to the last press: where the file went, or why nothing changed.
-  Text* message = Line(window, "Message", {0, -300}, {780, 150}, 40, kInk);
+  Text* message = Line(window, "Message", {0, -330}, {780, 150}, 40, kInk);
 
   handler->actions = actions;
   handler->naming = naming;
