@@ -160,6 +160,17 @@ TEST_F(ProgressPanelTest, ATypedNameNeverReachesAnotherFolder) {
   EXPECT_TRUE(Files(downloads().parent_path() / "escape").empty());
   for (const auto& e : fs::directory_iterator(downloads().parent_path()))
     EXPECT_EQ(e.path().filename().string().find("escape"), std::string::npos) << e.path();
+
+  // Enter confirms the field, once.
+  Erase(40);
+  Type("fine");
+  engine().GetModule<Input>()->QueueKey(Key::Enter, true);
+  engine().GetModule<Input>()->QueueKey(Key::Enter, false);
+  Run(0.5f);
+  EXPECT_TRUE(Shown("Actions"));
+  const auto written = Files(downloads());
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written.begin()->first, "fine.bistrova");
 }
 
 struct Refused {

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -29,6 +30,7 @@ const std::filesystem::path kReplayDir = "/replay-data";
 const std::filesystem::path kExportFile = "/tmp/bistrova-progress";
 const std::filesystem::path kImportFile = "/tmp/bistrova-import";
 constexpr int kFlushEveryFrames = 60;
+constexpr double kFastMsPerFrame = 12;
 
 struct Run {
   bool record = false;
@@ -41,7 +43,8 @@ struct Run {
   std::optional<progress_file::Contents> importing;
   std::string answer;  // the last text handed to the page
   long frames = 0;
-  int picked = -1;  // the picker's answer: -1 open, 0 no file, 1 a file, 2 unreadable
+  int picked = -1;    // the picker's answer: -1 open, 0 no file, 1 a file, 2 unreadable
+  bool fast = false;  // the replay plays as fast as the page allows
 };
 Run& R() {
   static Run run;
@@ -163,6 +166,12 @@ EM_JS(void, bistrova_page_helpers, (), {
     });
   };
 });
+EM_JS(void, bistrova_download_file, (const char* name, const char* path), {
+  Module.bistrovaDownload(UTF8ToString(name), FS.readFile(UTF8ToString(path)));
+});
+EM_JS(void, bistrova_pick_progress, (), { Module.bistrovaPickProgress(); });
+EM_JS(void, bistrova_replace_checked, (), { Module.bistrovaReplaceChecked(); });
+EM_JS(void, bistrova_save_replay, (), { Module.bistrovaSaveReplay(); });
 // clang-format on
 
 std::string Json(bool ok, const std::string& message, const progress_file::Summary* s = nullptr) {
@@ -192,15 +201,14 @@ class BrowserProgress : public ProgressPort {
       return No(Why::NothingToExport);
     }
     if (!files::WriteFileAtomic(kExportFile, *bytes)) return No(Why::WriteFailed);
-    EM_ASM({ Module.bistrovaDownload(UTF8ToString($0), FS.readFile(UTF8ToString($1))); }, ProgressName().c_str(),
-           kExportFile.c_str());
+    bistrova_download_file(ProgressName().c_str(), kExportFile.c_str());
     return {true, false, Why::None, {}, {}};
   }
 
   Answer Check(const std::string&) override {
     R().importing.reset();
     R().picked = -1;
-    EM_ASM({ Module.bistrovaPickProgress(); });
+    bistrova_pick_progress();
     return {false, true, Why::None, {}, {}};
   }
 
@@ -223,7 +231,7 @@ class BrowserProgress : public ProgressPort {
 
   Answer Replace() override {
     if (!R().importing) return No(Why::Unavailable);
-    EM_ASM({ Module.bistrovaReplaceChecked(); });
+    bistrova_replace_checked();
     return {true, false, Why::None, {}, {}};
   }
 
@@ -233,7 +241,7 @@ class BrowserProgress : public ProgressPort {
 
   Answer SaveReplay() override {
     if (!R().recorder) return No(Why::Unavailable);
-    EM_ASM({ Module.bistrovaSaveReplay(); });
+    bistrova_save_replay();
     return {true, false, Why::None, {}, {}};
   }
 
@@ -263,6 +271,14 @@ bool TakeReplayOptions(std::vector<std::string>& args) {
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + 2));
       --i;
     }
+  }
+  if (auto fast = std::find(args.begin(), args.end(), "--fast"); fast != args.end()) {
+    if (R().replayUrl.empty()) {
+      Log::Error("bistrova: ?fast goes with ?replay");
+      return false;
+    }
+    R().fast = true;
+    args.erase(fast);
   }
   if (R().record && !R().replayUrl.empty()) {
     Log::Error("bistrova: ?record and ?replay go one at a time");
@@ -310,7 +326,14 @@ bool Replaying() { return R().player != nullptr; }
 bool StepRun(GameSession& session, float dt) {
   Run& run = R();
   if (run.player) {
-    if (!run.player->Step(session)) session.Quit();
+    // ?fast: as many recorded frames as fit in a few milliseconds of this page frame.
+    const double until = emscripten_get_now() + (run.fast ? kFastMsPerFrame : 0);
+    do {
+      if (!run.player->Step(session)) {
+        session.Quit();
+        break;
+      }
+    } while (run.fast && !session.engine().quitRequested() && emscripten_get_now() < until);
     return true;
   }
   if (!run.recorder) return false;
