@@ -1,11 +1,13 @@
 // Every screen of the game, in every window shape and language: each element that takes a
 // tap is a finger wide (48 dp a side), lies inside the window, above the banner's strip,
 // and clear of every other one. What takes a tap is read from the interface dump, as a
-// tool would read it. The bot plays an order through the real scenes; the panels of the
-// main screen are opened by tapping their buttons.
+// tool would read it. Every text stays inside its box, at a readable size. All of it at
+// the authored text size and at 150 %. The bot plays an order through the real scenes;
+// the panels of the main screen are opened by tapping their buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "app/window/text_quads.h"
 #include "support/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/comfort.h"
 #include "platform/input.h"
 #include "platform/localization.h"
 #include "platform/screen_layout.h"
@@ -35,7 +38,7 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {
     {"Phone9x16", 540, 960},     {"Tall9x19", 540, 1170},    {"Tablet3x4", 768, 1024},
-    {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640},
+    {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640}, {"Large1080x1920", 1080, 1920},
 };
 struct Language {
   const char* name;
@@ -46,13 +49,19 @@ constexpr Language kLanguages[] = {{"English", "en_US"}, {"Chinese", "zh_CN"}, {
 struct Case {
   Shape shape;
   Language language;
+  int textPercent;  // the player's text size
   std::string name;
 };
 
+// Every shape and language at the authored text size and at the largest one.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const Shape& s : kShapes)
-    for (const Language& l : kLanguages) cases.push_back({s, l, std::string(s.name) + "_" + l.name});
+  for (int percent : {100, 150})
+    for (const Shape& s : kShapes)
+      for (const Language& l : kLanguages)
+        cases.push_back(
+            {s, l, percent,
+             std::string(s.name) + "_" + l.name + (percent == 100 ? "" : "_Text" + std::to_string(percent))});
   return cases;
 }
 
@@ -60,7 +69,8 @@ std::vector<Case> Cases() {
 struct Tappable {
   const GameObject* object;
   std::string path;
-  PixelRect rect;  // x, y: the top-left corner
+  std::string text;  // what a screen reader says for it
+  PixelRect rect;    // x, y: the top-left corner
   bool backdrop;
   bool world;  // on a world-space canvas
 };
@@ -105,6 +115,7 @@ std::vector<Tappable> Dumped(Engine& engine, const std::string& screen) {
     const Canvas* canvas = o ? RootCanvas(o) : nullptr;
     out.push_back({o,
                    path,
+                   e.value("text", ""),
                    {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
                    e.value("backdrop", false),
                    canvas && canvas->renderMode == CanvasMode::WorldSpace});
@@ -120,11 +131,13 @@ text::TextEngine& Fonts() {
 }
 
 // Every text of a screen-space canvas on show, with the size it is drawn at (pixels per em,
-// after shrinking to fit its box).
+// after shrinking to fit its box) and whether it still spills out of its box.
 struct ShownText {
   std::string path;
   std::string text;
   float pixels;
+  bool overflow;
+  float growth;  // drawn size over the size drawn at the authored text size
 };
 
 void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
@@ -136,8 +149,15 @@ void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
     const Vec2 size = o.rectSize();
     const Localization* loc = Localization::GetOrNull();
     const text::TextRequest req =
-        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft());
-    if (ppu > 0.05f * canvas->scaleFactor) out.push_back({PathOf(&o), t->text, Fonts().Layout(req).pixelSize});
+        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft(), Comfort::TextScale());
+    if (ppu > 0.05f * canvas->scaleFactor) {
+      const text::TextLayout laid = Fonts().Layout(req);
+      text::TextRequest authored = req;
+      authored.pixelSize = std::max(1.0f, t->fontSize * ppu);
+      authored.minPixelSize = std::min(authored.pixelSize, 8.0f);
+      out.push_back(
+          {PathOf(&o), t->text, laid.pixelSize, laid.overflow, laid.pixelSize / Fonts().Layout(authored).pixelSize});
+    }
   }
   for (int i = 0; i < o.childCount(); ++i) CollectTexts(*o.GetChild(i), out);
 }
@@ -169,6 +189,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     const float finger = 48 * screen_layout::PixelsPerDp(engine().screenWidth(), engine().screenHeight());
     for (const Tappable& t : taps) {
       const PixelRect& r = t.rect;
+      EXPECT_FALSE(t.text.empty()) << screen << ": " << t.path << " has no text nor name to be read out by";
       if (!SizedElsewhere(t)) {
         EXPECT_GE(std::min(r.width, r.height), finger - kSlack)
             << screen << ": " << t.path << " " << Describe(r) << " is smaller than a finger (" << finger << " px)";
@@ -201,10 +222,15 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       for (GameObject* root : engine().AllRoots())
         if (!OnBanner(root)) CollectTexts(*root, texts);
       const float least = 0.022f * std::min(w, h);
+      if (getenv("LAYOUT_DUMP"))
+        for (const ShownText& t : texts)
+          printf("%s | text %s \"%s\" %.1f px, %.2f times its authored size\n", screen.c_str(), t.path.c_str(),
+                 t.text.c_str(), t.pixels, t.growth);
       for (const ShownText& t : texts) {
         if (Popping() && t.path.find("StepPanel/Next/") != std::string::npos) continue;
         EXPECT_GE(t.pixels, least - 0.5f)
             << screen << ": " << t.path << " \"" << t.text << "\" is drawn at " << t.pixels << " px";
+        EXPECT_FALSE(t.overflow) << screen << ": " << t.path << " \"" << t.text << "\" spills out of its box";
       }
     }
     checked[screen] = taps.size();
@@ -292,6 +318,27 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     session().Step();
   }
 
+  // The spot nearest to `wanted` (screen points) where a press reaches no element: where a
+  // finger starts a drag of the view, not a tap on a button.
+  Vec2 FreeSpot(Vec2 wanted) {
+    const PixelRect safe = SafeArea::Of(engine());
+    const float h = static_cast<float>(engine().screenHeight());
+    const std::vector<Tappable> taps = Dumped(engine(), "build view");
+    Vec2 best = wanted;
+    float bestDistance = 1e30f;
+    constexpr int kGrid = 24;
+    for (int i = 0; i <= kGrid; ++i)
+      for (int j = 0; j <= kGrid; ++j) {
+        const Vec2 p{safe.x + safe.width * (0.05f + 0.9f * i / kGrid),
+                     safe.y + safe.height * (0.05f + 0.9f * j / kGrid)};
+        const bool covered = std::any_of(taps.begin(), taps.end(), [&](const Tappable& t) {
+          return p.x >= t.rect.x && p.x <= t.rect.right() && h - p.y >= t.rect.y && h - p.y <= t.rect.top();
+        });
+        if (!covered && (p - wanted).Length() < bestDistance) best = p, bestDistance = (p - wanted).Length();
+      }
+    return best;
+  }
+
   // Every upgrade button of the build view comes wholly into view somewhere as the player
   // drags the restaurant about, and none overlaps another on the way.
   void Pan(size_t buttons) {
@@ -308,7 +355,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     // Drags once; false when the view did not move (it stands at the pan's limit).
     const auto drag = [&](Vec2 m) {
       const Vec3 before = Camera::main()->gameObject()->position();
-      Drag(centre - m * 0.5f, m);
+      Drag(FreeSpot(centre - m * 0.5f), m);
       Check("build view, dragged " + std::to_string(++step), true);
       for (const std::string& s : InView()) seen.insert(s);
       return (Camera::main()->gameObject()->position() - before).SqrLength() > 1e-6f;
@@ -343,13 +390,15 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   options.screenWidth = c.shape.width;
   options.screenHeight = c.shape.height;
   Play(Returning(), options);
+  ASSERT_TRUE(engine().GetModule<Comfort>()->SetTextPercent(c.textPercent));
   Run(2.5f);
   Check("main");
 
   PlayOrder();
   Run(2.5f);
 
-  Open("MenuPanel/Build", "BuildPanel", "build view", true);
+  // As it opens, the view frames every upgrade button inside the window.
+  Open("MenuPanel/Build", "BuildPanel", "build view");
   Pan(engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi")->childCount());
   Press("BuildPanel/Close");
   Run(1.5f);
@@ -378,6 +427,46 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(Cases()), CaseName());
+
+// The window resized while the game runs: every screen-space tap is laid out afresh, and
+// back at the first size each one is where it was.
+class ResizedLayoutTest : public LayoutTest {};
+
+TEST_P(ResizedLayoutTest, AWindowResizedWhileTheGameRunsLaysItsTapsOutAfresh) {
+  const Case& c = GetParam();
+  SessionOptions options = Options();
+  options.locale = c.language.locale;
+  options.screenWidth = c.shape.width;
+  options.screenHeight = c.shape.height;
+  Play(Returning(), options);
+  Run(2.5f);
+  const auto screenTaps = [&](const std::string& screen) {
+    std::map<std::string, PixelRect> out;
+    for (const Tappable& t : Dumped(engine(), screen))
+      if (!t.world) out[t.path] = t.rect;
+    return out;
+  };
+  const std::map<std::string, PixelRect> before = screenTaps("main");
+  for (const Shape& to : {Shape{"Landscape", 960, 540}, Shape{"Small", 360, 640}}) {
+    engine().SetScreenSize(to.width, to.height);
+    Run(1);
+    Check(std::string("main, resized to ") + to.name);
+  }
+  engine().SetScreenSize(c.shape.width, c.shape.height);
+  Run(1);
+  const std::map<std::string, PixelRect> after = screenTaps("main");
+  ASSERT_FALSE(before.empty());
+  for (const auto& [path, r] : before) {
+    ASSERT_TRUE(after.count(path)) << path << " no longer takes a tap";
+    const PixelRect& now = after.at(path);
+    EXPECT_TRUE(std::fabs(now.x - r.x) < 0.5f && std::fabs(now.y - r.y) < 0.5f &&
+                std::fabs(now.width - r.width) < 0.5f && std::fabs(now.height - r.height) < 0.5f)
+        << path << " was " << Describe(r) << ", now " << Describe(now);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, ResizedLayoutTest,
+                         ::testing::Values(Case{kShapes[0], kLanguages[0], 100, "Phone9x16_English"}), CaseName());
 
 }  // namespace
 }  // namespace bistrova::testing_support

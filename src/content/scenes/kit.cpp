@@ -5,10 +5,13 @@
 
 #include "hud/sound_manager.h"
 #include "platform/camera.h"
+#include "platform/comfort.h"
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/resources.h"
 #include "platform/screen_layout.h"
+#include "platform/ui/focus_ring.h"
+#include "platform/ui/pressables.h"
 
 namespace bistrova::content::kit {
 
@@ -94,7 +97,27 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   text->fontSize = fontSize;
   text->color = color;
   text->bold = bold;
+  if (object->isRect() && !object->GetComponent<TextRoom>()) object->AddComponent<TextRoom>();
   return text;
+}
+
+void TextRoom::Apply() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  RectLayout& r = o->rect();
+  if (r.anchorMin.y != r.anchorMax.y) return;
+  if (r.sizeDelta.y != given_) authored_ = r.sizeDelta.y;
+  float height = authored_ * Comfort::TextScale();
+  // A box that lay within its parent (a button's caption) stays within it.
+  const GameObject* parent = o->parent();
+  if (parent && parent->isRect() && r.anchorMin == Vec2{0.5f, 0.5f}) {
+    const float room = parent->rectSize().y;
+    const float centre = o->localPosition().y + (0.5f - r.pivot.y) * authored_;
+    const float within = room - 2 * std::fabs(centre);
+    if (authored_ <= within + 0.5f) height = std::max(authored_, std::min(height, within));
+  }
+  given_ = height;
+  r.sizeDelta.y = given_;
 }
 
 GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout) {
@@ -122,10 +145,31 @@ GameObject* ModalPanel(GameObject* parent, std::string name, Color dim) {
   return panel;
 }
 
+void Named(GameObject* element, std::string key) {
+  auto* name = element->GetComponent<AccessibleName>();
+  if (!name) name = element->AddComponent<AccessibleName>();
+  name->key = std::move(key);
+}
+
+GameObject* CloseOnTapOutside(GameObject* panel, std::function<void()> close) {
+  GameObject* outside = Fill(panel, "Outside");
+  outside->SetSiblingIndex(1);  // just after the backdrop, behind everything else
+  AddImage(outside, "", Color::Clear());
+  outside->AddComponent<ActingBackdrop>();
+  Named(outside, "close");
+  outside->AddComponent<TapAction>()->onTap = std::move(close);
+  return outside;
+}
+
 void CoverScreen::Fit() {
   GameObject* o = gameObject();
   GameObject* parent = o->parent();
   if (!parent || !parent->isRect()) return;
+  const uint64_t stamp = parent->placementStamp();
+  if (stamp == fittedTo_ && Screen::width() == fittedWidth_ && Screen::height() == fittedHeight_) return;
+  fittedTo_ = stamp;
+  fittedWidth_ = Screen::width();
+  fittedHeight_ = Screen::height();
   // The screen's corners in the parent's own units (a screen canvas lays out in pixels).
   const Vec3 a = parent->InverseTransformPoint({0, 0, 0});
   const Vec3 b =
@@ -245,6 +289,10 @@ void FingerTarget::Fit() {
     a->AddComponent<Image>()->color = Color::Clear();
     area_ = a;
   }
+  const Fitted now{
+      o->placementStamp(), cover ? cover->placementStamp() : 0, cover.get(), Screen::width(), Screen::height(), most};
+  if (now == fitted_) return;
+  fitted_ = now;
   // The canvas root: its rect is where the interface may lie (the safe area, or a column).
   GameObject* root = o;
   while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();
@@ -305,11 +353,19 @@ FingerTarget* FingerSized(GameObject* element, GameObject* cover) {
   return target;
 }
 
+void GoesBack(GameObject* element) {
+  if (element && !element->GetComponent<FocusBack>()) element->AddComponent<FocusBack>();
+}
+
 void DeniedAnswer::OnPointerClick(PointerEventData&) {
   const bool denied = !button || (!button->interactable() && (!when || when()));
   if (!denied) return;
   if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayDeniedSound();
-  if (!shaking()) rest_ = gameObject()->localPosition();
+  if (!shaking()) {
+    rest_ = gameObject()->localPosition();
+    if (Comfort::Reduced())
+      if (auto* g = gameObject()->GetComponent<Graphic>()) flushed_ = g, restColor_ = g->color;
+  }
   shake_ = 0;
   if (reason) reason->SetActive(true);
   if (onDenied) onDenied();
@@ -321,11 +377,22 @@ void DeniedAnswer::Update() {
   GameObject* o = gameObject();
   if (shake_ >= kShakeSeconds) {
     o->SetLocalPosition(rest_);
+    if (flushed_) flushed_->color = restColor_;
+    flushed_ = nullptr;
     shake_ = -1;
     return;
   }
-  // Three swings to the sides, dying away: a head shaken "no".
   const float t = shake_ / kShakeSeconds;
+  if (flushed_) {
+    // A red flush fading away: the same "no" without a movement.
+    constexpr Color kFlush{1.0f, 0.45f, 0.4f, 1.0f};
+    const float k = 1 - t;
+    flushed_->color = {restColor_.r + (kFlush.r * restColor_.r - restColor_.r) * k,
+                       restColor_.g + (kFlush.g * restColor_.g - restColor_.g) * k,
+                       restColor_.b + (kFlush.b * restColor_.b - restColor_.b) * k, restColor_.a};
+    return;
+  }
+  // Three swings to the sides, dying away: a head shaken "no".
   const float width = std::max(8.0f, 0.06f * o->rectSize().x);
   const float dx = width * (1 - t) * std::sin(t * 6 * 3.14159265f);
   o->SetLocalPosition({rest_.x + dx, rest_.y, rest_.z});

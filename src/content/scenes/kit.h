@@ -75,11 +75,45 @@ Text* AddLabel(GameObject* object, std::string_view key, float fontSize, Color c
 // A text the game writes itself (figures).
 Text* AddText(GameObject* object, std::string_view text, float fontSize, Color color, bool bold = false);
 
+// Gives a text's box the height the player's text size asks for (a box pinned to a point
+// of its parent; one stretched with its parent keeps the parent's height). A line that
+// fitted at the authored size then grows instead of shrinking back into its box; its width
+// stays, so neighbours in its row stay clear, and a long line still shrinks to fit. Added
+// to every label and text of the kit.
+class TextRoom : public Behaviour {
+ public:
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  float authored_ = -1;  // the box's height as built (or as last set by someone else)
+  float given_ = -1;     // the height this last gave it
+};
+
 // A panel over the whole interface, hidden at first, with a dimmed "Backdrop" as its first
 // child. The backdrop covers the whole screen, also beyond a narrow interface column and
 // over the banner strip, and takes the presses meant for what lies behind.
 inline constexpr Color kBackdropDim{0.08f, 0.05f, 0.03f, 0.6f};
 GameObject* ModalPanel(GameObject* parent, std::string name, Color dim = kBackdropDim);
+
+// Gives a pressable element that shows no words (an icon) the name it goes by: key, read in
+// the current language.
+void Named(GameObject* element, std::string key);
+
+// Runs a function on a tap (a press let go on it).
+class TapAction : public Behaviour {
+ public:
+  std::function<void()> onTap;
+  bool HandlesPointer() const override { return true; }
+  void OnPointerClick(PointerEventData&) override {
+    if (onTap) onTap();
+  }
+};
+// A tap on the dimmed area round a modal panel's window closes it: a clear "Outside" layer
+// over the interface, behind the window. Only for panels whose closing loses nothing; a
+// question that must be answered keeps its backdrop that only swallows presses.
+GameObject* CloseOnTapOutside(GameObject* panel, std::function<void()> close);
 
 // A screen-space canvas root laid into the safe area above the banner strip, at the
 // largest scale at which the whole 1080 x 1920 portrait reference fits. On a wide screen
@@ -96,6 +130,11 @@ class CoverScreen : public Behaviour {
   void Start() override { Fit(); }
   void LateUpdate() override { Fit(); }
   void Fit();
+
+ private:
+  // What the last fit was worked out from: done again only once one of them changes.
+  uint64_t fittedTo_ = 0;
+  int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 // A row that reads the other way under a right-to-left language: its children's places
@@ -156,11 +195,25 @@ class FingerTarget : public Behaviour {
 
  private:
   Ref<GameObject> area_;
+  // What the last fit was worked out from: done again only once one of them changes.
+  struct Fitted {
+    uint64_t element = 0, cover = 0;
+    const GameObject* coverObject = nullptr;
+    int width = 0, height = 0;
+    Vec2 most;
+    bool operator==(const Fitted&) const = default;
+  };
+  Fitted fitted_;
 };
 FingerTarget* FingerSized(GameObject* element, GameObject* cover = nullptr);
 
-// A press that cannot act still answers: what was pressed shakes, the short "denied" sound
-// plays and the reason shows, and stays. Denied while button cannot be pressed (and when()
+// Marks a panel's way out (its close button, "Keep cooking") as what Escape and a
+// gamepad's B press.
+void GoesBack(GameObject* element);
+
+// A press that cannot act still answers: what was pressed shakes (under reduced motion it
+// flushes red for a moment instead), the short "denied" sound plays and the reason shows,
+// and stays. Denied while button cannot be pressed (and when()
 // holds, if given); with no button every press is denied (a locked item).
 class DeniedAnswer : public Behaviour {
  public:
@@ -177,6 +230,8 @@ class DeniedAnswer : public Behaviour {
  private:
   float shake_ = -1;
   Vec3 rest_;
+  Ref<Graphic> flushed_;  // under reduced motion: the graphic tinted, and its own colour
+  Color restColor_;
 };
 DeniedAnswer* AnswerDenied(GameObject* element, Selectable* button, GameObject* reason = nullptr,
                            std::function<bool()> when = {});
