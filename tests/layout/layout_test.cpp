@@ -69,7 +69,8 @@ std::vector<Case> Cases() {
 struct Tappable {
   const GameObject* object;
   std::string path;
-  std::string text;  // what a screen reader says for it
+  std::string text;  // its visible text, else its name
+  std::string name;  // what a screen reader says for it
   PixelRect rect;    // x, y: the top-left corner
   bool backdrop;
   bool world;  // on a world-space canvas
@@ -116,6 +117,7 @@ std::vector<Tappable> Dumped(Engine& engine, const std::string& screen) {
     out.push_back({o,
                    path,
                    e.value("text", ""),
+                   e.value("name", ""),
                    {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
                    e.value("backdrop", false),
                    canvas && canvas->renderMode == CanvasMode::WorldSpace});
@@ -203,6 +205,16 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       if (h > 2 * w && !t.world) {
         EXPECT_GE(r.y, 24 * finger / 48 - kSlack)
             << screen << ": " << t.path << " " << Describe(r) << " is under the status bar of a tall screen";
+      }
+    }
+    // A reader tells the upgrade buttons and the skins apart, and hears each button's price.
+    std::set<std::string> names;
+    for (const Tappable& t : taps) {
+      if (!IsUpgradeButton(t) && t.path.find("/Random/Skin") == std::string::npos) continue;
+      EXPECT_TRUE(names.insert(t.name).second) << screen << ": " << t.path << " reads \"" << t.name << "\" as another";
+      if (IsUpgradeButton(t)) {
+        EXPECT_TRUE(t.name.size() > t.text.size() && t.name.ends_with(t.text))
+            << screen << ": " << t.path << " reads \"" << t.name << "\", showing \"" << t.text << "\"";
       }
     }
     for (size_t i = 0; i < taps.size(); ++i)
@@ -389,6 +401,9 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   options.locale = c.language.locale;
   options.screenWidth = c.shape.width;
   options.screenHeight = c.shape.height;
+  // The progress panel's list is full.
+  for (int day = 1; day <= 3; ++day)
+    Spit(downloads() / ("bistrova-progress-2025-03-1" + std::to_string(day) + ".bistrova"), "BISTROVA PROGRESS\n");
   Play(Returning(), options);
   ASSERT_TRUE(engine().GetModule<Comfort>()->SetTextPercent(c.textPercent));
   Run(2.5f);
@@ -406,6 +421,19 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   Press("Shop/Plane/Close");
   Run(1.5f);
   Open("MenuPanel/SetBtn", "SetPanel", "settings");
+  Open("SetPanel/GlobalSet/Progress", "ProgressPanel", "progress");
+  Press("ProgressPanel/Window/Actions/Export");
+  Run(0.5f);
+  Check("progress, naming the file");
+  Press("ProgressPanel/Window/Naming/Buttons/Cancel");
+  Run(0.5f);
+  Press("ProgressPanel/Window/Actions/Import");
+  Run(0.5f);
+  Check("progress, the files found");
+  Press("ProgressPanel/Window/Files/Buttons/Cancel");
+  Run(0.5f);
+  Press("ProgressPanel/Window/Actions/Back");
+  Run(0.5f);
   Press("SetPanel/GlobalSet/Close");
   Run(0.5f);
   Open("Coin/AdBtn", "AdPanel", "coin advert");
@@ -415,8 +443,9 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   ASSERT_TRUE(engine().persistentScene()->FindRoot("AdOverlay")) << "no advert on show";
   Check("advert");
 
-  for (const char* screen : {"main", "stage one", "stage two", "stage three", "settlement", "day panel", "build view",
-                             "shop", "settings", "coin advert", "advert"})
+  for (const char* screen :
+       {"main", "stage one", "stage two", "stage three", "settlement", "day panel", "build view", "shop", "settings",
+        "progress", "progress, naming the file", "progress, the files found", "coin advert", "advert"})
     EXPECT_TRUE(checked.count(screen)) << screen << " was not seen";
   // The day panel only shows; everything else has something to press.
   for (const auto& [screen, taps] : checked) {
