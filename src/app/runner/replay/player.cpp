@@ -60,6 +60,8 @@ SessionOptions Player::Session(const std::filesystem::path& dataDir) const {
   s.screenWidth = h.screenWidth;
   s.screenHeight = h.screenHeight;
   s.systemAsksReducedMotion = h.systemReducedMotion;
+  // Progress files a replayed run writes stay in its own folder.
+  s.progressFolder = dataDir / "Downloads";
   return s;
 }
 
