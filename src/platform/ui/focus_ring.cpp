@@ -199,6 +199,11 @@ void FocusRing::PreUpdate() {
     PlaceRing(*engine, false, {});
   }
 
+  if (!busy() && !requests_.empty()) {
+    PressRequested(*engine);
+    return;
+  }
+
   const bool forward = Input::GetKeyDown(Key::Tab) || Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::Right);
   const bool backward = Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Left);
   const bool press = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space);
@@ -232,6 +237,27 @@ void FocusRing::PreUpdate() {
       }
   }
   PlaceRing(*engine, true, focusedRect_);
+}
+
+void FocusRing::RequestPress(GameObject* element) {
+  if (element) requests_.emplace_back(element);
+}
+
+void FocusRing::PressRequested(Engine& engine) {
+  const Ref<GameObject> wanted = requests_.front();
+  requests_.pop_front();
+  if (!wanted) return;
+  for (const PressableElement& e : Stops(engine)) {
+    if (e.object.get() != wanted.get()) continue;
+    focused_ = e.object;
+    focusedRect_ = e.rect;
+    shown_ = true;
+    const size_t from = steps_.size();
+    Press(engine, e);
+    for (size_t i = from; i < steps_.size(); ++i) steps_[i].heard = true;
+    PlaceRing(engine, true, focusedRect_);
+    return;
+  }
 }
 
 // Keeps the focus on a stop that is still there (else the first), then steps by `by`.
@@ -331,6 +357,10 @@ void FocusRing::Feed(Engine& engine) {
   }
   if (s.phase == TouchPhase::Ended) s.position = finger_;
   finger_ = s.position;
+  if (s.heard) {
+    input->QueueTouch(kFinger, s.phase, s.position);
+    return;
+  }
   InputEvent e;
   e.kind = InputEvent::Kind::Touch;
   e.id = kFinger;
