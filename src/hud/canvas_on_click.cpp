@@ -117,7 +117,7 @@ void CanvasOnClick::Start() {
                language[static_cast<size_t>(shown)]);
     languageSetNum = shown;
   }
-  setLanguageText->text = languageTxet[static_cast<size_t>(languageSetNum)];
+  setLanguageText->text = LanguageTitle(static_cast<size_t>(languageSetNum));
 
   menuPanel = &Child(root, "MenuPanel");
   UiEffect();

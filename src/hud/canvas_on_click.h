@@ -35,6 +35,9 @@ class CanvasOnClick : public Behaviour {
   Ref<Text> setLanguageText;  // "SetPanel/GlobalSet/bg/Text"
   std::array<std::string, 3> language{"Chinese", "Arabic", "English"};
   std::array<std::string, 3> languageTxet{"简体中文", "بالعربية", "English"};
+  // The name the switch shows for language index: a reader of Traditional characters sees
+  // the Chinese texts in them, and the name written so.
+  const std::string& LanguageTitle(size_t index) const;
   int languageSetNum = 0;
   Ref<GameObject> menuPanel;  // "MenuPanel"
   float aspectRatio = 0;

@@ -15,13 +15,20 @@ void CanvasOnClick::SetLanguage(int direction) {
   else if (direction == 1)
     languageSetNum = (languageSetNum + 1) % count;
   const auto index = static_cast<size_t>(languageSetNum);
-  setLanguageText->text = languageTxet.at(index);
+  setLanguageText->text = LanguageTitle(index);
   Localization::Get().SetLanguage(language.at(index));
   GameManager& director = hud::Director();
   GameData& data = *director.gameData;
   data.isSetLanguage = true;
   data.setLanguageNum = languageSetNum;
   director.SaveData();
+}
+
+const std::string& CanvasOnClick::LanguageTitle(size_t index) const {
+  static const std::string kTraditional = "繁體中文";
+  const Localization* localization = Localization::GetOrNull();
+  if (index == 0 && localization && localization->traditionalChinese()) return kTraditional;
+  return languageTxet.at(index);
 }
 
 void CanvasOnClick::OpenCloseSetting(bool isOpen) {

@@ -105,7 +105,8 @@ TEST_F(BootTest, TheLanguageShownIsTheLanguageSaved) {
       const bool traditional = expected == 0 && device.number == 0;
       EXPECT_EQ(ui->Find("MenuPanel/StartBtn/Text")->GetComponent<Text>()->text,
                 traditional ? "開始" : startTexts[expected]);
-      EXPECT_EQ(ui->Find("SetPanel/GlobalSet/bg/Text")->GetComponent<Text>()->text, settingTexts[expected]);
+      EXPECT_EQ(ui->Find("SetPanel/GlobalSet/bg/Text")->GetComponent<Text>()->text,
+                traditional ? "繁體中文" : settingTexts[expected]);
       EXPECT_EQ(director().gameData->setLanguageNum, expected);
       std::optional<GameData> after = ReadSave();
       ASSERT_TRUE(after.has_value());
@@ -163,6 +164,9 @@ TEST_F(BootTest, ChineseReadsInTraditionalCharactersOnTaiwanHongKongAndMacaoDevi
     GameObject* ui = Find("MenuUI");
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->Find("MenuPanel/StartBtn/Text")->GetComponent<Text>()->text, device.traditional ? "開始" : "开始");
+    // The language switch names the Chinese table as it is written.
+    EXPECT_EQ(ui->Find("SetPanel/GlobalSet/bg/Text")->GetComponent<Text>()->text,
+              device.traditional ? "繁體中文" : "简体中文");
     EXPECT_EQ(localization.Translate("build_hint"),
               device.traditional ? "點按按鈕升級 · 拖曳查看餐廳" : "点击按钮升级 · 拖动查看餐厅");
     ASSERT_TRUE(ReadSave().has_value());

@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "support/hud_fixture.h"
+#include "platform/ui/pressables.h"
 
 namespace bistrova::testing_support {
 namespace {
@@ -237,7 +238,13 @@ TEST_F(OrderFlow, HomeDuringAnOrderAsksThenALeaveTurnsTheBannerOnAndStartsAgainW
   session().RunFor(0.5f);
   EXPECT_EQ(engine().scenes().loadsCompleted(), loads);
 
+  // A stray tap beside the question answers nothing: the order is not thrown away.
   Press("StepPanel/HomeBtn");
+  for (const PressableElement& e : PressableElements(engine())) EXPECT_FALSE(e.backdrop) << e.path;
+  Tap(engine(), {Screen::width() * 0.5f, Screen::height() - 30.0f});
+  session().RunFor(0.5f);
+  EXPECT_TRUE(Ui("LeavePanel").activeSelf());
+  EXPECT_EQ(engine().scenes().loadsCompleted(), loads);
   Press("LeavePanel/Window/Leave");
   EXPECT_TRUE(BannerShown());
   session().Step();

@@ -10,6 +10,7 @@
 #include "support/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/render.h"
+#include "platform/ui/pressables.h"
 #include "skins/skin_controller.h"
 
 namespace bistrova::testing_support {
@@ -119,6 +120,40 @@ TEST_F(Panels, CoinAdvertPanelAsksForTheAdvertWithItsTag) {
   Run(1.1f);  // the buttons follow the advert's state once a second
   Press("AdPanel/AdBtn");
   EXPECT_EQ(AdManager::adInHere->adTag, "AdBtn");
+  EXPECT_EQ(engine().callbackErrors(), 0);
+}
+
+// The settings and the coin advert close on a tap beside their window, as a player
+// expects; a tap on the window itself leaves them open. The backdrop that takes the tap is
+// what the interface lists for it.
+TEST_F(Panels, ATapBesideTheSettingsOrTheCoinAdvertClosesIt) {
+  OpenMainScreen();
+  struct Panel {
+    const char* opener;
+    const char* panel;
+    const char* window;
+  };
+  for (const Panel& p : {Panel{"MenuPanel/SetBtn", "SetPanel", "SetPanel/GlobalSet"},
+                         Panel{"Coin/AdBtn", "AdPanel", "AdPanel/Window"}}) {
+    SCOPED_TRACE(p.panel);
+    Press(p.opener);
+    Run(0.5f);
+    ASSERT_TRUE(Ui(p.panel).activeSelf());
+    Press(p.window);
+    Run(0.2f);
+    EXPECT_TRUE(Ui(p.panel).activeSelf()) << "a tap on the window closed it";
+
+    std::vector<PressableElement> backdrops = PressableElements(engine());
+    std::erase_if(backdrops, [](const PressableElement& e) { return !e.backdrop; });
+    ASSERT_EQ(backdrops.size(), 1u);
+    EXPECT_EQ(backdrops[0].path, std::string("MenuUI/") + p.panel + "/Outside");
+    EXPECT_EQ(backdrops[0].text, "Close");
+    const long points = Plays("pointClip");
+    Tap(engine(), backdrops[0].pressPoint);
+    Run(0.2f);
+    EXPECT_FALSE(Ui(p.panel).activeSelf()) << "a tap beside the window left it open";
+    EXPECT_EQ(Plays("pointClip"), points + 1);
+  }
   EXPECT_EQ(engine().callbackErrors(), 0);
 }
 

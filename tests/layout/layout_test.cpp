@@ -60,7 +60,8 @@ std::vector<Case> Cases() {
 struct Tappable {
   const GameObject* object;
   std::string path;
-  PixelRect rect;  // x, y: the top-left corner
+  std::string text;  // what a screen reader says for it
+  PixelRect rect;    // x, y: the top-left corner
   bool backdrop;
   bool world;  // on a world-space canvas
 };
@@ -105,6 +106,7 @@ std::vector<Tappable> Dumped(Engine& engine, const std::string& screen) {
     const Canvas* canvas = o ? RootCanvas(o) : nullptr;
     out.push_back({o,
                    path,
+                   e.value("text", ""),
                    {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
                    e.value("backdrop", false),
                    canvas && canvas->renderMode == CanvasMode::WorldSpace});
@@ -169,6 +171,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     const float finger = 48 * screen_layout::PixelsPerDp(engine().screenWidth(), engine().screenHeight());
     for (const Tappable& t : taps) {
       const PixelRect& r = t.rect;
+      EXPECT_FALSE(t.text.empty()) << screen << ": " << t.path << " has no text nor name to be read out by";
       if (!SizedElsewhere(t)) {
         EXPECT_GE(std::min(r.width, r.height), finger - kSlack)
             << screen << ": " << t.path << " " << Describe(r) << " is smaller than a finger (" << finger << " px)";

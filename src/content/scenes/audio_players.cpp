@@ -51,6 +51,7 @@ Toggle* SettingToggle(GameObject* window, std::string name, float y, const char*
   GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {96, 96});
   AddImage(toggleObject, on);
   auto* toggle = toggleObject->AddComponent<Toggle>();
+  Named(toggleObject, key);        // its label stands beside it, in the row
   FingerSized(toggleObject, row);  // the whole row toggles
   GameObject* mark = Rect(toggleObject, "Off", {0, 0}, {136, 136});
   AddImage(mark, "UI/circle", kOffFace)->raycastTarget = false;
@@ -101,6 +102,7 @@ void BuildSettingsPanel(GameObject* menu) {
     panel = ModalPanel(menu, "SetPanel");
   }
   auto* setting = panel->AddComponent<Setting>();
+  CloseOnTapOutside(panel, [] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
 
   // The rows stand a finger's area (48 dp) apart in every window shape.
   GameObject* window = Rect(panel, "GlobalSet", {0, 0}, {800, 1140});
@@ -126,6 +128,8 @@ void BuildSettingsPanel(GameObject* menu) {
   // would step back to the language just left.
   Button* previous = PlainButton(window, "Left", {-330, -165}, {110, 110}, "UI/arrow_left");
   Button* next = PlainButton(window, "Right", {330, -165}, {110, 110}, "UI/arrow_right");
+  Named(previous->gameObject(), "previous_language");
+  Named(next->gameObject(), "next_language");
   previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
   next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
 

@@ -56,6 +56,7 @@ void CloseButton(GameObject* panel) {
   auto* button = close->GetComponent<Button>();
   if (!button) button = close->AddComponent<Button>();
   FingerSized(close);
+  Named(close, "home");
   button->onClick.AddListener([] {
     if (CanvasOnClick* hud = CanvasOnClick::instence.get())
       hud->OpenBuild(false);

@@ -90,6 +90,7 @@ void Entry(GameObject& page, int slot, FoodsType type) {
   AddImage(entry, "Foodicon/" + name)->preserveAspect = true;
   entry->AddComponent<FoodType>()->foodType = type;
   entry->AddComponent<OnDragModel>();
+  Named(entry, "food_" + name);
   FingerSized(entry);
   AddImage(Rect(entry, "Ring", {0, 0}, {160, 160}), "UI/ring", Color::Hex(0xFFD9A0))->raycastTarget = false;
 }
@@ -107,6 +108,7 @@ void Arrow(GameObject& panel, const char* name, float x, const char* icon, Plate
   AddImage(arrow, "UI/circle", Color::Hex(0xFF9A3C));
   AddImage(Rect(arrow, "Icon", {0, 0}, {70, 70}), icon)->raycastTarget = false;
   FingerSized(arrow);
+  Named(arrow, direction == 0 ? "previous_page" : "next_page");
   Ref<PlatePage> pages = &paging;
   arrow->AddComponent<Button>()->onClick.AddListener([pages, direction] {
     if (pages) pages->SetPage(direction);

@@ -174,6 +174,7 @@ void MainScreen(GameObject* menu) {
   AddImage(settings, "UI/circle", Color::Hex(0x8E7CC3));
   AddButton(settings);
   AddImage(Rect(settings, "Icon", {0, 0}, {80, 80}), "UI/gear")->raycastTarget = false;
+  Named(settings, "settings");
 }
 
 void CoinCounter(GameObject* menu) {
@@ -189,6 +190,7 @@ void CoinCounter(GameObject* menu) {
   AddImage(ad, "UI/button_green", kWhite, ImageType::Sliced);
   AddButton(ad);
   AddImage(Rect(ad, "Icon", {0, 0}, {56, 56}), "UI/video")->raycastTarget = false;
+  Named(ad, "free_coins");
   OnClick(ad, "the coin advert", [](CanvasOnClick& hud) { hud.OpenCloseAdPanel(true); });
 }
 
@@ -239,6 +241,7 @@ void StepPanel(GameObject* menu) {
   AddImage(home, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(home);
   AddImage(Rect(home, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
+  Named(home, "home");
   // Home throws the order away: it asks first (the leave panel).
   OnClick(home, "the home button", [](CanvasOnClick& hud) {
     if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayPointSound();
@@ -299,11 +302,16 @@ void ShopPanel(GameObject* menu) {
   AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
   AddButton(close);
   AddImage(Rect(close, "Icon", {0, 0}, {78, 78}), "UI/home")->raycastTarget = false;
+  Named(close, "home");
   plane->SetActive(false);
 }
 
 void AdPanel(GameObject* menu) {
   GameObject* panel = ModalPanel(menu, "AdPanel");
+  // Declining the offer loses nothing: a tap beside it closes it, as the cross does.
+  CloseOnTapOutside(panel, [] {
+    if (CanvasOnClick* hud = CanvasOnClick::instence.get()) hud->OpenCloseAdPanel(false);
+  });
   GameObject* window = Window(panel, "Window", {0, 40}, {820, 760});
   Ribbon(window, {0, 360}, "free_coins");
   AddImage(Rect(window, "Coins", {0, 90}, {300, 300}), "UI/coin_stack")->raycastTarget = false;
@@ -321,11 +329,13 @@ void AdPanel(GameObject* menu) {
   AddImage(close, "UI/button_red", kWhite, ImageType::Sliced);
   AddButton(close);
   AddImage(Rect(close, "Icon", {0, 0}, {64, 64}), "UI/cross")->raycastTarget = false;
+  Named(close, "close");
   OnClick(close, "the coin advert", [](CanvasOnClick& hud) { hud.OpenCloseAdPanel(false); });
 }
 
 // "Leave this order?" over the cooking stages: leaving does what Home did without asking,
-// staying closes the question and the order goes on.
+// staying closes the question and the order goes on. A tap beside it answers neither, so
+// that a stray tap never throws the order away.
 void LeavePanel(GameObject* menu) {
   GameObject* panel = ModalPanel(menu, "LeavePanel");
   GameObject* window = Window(panel, "Window", {0, 40}, {840, 620});

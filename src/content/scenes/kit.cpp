@@ -9,6 +9,7 @@
 #include "platform/localization.h"
 #include "platform/resources.h"
 #include "platform/screen_layout.h"
+#include "platform/ui/pressables.h"
 
 namespace bistrova::content::kit {
 
@@ -120,6 +121,22 @@ GameObject* ModalPanel(GameObject* parent, std::string name, Color dim) {
   backdrop->AddComponent<CoverScreen>();
   panel->SetActive(false);
   return panel;
+}
+
+void Named(GameObject* element, std::string key) {
+  auto* name = element->GetComponent<AccessibleName>();
+  if (!name) name = element->AddComponent<AccessibleName>();
+  name->key = std::move(key);
+}
+
+GameObject* CloseOnTapOutside(GameObject* panel, std::function<void()> close) {
+  GameObject* outside = Fill(panel, "Outside");
+  outside->SetSiblingIndex(1);  // just after the backdrop, behind everything else
+  AddImage(outside, "", Color::Clear());
+  outside->AddComponent<ActingBackdrop>();
+  Named(outside, "close");
+  outside->AddComponent<TapAction>()->onTap = std::move(close);
+  return outside;
 }
 
 void CoverScreen::Fit() {

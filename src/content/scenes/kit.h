@@ -81,6 +81,24 @@ Text* AddText(GameObject* object, std::string_view text, float fontSize, Color c
 inline constexpr Color kBackdropDim{0.08f, 0.05f, 0.03f, 0.6f};
 GameObject* ModalPanel(GameObject* parent, std::string name, Color dim = kBackdropDim);
 
+// Gives a pressable element that shows no words (an icon) the name it goes by: key, read in
+// the current language.
+void Named(GameObject* element, std::string key);
+
+// Runs a function on a tap (a press let go on it).
+class TapAction : public Behaviour {
+ public:
+  std::function<void()> onTap;
+  bool HandlesPointer() const override { return true; }
+  void OnPointerClick(PointerEventData&) override {
+    if (onTap) onTap();
+  }
+};
+// A tap on the dimmed area round a modal panel's window closes it: a clear "Outside" layer
+// over the interface, behind the window. Only for panels whose closing loses nothing; a
+// question that must be answered keeps its backdrop that only swallows presses.
+GameObject* CloseOnTapOutside(GameObject* panel, std::function<void()> close);
+
 // A screen-space canvas root laid into the safe area above the banner strip, at the
 // largest scale at which the whole 1080 x 1920 portrait reference fits. On a wide screen
 // the canvas keeps to a centred column of at most kWidestInterface (width / height).

@@ -246,12 +246,14 @@ void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinControl
   GameObject* lock = Fill(item, "Lock", 6);
   AddImage(lock, "UI/panel_dark", kLockShade, ImageType::Sliced);
   FingerSized(lock)->most = {kCellX - 8, kCellY - 8};  // a press on it is answered
+  Named(lock, "locked");
   Picture(Rect(lock, "Icon", {0, 0}, {84, 84}), "UI/lock");
 
   GameObject* unlock = Fill(item, "UnLock");
   AddImage(unlock, "", Color::Clear());  // takes the taps
   auto* toggle = unlock->AddComponent<Toggle>();
   FingerSized(unlock)->most = {kCellX - 8, kCellY - 8};  // never onto the next item (SkinGridFit)
+  Named(unlock, "select");
   toggle->group = group;
   toggle->onValueChanged.AddListener([controller](bool isOn) {
     if (controller) controller->SelectStairSkin(isOn);
@@ -313,6 +315,7 @@ class SkinGridFit : public Behaviour {
 ScrollRect* SkinList(GameObject* body, const Ref<SkinController>& controller) {
   GameObject* view = Rect(body, "SkinScrollView", kListAt, kListSize);
   AddImage(view, "", Color::Clear());  // drags start anywhere in the list
+  Named(view, "skins");
   view->AddComponent<RectMask2D>();
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = true;

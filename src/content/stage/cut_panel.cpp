@@ -38,6 +38,7 @@ GameObject* BuildCutPanel(GameObject* menu) {
   GameObject* track = Rect(panel, "Slider", {0, -40}, {820, 80});
   auto* slider = track->AddComponent<Slider>();
   FingerSized(track);
+  Named(track, "step_cut");
   slider->direction = Slider::Direction::LeftToRight;
   slider->minValue = 0;
   slider->maxValue = 1;

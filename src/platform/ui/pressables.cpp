@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/camera.h"
+#include "platform/localization.h"
 #include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -142,19 +143,33 @@ struct Lister {
     Gathered g;
     Gather(o, o, canvas, MaskClip(o, canvas), g);
     if (Empty(g.area)) return;
-    // Tried at the middle of its part inside the window, then at the middle of each piece.
+    // Tried at the middle of its part inside the window, then at the middle of each piece;
+    // a backdrop, whose middle its panel covers, over a grid of points too.
     std::vector<PixelRect> tries{Intersect(g.area, window)};
     for (const PixelRect& part : g.parts) tries.push_back(Intersect(part, window));
+    const bool backdrop = o.GetComponent<ActingBackdrop>() != nullptr;
+    if (backdrop && !Empty(tries.front())) {
+      const PixelRect all = tries.front();
+      constexpr int kGrid = 6;
+      for (int i = 0; i < kGrid * kGrid; ++i)
+        tries.push_back({all.x + all.width * static_cast<float>(i % kGrid) / kGrid,
+                         all.y + all.height * static_cast<float>(i / kGrid) / kGrid, all.width / kGrid,
+                         all.height / kGrid});
+    }
     for (const PixelRect& t : tries) {
       if (Empty(t) || !Reaches(Centre(t), o)) continue;
       PressableElement e;
       e.object = &o;
       e.path = PathOf(o);
       e.text = std::move(g.text);
+      if (const auto* name = o.GetComponent<AccessibleName>(); e.text.empty() && name && !name->key.empty()) {
+        Localization* localization = Localization::GetOrNull();
+        e.text = localization ? localization->Translate(name->key) : name->key;
+      }
       e.rect = {g.area.x, window.height - g.area.top(), g.area.width, g.area.height};
       e.pressPoint = Centre(t);
       if (const auto* s = o.GetComponent<Selectable>()) e.enabled = s->interactable();
-      e.backdrop = o.GetComponent<ActingBackdrop>() != nullptr;
+      e.backdrop = backdrop;
       out.push_back(std::move(e));
       return;
     }

@@ -21,6 +21,13 @@ namespace bistrova {
 // the panel (closes it, say).
 class ActingBackdrop : public Component {};
 
+// The name an element goes by where it shows no text of its own (an icon, or a toggle
+// whose label stands beside it): a localization key, read in the current language.
+class AccessibleName : public Component {
+ public:
+  std::string key;
+};
+
 // A rectangle in window pixels with the origin at the top-left corner, y growing downwards
 // (the engine's screen points have theirs at the bottom-left).
 struct WindowRect {
@@ -32,7 +39,8 @@ struct WindowRect {
 struct PressableElement {
   Ref<GameObject> object;  // the element whose behaviours take the press
   std::string path;        // its scene path, "Root/Child/Grandchild"
-  std::string text;        // its visible texts (its own and its parts'), space-separated; may be empty
+  std::string text;        // its visible texts (its own and its parts'), space-separated, else its
+                           // AccessibleName; may be empty
   WindowRect rect;         // the area that takes the press (every part of it a press reaches it through)
   Vec2 pressPoint;         // a screen point (engine coordinates) where a press reaches it now
   bool enabled = true;     // a widget's interactable flag; other handlers always answer
