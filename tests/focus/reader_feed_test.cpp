@@ -91,11 +91,18 @@ class ReaderFeedTest : public GameSessionTest {
     return Until([&] { return !engine().GetModule<FocusRing>()->busy(); }, 3);
   }
   std::string Say(const char* key) { return Localization::Get().Translate(key); }
+  // Why PlayOrder stopped, with what the reader had then.
+  std::string stopped_;
+  std::string Stop(const std::string& why) {
+    stopped_ = why + "; the reader has:";
+    for (const std::string& n : Names()) stopped_ += " | " + n;
+    return "";
+  }
 
   // Plays the first order from Start to settlement through the reader's elements alone;
   // returns its line ("" if it stopped).
   std::string PlayOrder() {
-    if (!Press(Say("start"))) return "";
+    if (!Press(Say("start"))) return Stop("no Start");
     GameManager* gm = nullptr;
     if (!Until(
             [&] {
@@ -104,7 +111,7 @@ class ReaderFeedTest : public GameSessionTest {
                      gm->plate->childCount() >= gm->gameData->plateNum;
             },
             20))
-      return "";
+      return Stop("no dishes");
     GameData& data = *gm->gameData;
     const int slot = data.orderCount, coins = data.coinNum;
     std::vector<std::string> foods;
@@ -113,32 +120,32 @@ class ReaderFeedTest : public GameSessionTest {
       const std::string dish = Say("reader_dish") + " " + std::to_string(i + 1) + Say("reader_colon");
       int id = 0;
       if (!Until([&] { return (id = Find([&](const std::string& n) { return n.starts_with(dish); })) != 0; }))
-        return "";
+        return Stop("no dish " + std::to_string(i + 1));
       std::string name;
       for (const ReaderElement& e : feed_.elements())
         if (e.id == id) name = e.name;
       const std::string food = name.substr(dish.size());
       foods.push_back(food);
-      if (!Press(food) || !Press(name)) return "";
+      if (!Press(food) || !Press(name)) return Stop("stage one: " + food + " onto " + name);
       Frames(30);
     }
     // Stage two: each piece onto the bread.
-    if (!Until([&] { return Named(Say("reader_bread")) != 0; }, 20)) return "";
+    if (!Until([&] { return Named(Say("reader_bread")) != 0; }, 20)) return Stop("no bread");
     Frames(120);
     for (const std::string& food : foods)
-      if (!Press(food) || !Press(Say("reader_bread"))) return "";
+      if (!Press(food) || !Press(Say("reader_bread"))) return Stop("stage two: " + food);
     // Stage three, then settlement.
-    if (!Press(Say("reader_cut"), 20)) return "";
+    if (!Press(Say("step_cut"), 20)) return Stop("no cut");
     Frames(30);
     const std::string collect = Say("collect");
     int id = 0;
     if (!Until([&] { return (id = Find([&](const std::string& n) { return n.starts_with(collect); })) != 0; }, 20))
-      return "";
+      return Stop("no collect");
     Frames(300);
     const int grade = data.count;
     id = Find([&](const std::string& n) { return n.starts_with(collect); });
-    if (!id || !feed_.Press(engine(), id)) return "";
-    if (!Until([&] { return data.orderCount != slot || data.levelNum != 1; })) return "";
+    if (!id || !feed_.Press(engine(), id)) return Stop("collect gone");
+    if (!Until([&] { return data.orderCount != slot || data.levelNum != 1; })) return Stop("not settled");
     return "order 1: day " + std::to_string(data.levelNum) + " slot " + std::to_string(data.orderCount) + " grade " +
            std::to_string(grade) + " paid " + std::to_string(data.coinNum - coins) + " coins " +
            std::to_string(data.coinNum);
@@ -170,7 +177,7 @@ TEST_F(ReaderFeedTest, NewsSaysTheOrderTheStageAndTheGrade) {
   Frames(2);
   ASSERT_FALSE(news.empty());
   EXPECT_EQ(news.front(), "Order: Apple, Avocado");  // the first day's order
-  ASSERT_FALSE(PlayOrder().empty());
+  ASSERT_FALSE(PlayOrder().empty()) << stopped_;
   std::string all;
   for (const std::string& n : news) all += n + "\n";
   for (const char* said : {"Place\n", "Stack\n", "Cut\n", "Apple: picked up\n", "Order complete: "})
@@ -189,7 +196,7 @@ TEST_F(ReaderFeedTest, AWholeOrderPlayedThroughTheReaderAloneReplaysTheSame) {
   });
   const std::string played = PlayOrder();
   std::cout << "reader: " << played << "\n";
-  ASSERT_FALSE(played.empty());
+  ASSERT_FALSE(played.empty()) << stopped_;
   EXPECT_NE(played.find(" grade "), std::string::npos);
   ASSERT_FALSE(heard.empty());
   const int frames = frame_;

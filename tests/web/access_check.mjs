@@ -164,7 +164,7 @@ await withBrowser('reader-order', async (cdp) => {
     await r.press('Bread');
     await sleep(1500);
   }
-  await r.press('Cut the sandwich', 60000);
+  await r.press('Cut', 60000);
   const collect = await r.find((n) => /^Collect \d+$/.test(n), 60000);
   if (!check(collect, 'no Collect button')) return;
   await sleep(4000);  // the panel's buttons grow in
@@ -246,9 +246,9 @@ await withBrowser('gamepad-order', async (cdp) => {
     await a('Bread');
     await sleep(1500);
   }
-  await r.find((n) => n === 'Cut the sandwich', 60000);
+  await r.find((n) => n === 'Cut', 60000);
   await sleep(1500);
-  await a('Cut the sandwich');
+  await a('Cut');
   await r.find((n) => /^Collect \d+$/.test(n), 60000);
   await sleep(4000);
   await a((n) => /^Collect \d+$/.test(n));

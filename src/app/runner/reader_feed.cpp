@@ -8,7 +8,6 @@
 #include "order/food_type.h"
 #include "order/game_manager.h"
 #include "order/part_one_basket.h"
-#include "order/part_three_slider.h"
 #include "order/part_two_chop_on_trigger.h"
 #include "platform/localization.h"
 #include "platform/ui/focus_ring.h"
@@ -82,8 +81,6 @@ std::string ReaderName(const PressableElement& element) {
     if (!name.empty()) return name;
   }
   if (o->GetComponent<PartTwoChopOnTrigger>()) return Say("reader_bread");
-  if (const PartThreeSlider* cut = PartThreeSlider::instence.get(); cut && cut->slider && cut->slider->gameObject() == o)
-    return Say("reader_cut");
   return Readable(o->name);
 }
 

@@ -25,8 +25,8 @@ struct ReaderElement {
 };
 
 // The name an element is read by: its own text (or accessible name), else what it is in
-// the game (an ingredient, a dish and what it asks for, the bread, the cut), else its object
-// name made readable.
+// the game (an ingredient, a dish and what it asks for, the bread), else its object name
+// made readable.
 std::string ReaderName(const PressableElement& element);
 
 class ReaderFeed {

@@ -48,7 +48,8 @@ void WebAccess::AfterFrame() {
   if (changed) {
     nlohmann::json list = nlohmann::json::array();
     for (const ReaderElement& e : feed_.elements())
-      list.push_back({{"id", e.id}, {"name", e.name}, {"enabled", e.enabled}, {"picked", e.picked}, {"focused", e.focused}});
+      list.push_back(
+          {{"id", e.id}, {"name", e.name}, {"enabled", e.enabled}, {"picked", e.picked}, {"focused", e.focused}});
     bistrova_access_list(list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     ++sent_;
   }
