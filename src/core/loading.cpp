@@ -7,6 +7,7 @@
 
 #include "core/base_utils.h"
 #include "platform/application.h"
+#include "platform/comfort.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -27,6 +28,8 @@ void Loading::Awake() {
   languageRefused_ =
       std::find(report.refusedKeys.begin(), report.refusedKeys.end(), "setLanguageNum") != report.refusedKeys.end();
   GetLanguage();
+  // The text size and the motion the player chose, before anything is drawn.
+  if (Comfort* comfort = Comfort::GetOrNull()) comfort->ApplyPreferences();
 }
 
 void Loading::Start() {

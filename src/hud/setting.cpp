@@ -3,6 +3,7 @@
 #include "hud/sound_manager.h"
 #include "order/game_manager.h"
 #include "platform/audio.h"
+#include "platform/comfort.h"
 #include "platform/log.h"
 
 namespace bistrova {
@@ -40,12 +41,41 @@ AudioSource* SoundPlayer() {
   return Player(sounds ? sounds->_audioSource.get() : nullptr, "sound");
 }
 
+std::string SizeKey(int percent) { return "size_" + std::to_string(percent); }
+
 }  // namespace
 
 void Setting::Start() {
   _gameData = GameManager::gmInstence->gameData;
   ShowSetting(musicButton, _gameData->music);
   ShowSetting(soundButton, _gameData->sound);
+  const Comfort* comfort = Comfort::GetOrNull();
+  if (textSizeText) textSizeText->localizationKey = SizeKey(comfort ? comfort->textPercent() : 100);
+  if (motionButton) OffMark(motionButton).SetActive(!(comfort && comfort->reducedMotion()));
+}
+
+void Setting::ChangeTextSize() {
+  Comfort* comfort = Comfort::GetOrNull();
+  if (!comfort) {
+    Log::Error("Setting: no text size to change");
+    return;
+  }
+  comfort->SetTextPercent(comfort->NextTextPercent());
+  comfort->StoreTextSize();
+  if (textSizeText) textSizeText->localizationKey = SizeKey(comfort->textPercent());
+  Log::Info("Setting: text size " + std::to_string(comfort->textPercent()) + " %");
+}
+
+void Setting::ChangeMotion() {
+  Comfort* comfort = Comfort::GetOrNull();
+  if (!comfort) {
+    Log::Error("Setting: no motion setting to change");
+    return;
+  }
+  comfort->SetReducedMotion(!comfort->reducedMotion());
+  comfort->StoreMotion();
+  if (motionButton) OffMark(motionButton).SetActive(!comfort->reducedMotion());
+  Log::Info(std::string("Setting: reduced motion ") + (comfort->reducedMotion() ? "on" : "off"));
 }
 
 GameData& Setting::Data() {

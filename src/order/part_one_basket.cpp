@@ -12,6 +12,7 @@
 #include "order/on_drag_model.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/camera.h"
+#include "platform/comfort.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -68,11 +69,14 @@ constexpr float kShakeSwings = 3;
 void ShakeOnce(GameObject& dish) {
   Ref<GameObject> shaken = &dish;
   const Vec3 rest = dish.localPosition();
+  // Under reduced motion a single small nudge to the side and back says the same.
+  const bool reduced = Comfort::Reduced();
   DOFloat(
       0, 1, kShakeSeconds,
-      [shaken, rest](float t) {
+      [shaken, rest, reduced](float t) {
         if (!shaken) return;
-        const float swing = std::sin(t * kShakeSwings * 2 * 3.14159265f) * (1 - t) * kShakeMetres;
+        const float swing = reduced ? std::sin(t * 3.14159265f) * kShakeMetres * 0.3f
+                                    : std::sin(t * kShakeSwings * 2 * 3.14159265f) * (1 - t) * kShakeMetres;
         shaken->SetLocalPosition(rest + Vec3{swing, 0, 0});
       },
       &dish)

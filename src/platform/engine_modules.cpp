@@ -3,6 +3,7 @@
 // animators pose objects after tweens moved them.
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/comfort.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/localization.h"
@@ -22,6 +23,7 @@ void RegisterStandardModules(Engine& engine) {
   engine.AddModule(std::make_unique<AnimatorModule>());
   engine.AddModule(std::make_unique<AudioModule>());
   engine.AddModule(std::make_unique<Localization>());
+  engine.AddModule(std::make_unique<Comfort>());
 }
 
 }  // namespace bistrova

@@ -3,9 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/comfort.h"
+
 namespace bistrova {
 
 namespace {
+// Under reduced motion nothing overshoots or bounces: the same way there, gently.
+Ease Gentle(Ease ease) {
+  switch (ease) {
+    case Ease::InBack:
+    case Ease::InBounce:
+      return Ease::InQuad;
+    case Ease::OutBack:
+    case Ease::OutBounce:
+      return Ease::OutQuad;
+    default:
+      return ease;
+  }
+}
+
 float OutBounce(float t) {
   constexpr float n1 = 7.5625f;
   constexpr float d1 = 2.75f;
@@ -59,7 +75,7 @@ void Tween::Kill(bool complete) {
   if (!active()) return;
   if (complete) {
     bool finished = false;
-    ApplyAt(static_cast<double>(duration_) * std::max(1, loops_), finished);
+    ApplyAt(static_cast<double>(duration_) * std::max(1, loops_), finished, false);
     completed_ = true;
     if (onComplete_) Engine::Current().SafeCall(target_ ? target_->target : nullptr, "tween completion", onComplete_);
     return;
@@ -67,7 +83,7 @@ void Tween::Kill(bool complete) {
   killed_ = true;
 }
 
-void Tween::ApplyAt(double elapsed, bool& finished) {
+void Tween::ApplyAt(double elapsed, bool& finished, bool reduced) {
   finished = false;
   double d = duration_;
   double total = loops_ < 0 ? INFINITY : d * loops_;
@@ -77,17 +93,23 @@ void Tween::ApplyAt(double elapsed, bool& finished) {
     finished = loops_ >= 0 || d <= 0;
     loop = std::max(0, loops_ - 1);
     u = 1;
+  } else if (reduced && loops_ == 1) {
+    // The motion is over sooner, but the tween still ends (and calls back) at its time:
+    // what waits on it keeps the game's own timing.
+    loop = 0;
+    u = static_cast<float>(std::min(1.0, elapsed / ReducedMotionSeconds(duration_)));
   } else {
     loop = static_cast<long>(std::floor(elapsed / d));
     u = static_cast<float>((elapsed - loop * d) / d);
   }
   if (loopType_ == LoopType::Yoyo && (loop % 2 == 1)) u = 1 - u;
-  apply_(EvaluateEase(ease_, std::clamp(u, 0.0f, 1.0f)));
+  apply_(EvaluateEase(reduced ? Gentle(ease_) : ease_, std::clamp(u, 0.0f, 1.0f)));
 }
 
 void TweenModule::PostUpdate() {
   Engine& e = Engine::Current();
   double now = e.time();
+  const bool reduced = Comfort::Reduced();
   size_t n = tweens_.size();
   for (size_t i = 0; i < n; ++i) {
     std::shared_ptr<Tween> t = tweens_[i];
@@ -98,7 +120,8 @@ void TweenModule::PostUpdate() {
     }
     bool finished = t->finishedAtCreation_;
     if (!finished) {
-      e.Guarded(t->target_ ? t->target_->target : nullptr, "tween", [&] { t->ApplyAt(now - t->startTime_, finished); });
+      e.Guarded(t->target_ ? t->target_->target : nullptr, "tween",
+                [&] { t->ApplyAt(now - t->startTime_, finished, reduced); });
       if (t->onUpdate_) e.SafeCall(t->target_ ? t->target_->target : nullptr, "tween update", t->onUpdate_);
     }
     if (finished && t->active()) {

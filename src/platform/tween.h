@@ -6,7 +6,9 @@
 // A tween captures its start value when created and advances with game time: it
 // completes in the first frame whose time has reached creation time + duration × loops.
 // A zero-duration tween applies its end value at once (its completion callback runs at
-// the next tween update). A tween whose target is destroyed ends silently.
+// the next tween update). A tween whose target is destroyed ends silently. Under reduced
+// motion (platform/comfort.h) a tween played once moves over a shorter time and none
+// overshoots or bounces; each still ends at its own time.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -67,7 +69,7 @@ class Tween {
  private:
   friend class TweenModule;
   friend Tween& MakeTween(Object*, float, std::function<void(float)>);
-  void ApplyAt(double elapsed, bool& finished);
+  void ApplyAt(double elapsed, bool& finished, bool reduced);
 
   std::shared_ptr<LifeToken> target_;
   bool hasTarget_ = false;

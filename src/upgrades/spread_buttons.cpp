@@ -6,6 +6,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 
@@ -16,7 +17,8 @@ constexpr float kNearer = 0.4f;  // of the item's depth
 }  // namespace
 
 std::vector<Vec2> SpreadButtons::Apart(const std::vector<Vec2>& wanted, const std::vector<Vec2>& sizes, float gap,
-                                       const std::vector<bool>& held) {
+                                       const std::vector<bool>& held, const std::vector<bool>& bounded,
+                                       const PixelRect& within, const std::vector<PixelRect>& avoid) {
   std::vector<Vec2> at = wanted;
   constexpr float kInf = std::numeric_limits<float>::infinity();
   // Pushing along the line between the centres (not along an axis) moves the buttons
@@ -40,16 +42,34 @@ std::vector<Vec2> SpreadButtons::Apart(const std::vector<Vec2>& wanted, const st
         at[j] = at[j] + u * (push * (1 - shareI));
         moved = true;
       }
+    for (size_t i = 0; i < at.size() && i < avoid.size(); ++i) {
+      const PixelRect& r = avoid[i];
+      if (!(r.width > 0 && r.height > 0)) continue;
+      const Vec2 half = sizes[i] * 0.5f + Vec2{gap, gap};
+      if (at[i].x <= r.x - half.x || at[i].x >= r.right() + half.x || at[i].y <= r.y - half.y ||
+          at[i].y >= r.top() + half.y)
+        continue;
+      const float ways[4] = {at[i].x - (r.x - half.x), r.right() + half.x - at[i].x, at[i].y - (r.y - half.y),
+                             r.top() + half.y - at[i].y};
+      const int way = static_cast<int>(std::min_element(ways, ways + 4) - ways);
+      if (way == 0) at[i].x = r.x - half.x;
+      if (way == 1) at[i].x = r.right() + half.x;
+      if (way == 2) at[i].y = r.y - half.y;
+      if (way == 3) at[i].y = r.top() + half.y;
+      moved = true;
+    }
+    for (size_t i = 0; i < at.size() && i < bounded.size(); ++i) {
+      if (!bounded[i]) continue;
+      const Vec2 half = sizes[i] * 0.5f;
+      at[i].x = std::clamp(at[i].x, within.x + half.x, std::max(within.x + half.x, within.right() - half.x));
+      at[i].y = std::clamp(at[i].y, within.y + half.y, std::max(within.y + half.y, within.top() - half.y));
+    }
     if (!moved) break;
   }
   return at;
 }
 
-namespace {
-
-// The screen rectangle of a screen-space interface element (its corners, whatever its
-// pivot and scale).
-bool ScreenRectOf(const GameObject& element, PixelRect& out) {
+bool InterfaceScreenRect(const GameObject& element, PixelRect& out) {
   const RectLayout* layout = element.rectOrNull();
   if (!layout) return false;
   const Vec2 size = element.rectSize(), pivot = layout->pivot;
@@ -64,6 +84,8 @@ bool ScreenRectOf(const GameObject& element, PixelRect& out) {
   out = {x0, y0, x1 - x0, y1 - y0};
   return true;
 }
+
+namespace {
 
 // A box moved the least way out of every rectangle it overlaps (with a margin), in turn;
 // a way that keeps it inside `within` first, when one is given.
@@ -105,6 +127,32 @@ Vec2 ScreenBox(const Camera& camera, Vec3 world, float side) {
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
   return {x1 - x0, y1 - y0};
+}
+
+// The screen box of what an item shows now (its active parts); empty when it shows none.
+void ItemBox(const Camera& camera, const GameObject& o, PixelRect& box) {
+  if (!o.activeInHierarchy()) return;
+  if (const auto* mesh = o.GetComponent<MeshRenderer>(); mesh && mesh->enabled()) {
+    Vec3 lo = mesh->size * -0.5f, hi = mesh->size * 0.5f;
+    if (mesh->shape == MeshShape::Custom && mesh->mesh && !mesh->mesh->positions.empty()) {
+      lo = hi = mesh->mesh->positions.front();
+      for (const Vec3& p : mesh->mesh->positions)
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)},
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+      const Vec3 s = camera.WorldToScreenPoint(o.TransformPoint(corner));
+      if (s.z <= camera.nearClipPlane) continue;
+      if (box.width <= 0 && box.height <= 0 && box.x == 0 && box.y == 0) {
+        box = {s.x, s.y, 0, 0};
+        continue;
+      }
+      const float x0 = std::min(box.x, s.x), y0 = std::min(box.y, s.y);
+      box = {x0, y0, std::max(box.right(), s.x) - x0, std::max(box.top(), s.y) - y0};
+    }
+  }
+  for (const auto& child : o.children()) ItemBox(camera, *child, box);
 }
 
 }  // namespace
@@ -170,11 +218,19 @@ void SpreadButtons::LateUpdate() {
   std::vector<PixelRect> fixed;
   for (const Ref<GameObject>& element : keepClear) {
     if (!element || !element->activeInHierarchy()) continue;
-    if (PixelRect r; ScreenRectOf(*element, r)) fixed.push_back(r);
+    if (PixelRect r; InterfaceScreenRect(*element, r)) fixed.push_back(r);
     // A small button takes its press over a larger clear area of its own.
     if (const GameObject* hit = element->FindChild("HitArea"))
-      if (PixelRect r; hit->activeInHierarchy() && ScreenRectOf(*hit, r)) fixed.push_back(r);
+      if (PixelRect r; hit->activeInHierarchy() && InterfaceScreenRect(*hit, r)) fixed.push_back(r);
   }
+  // What was just built stays in sight: every button keeps clear of it, as of the fixed
+  // interface.
+  for (size_t child = 0; child < hiddenUntil_.size() && child < items.size(); ++child)
+    if (hiddenUntil_[child] >= 0 && items[child]) {
+      PixelRect shows{};
+      ItemBox(*camera, *items[child], shows);
+      if (shows.width > 0 && shows.height > 0) fixed.push_back(shows);
+    }
   const PixelRect safe = SafeArea::Of(engine);
   const float margin = gapDp * dp;
   const auto inView = [&](size_t i) {
@@ -199,26 +255,44 @@ void SpreadButtons::LateUpdate() {
   // A held button keeps the offset it had when its bubble opened.
   offsets_.resize(static_cast<size_t>(self->childCount()));
   hiddenUntil_.resize(static_cast<size_t>(self->childCount()), -1.0);
-  const auto apart = [&](const std::vector<Vec2>* from = nullptr) {
+  std::vector<Vec2> aim;       // where each button would stand, by its item
+  std::vector<PixelRect> own;  // what each button's item shows, on the screen
+  const auto apart = [&](const std::vector<Vec2>* from = nullptr, bool bound = false) {
     std::vector<Vec2> centres(wanted.size());
     for (size_t i = 0; i < wanted.size(); ++i)
       centres[i] = from ? (*from)[i] + lift[i]
-                        : wanted[i] + lift[i] + (open[i] ? offsets_[static_cast<size_t>(index[i])] : Vec2{});
+                        : (open[i] ? wanted[i] + offsets_[static_cast<size_t>(index[i])] : aim[i]) + lift[i];
     // The button just tapped stays under the finger; the others make way, and all make
     // way for the fixed interface, which stands as held boxes of its own.
     std::vector<Vec2> sizes = box;
     std::vector<bool> held = open;
+    // A button whose item is in view stays wholly in view while the others make way.
+    std::vector<bool> bounded(wanted.size());
+    for (size_t i = 0; bound && i < wanted.size(); ++i) bounded[i] = inView(i);
     for (const PixelRect& r : fixed) {
       centres.push_back({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
       sizes.push_back({r.width, r.height});
       held.push_back(true);
     }
-    std::vector<Vec2> at = Apart(centres, sizes, gapDp * dp, held);
+    const PixelRect room = holdWithin.width > 0 && holdWithin.height > 0 ? holdWithin : safe;
+    const PixelRect within{room.x + margin, room.y + margin, room.width - 2 * margin, room.height - 2 * margin};
+    std::vector<Vec2> at = Apart(centres, sizes, gapDp * dp, held, bounded, within, own);
     at.resize(wanted.size());
     for (size_t i = 0; i < at.size(); ++i) at[i] = at[i] - lift[i];
     return at;
   };
   measure(wanted);
+  // A button that would stand in front of what its item shows stands beside it instead
+  // (above it, mostly), so that a new look is seen once the button is back.
+  aim = wanted;
+  own.assign(buttons.size(), PixelRect{});
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const size_t child = static_cast<size_t>(index[i]);
+    if (child >= items.size() || !items[child]) continue;
+    ItemBox(*camera, *items[child], own[i]);
+    if (!(own[i].width > 0 && own[i].height > 0)) continue;
+    aim[i] = PushedClear(wanted[i] + lift[i], box[i], {own[i]}, margin, inView(i) ? &safe : nullptr) - lift[i];
+  }
   std::vector<Vec2> at = apart();
   keepClearOf(at);
   // Once more with the boxes where the buttons went (a little bigger or smaller there),
@@ -228,8 +302,23 @@ void SpreadButtons::LateUpdate() {
   keepClearOf(at);
   measure(at);
   const std::vector<Vec2> kept = at;
-  at = apart(&kept);
+  // Held wholly in view while the view is framed for them; once the player drags it (and
+  // may crowd many items by one edge) apart matters more, and some go beyond the edge.
+  at = apart(&kept, holdInView);
+  // Closer than half the gap: the boxes, sized again where they stand, could touch.
+  const auto crowded = [&] {
+    const float close = margin * 0.5f;
+    for (size_t i = 0; i < at.size(); ++i)
+      for (size_t j = i + 1; j < at.size(); ++j) {
+        const Vec2 d = (at[j] + lift[j]) - (at[i] + lift[i]);
+        if (std::abs(d.x) < (box[i].x + box[j].x) * 0.5f + close &&
+            std::abs(d.y) < (box[i].y + box[j].y) * 0.5f + close)
+          return true;
+      }
+    return false;
+  };
   measure(at);  // each button sized where it stands
+  crowded_ = holdInView && crowded();
   const double now = engine.time();
   for (size_t i = 0; i < buttons.size(); ++i) {
     const size_t child = static_cast<size_t>(index[i]);

@@ -1,6 +1,9 @@
 // Tweens: easing curves, loops, paths, zero duration and target lifetime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/comfort.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 
@@ -39,6 +42,28 @@ TEST(Tweens, DefaultEasingIsOutQuadAndCompletionComesOnTime) {
   engine.RunFor(0.6f);
   EXPECT_FLOAT_EQ(o->localPosition().x, 10.0f);
   EXPECT_NEAR(completedAt, 1.0, kFrame + 1e-6);
+}
+
+TEST(Tweens, UnderReducedMotionMoveSoonerWithoutOvershootAndStillEndOnTime) {
+  Engine engine;
+  engine.GetModule<Comfort>()->SetReducedMotion(true);
+  GameObject* o = GameObject::Create("o");
+  GameObject* pulse = GameObject::Create("pulse");
+  double completedAt = -1;
+  float most = 0;
+  DOLocalMoveX(o, 10, 2.0f).SetEase(Ease::OutBack).OnComplete([&] { completedAt = engine.time(); });
+  DOScale(pulse, 2.0f, 0.5f).SetEase(Ease::OutBounce).SetLoops(2, LoopType::Yoyo);
+  engine.RunFor(0.25f);
+  EXPECT_LT(pulse->localScale().x, 2.0f) << "a loop keeps its rhythm";
+  while (engine.time() < 0.7) {
+    engine.Step(kFrame);
+    most = std::max(most, o->localPosition().x);
+  }
+  EXPECT_FLOAT_EQ(o->localPosition().x, 10.0f) << "there well before its end";
+  EXPECT_LE(most, 10.0f);
+  EXPECT_LT(completedAt, 0);
+  engine.RunFor(1.4f);
+  EXPECT_NEAR(completedAt, 2.0, kFrame + 1e-6) << "the completion keeps its time";
 }
 
 TEST(Tweens, YoyoTwiceEndsWhereItStartedAndThenChains) {

@@ -1,8 +1,9 @@
 // Every screen of the game, in every window shape and language: each element that takes a
 // tap is a finger wide (48 dp a side), lies inside the window, above the banner's strip,
 // and clear of every other one. What takes a tap is read from the interface dump, as a
-// tool would read it. The bot plays an order through the real scenes; the panels of the
-// main screen are opened by tapping their buttons.
+// tool would read it. Every text stays inside its box, at a readable size. All of it at
+// the authored text size and at 150 %. The bot plays an order through the real scenes;
+// the panels of the main screen are opened by tapping their buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "app/window/text_quads.h"
 #include "support/hud_fixture.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/comfort.h"
 #include "platform/input.h"
 #include "platform/localization.h"
 #include "platform/screen_layout.h"
@@ -35,7 +37,7 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {
     {"Phone9x16", 540, 960},     {"Tall9x19", 540, 1170},    {"Tablet3x4", 768, 1024},
-    {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640},
+    {"Landscape16x9", 960, 540}, {"Small360x640", 360, 640}, {"Large1080x1920", 1080, 1920},
 };
 struct Language {
   const char* name;
@@ -46,13 +48,19 @@ constexpr Language kLanguages[] = {{"English", "en_US"}, {"Chinese", "zh_CN"}, {
 struct Case {
   Shape shape;
   Language language;
+  int textPercent;  // the player's text size
   std::string name;
 };
 
+// Every shape and language at the authored text size and at the largest one.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const Shape& s : kShapes)
-    for (const Language& l : kLanguages) cases.push_back({s, l, std::string(s.name) + "_" + l.name});
+  for (int percent : {100, 150})
+    for (const Shape& s : kShapes)
+      for (const Language& l : kLanguages)
+        cases.push_back(
+            {s, l, percent,
+             std::string(s.name) + "_" + l.name + (percent == 100 ? "" : "_Text" + std::to_string(percent))});
   return cases;
 }
 
@@ -122,11 +130,13 @@ text::TextEngine& Fonts() {
 }
 
 // Every text of a screen-space canvas on show, with the size it is drawn at (pixels per em,
-// after shrinking to fit its box).
+// after shrinking to fit its box) and whether it still spills out of its box.
 struct ShownText {
   std::string path;
   std::string text;
   float pixels;
+  bool overflow;
+  float growth;  // drawn size over the size drawn at the authored text size
 };
 
 void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
@@ -138,8 +148,15 @@ void CollectTexts(const GameObject& o, std::vector<ShownText>& out) {
     const Vec2 size = o.rectSize();
     const Localization* loc = Localization::GetOrNull();
     const text::TextRequest req =
-        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft());
-    if (ppu > 0.05f * canvas->scaleFactor) out.push_back({PathOf(&o), t->text, Fonts().Layout(req).pixelSize});
+        window::RequestFor(*t, {size.x * ppu, size.y * ppu}, ppu, loc && loc->isRightToLeft(), Comfort::TextScale());
+    if (ppu > 0.05f * canvas->scaleFactor) {
+      const text::TextLayout laid = Fonts().Layout(req);
+      text::TextRequest authored = req;
+      authored.pixelSize = std::max(1.0f, t->fontSize * ppu);
+      authored.minPixelSize = std::min(authored.pixelSize, 8.0f);
+      out.push_back(
+          {PathOf(&o), t->text, laid.pixelSize, laid.overflow, laid.pixelSize / Fonts().Layout(authored).pixelSize});
+    }
   }
   for (int i = 0; i < o.childCount(); ++i) CollectTexts(*o.GetChild(i), out);
 }
@@ -204,10 +221,15 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       for (GameObject* root : engine().AllRoots())
         if (!OnBanner(root)) CollectTexts(*root, texts);
       const float least = 0.022f * std::min(w, h);
+      if (getenv("LAYOUT_DUMP"))
+        for (const ShownText& t : texts)
+          printf("%s | text %s \"%s\" %.1f px, %.2f times its authored size\n", screen.c_str(), t.path.c_str(),
+                 t.text.c_str(), t.pixels, t.growth);
       for (const ShownText& t : texts) {
         if (Popping() && t.path.find("StepPanel/Next/") != std::string::npos) continue;
         EXPECT_GE(t.pixels, least - 0.5f)
             << screen << ": " << t.path << " \"" << t.text << "\" is drawn at " << t.pixels << " px";
+        EXPECT_FALSE(t.overflow) << screen << ": " << t.path << " \"" << t.text << "\" spills out of its box";
       }
     }
     checked[screen] = taps.size();
@@ -295,6 +317,27 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     session().Step();
   }
 
+  // The spot nearest to `wanted` (screen points) where a press reaches no element: where a
+  // finger starts a drag of the view, not a tap on a button.
+  Vec2 FreeSpot(Vec2 wanted) {
+    const PixelRect safe = SafeArea::Of(engine());
+    const float h = static_cast<float>(engine().screenHeight());
+    const std::vector<Tappable> taps = Dumped(engine(), "build view");
+    Vec2 best = wanted;
+    float bestDistance = 1e30f;
+    constexpr int kGrid = 24;
+    for (int i = 0; i <= kGrid; ++i)
+      for (int j = 0; j <= kGrid; ++j) {
+        const Vec2 p{safe.x + safe.width * (0.05f + 0.9f * i / kGrid),
+                     safe.y + safe.height * (0.05f + 0.9f * j / kGrid)};
+        const bool covered = std::any_of(taps.begin(), taps.end(), [&](const Tappable& t) {
+          return p.x >= t.rect.x && p.x <= t.rect.right() && h - p.y >= t.rect.y && h - p.y <= t.rect.top();
+        });
+        if (!covered && (p - wanted).Length() < bestDistance) best = p, bestDistance = (p - wanted).Length();
+      }
+    return best;
+  }
+
   // Every upgrade button of the build view comes wholly into view somewhere as the player
   // drags the restaurant about, and none overlaps another on the way.
   void Pan(size_t buttons) {
@@ -311,7 +354,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
     // Drags once; false when the view did not move (it stands at the pan's limit).
     const auto drag = [&](Vec2 m) {
       const Vec3 before = Camera::main()->gameObject()->position();
-      Drag(centre - m * 0.5f, m);
+      Drag(FreeSpot(centre - m * 0.5f), m);
       Check("build view, dragged " + std::to_string(++step), true);
       for (const std::string& s : InView()) seen.insert(s);
       return (Camera::main()->gameObject()->position() - before).SqrLength() > 1e-6f;
@@ -346,13 +389,15 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   options.screenWidth = c.shape.width;
   options.screenHeight = c.shape.height;
   Play(Returning(), options);
+  ASSERT_TRUE(engine().GetModule<Comfort>()->SetTextPercent(c.textPercent));
   Run(2.5f);
   Check("main");
 
   PlayOrder();
   Run(2.5f);
 
-  Open("MenuPanel/Build", "BuildPanel", "build view", true);
+  // As it opens, the view frames every upgrade button inside the window.
+  Open("MenuPanel/Build", "BuildPanel", "build view");
   Pan(engine().scenes().activeScene()->FindRoot("BuildManager")->Find("BuildOpen/BuildUi")->childCount());
   Press("BuildPanel/Close");
   Run(1.5f);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render.h"
 #include "platform/screen_layout.h"
 #include "upgrades/price_tag.h"
 #include "upgrades/spread_buttons.h"
@@ -103,22 +104,45 @@ INSTANTIATE_TEST_SUITE_P(Build, BuildViewShapes,
                                            Shape{"Tablet", 768, 1024}, Shape{"LargePhone", 1080, 1920}),
                          [](const ::testing::TestParamInfo<Shape>& shape) { return std::string(shape.param.name); });
 
-// After a purchase the button is out of the way while the new look shows, then comes back.
-TEST_F(BuildView, APurchaseShowsTheNewLookBeforeItsButtonComesBack) {
+// The screen points of the parts an item shows now (the middle of each drawn piece).
+void ShownParts(const GameObject& o, std::vector<Vec2>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (o.GetComponent<MeshRenderer>()) {
+    const Vec3 s = Camera::main()->WorldToScreenPoint(o.position());
+    out.push_back({s.x, s.y});
+  }
+  for (const auto& child : o.children()) ShownParts(*child, out);
+}
+
+bool Inside(Vec2 p, const PixelRect& r) { return p.x > r.x && p.x < r.right() && p.y > r.y && p.y < r.top(); }
+
+// After a purchase the button is out of the way while the new look shows, then comes back
+// beside it: no piece of what it built is behind it.
+TEST_F(BuildView, APurchaseShowsTheNewLookAndItsButtonComesBackBesideIt) {
   Boot();
-  record().coinNum = 5000;
+  record().coinNum = 20000;
   OpenBuildView();
   session().RunFor(0.5f);
-  GameObject* button = UpgradeButton("table1");
-  const float before = button->localScale().x;
-  OpenBubble("table1");
-  session().RunFor(0.6f);
-  TapOn(Bubble("table1"));
-  session().RunFor(0.5f);
-  EXPECT_EQ(prefs().GetInt("table1", 0), 1);
-  EXPECT_LT(button->localScale().x, 1e-4f) << "out of the way";
-  session().RunFor(SpreadButtons::kHideSeconds + SpreadButtons::kRevealSeconds);
-  EXPECT_NEAR(button->localScale().x, before, before * 0.05f) << "back";
+  for (const char* item : {"table1", "table0", "bar", "machine", "tree3"}) {
+    SCOPED_TRACE(item);
+    GameObject* button = UpgradeButton(item);
+    const float before = button->localScale().x;
+    const int level = prefs().GetInt(item, 0);
+    OpenBubble(item);
+    session().RunFor(0.6f);
+    TapOn(Bubble(item));
+    session().RunFor(0.5f);
+    EXPECT_EQ(prefs().GetInt(item, 0), level + 1);
+    EXPECT_LT(button->localScale().x, 1e-4f) << "out of the way";
+    session().RunFor(SpreadButtons::kHideSeconds + SpreadButtons::kRevealSeconds);
+    // Back at its size (a little other where it now stands, nearer or further).
+    EXPECT_NEAR(button->localScale().x, before, before * 0.25f) << "back";
+    std::vector<Vec2> parts;
+    ShownParts(*manager().upBuild->FindChild(item), parts);
+    ASSERT_FALSE(parts.empty());
+    const PixelRect covered = WorldRect(*button);
+    for (const Vec2& p : parts) EXPECT_FALSE(Inside(p, covered)) << "a piece at " << p.x << ", " << p.y << " is behind";
+  }
   EXPECT_EQ(UpgradeButton("table1")->FindChild("Tag")->GetComponent<PriceTag>()->price->text, "2000");
 }
 

@@ -244,8 +244,16 @@ TEST_F(Upgrades, TapsOutsideTheButtonsCloseTheBubbleOnlyInTheBuildView) {
   Boot();
   OpenBuildView();
   EXPECT_TRUE(BuildOpen()->activeInHierarchy());
-  // The rug between the queue and the tables: no button over it.
-  const Vec2 scenery = ScreenOf({-0.6f, 0, 3.0f});
+  // A spot of the shop's floor or garden with no button and no interface over it.
+  Vec2 scenery{-1, -1};
+  std::vector<RaycastResult> hits;
+  for (float z = 3.0f; z < 9 && scenery.x < 0; z += 0.5f)
+    for (float x = -0.6f; x < 4 && scenery.x < 0; x += 0.5f) {
+      const Vec2 p = ScreenOf({x, 0, z});
+      EventSystem::current()->RaycastAll(p, hits);
+      if (hits.empty() && p.x > 0 && p.y > 0 && p.x < Screen::width() && p.y < Screen::height()) scenery = p;
+    }
+  ASSERT_GE(scenery.x, 0) << "no empty spot";
   ASSERT_TRUE(manager().GraphicRaycaster(scenery).empty());
 
   OpenBubble("table1");

@@ -41,7 +41,7 @@ class TextQuadsTest : public ::testing::Test {
     item.size = {400, 100};
     item.matrix = Mat4::Identity();
     text.alignment = anchor;
-    AddTextQuads(Fonts(), text, item, ppu, false, out);
+    AddTextQuads(Fonts(), text, item, ppu, false, 1, out);
     return Of(out);
   }
   Text text;

@@ -45,7 +45,8 @@ bool ParseSeconds(const std::string& s, double& out) {
 }  // namespace
 
 bool IsScreenshotMoment(const std::string& m) {
-  for (const char* known : {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop"})
+  for (const char* known :
+       {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop", "settings"})
     if (m == known) return true;
   return false;
 }
@@ -68,7 +69,7 @@ std::string UsageText() {
   return "usage: bistrova [--headless] [--data-dir DIR] [--seed N] [--seconds S] [--autoplay N]\n"
          "                [--lang LOCALE] [--ads fill|nofill|flaky] [--window WxH] [--screenshot FILE]\n"
          "                [--screenshot-at MOMENT] [--ui-dump FILE] [--log FILE] [--verbose] [--help]\n"
-         "                [--record FILE | --replay FILE | --export FILE | --import FILE]\n"
+         "                [--reduced-motion] [--record FILE | --replay FILE | --export FILE | --import FILE]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock runs as fast as it can\n"
          "  --data-dir DIR     where the save file and preferences live\n"
@@ -84,8 +85,9 @@ std::string UsageText() {
          "  --screenshot FILE  window only: write a PNG of the last frame before quitting\n"
          "  --screenshot-at MOMENT\n"
          "                     with --screenshot or --ui-dump: quit once this moment has been on screen for\n"
-         "                     a second: loading, main, stage1, stage2, stage3, settlement, day, build or\n"
-         "                     shop (the bot plays the stages; build and shop are opened from the main screen)\n"
+         "                     a second: loading, main, stage1, stage2, stage3, settlement, day, build, shop\n"
+         "                     or settings (the bot plays the stages; build, shop and settings are opened\n"
+         "                     from the main screen)\n"
          "  --ui-dump FILE     with --screenshot-at, window or headless (--window WxH is the virtual screen):\n"
          "                     once the moment stands, write every element that takes a press as JSON:\n"
          "                     \"window\": [w, h], \"banner\": [x, y, w, h] (the strip kept for the banner),\n"
@@ -94,6 +96,8 @@ std::string UsageText() {
          "                     that acts on a press outside its panel\n"
          "  --log FILE         also write the debug log to FILE\n"
          "  --verbose          the debug log to the terminal too (else only warnings and errors)\n"
+         "  --reduced-motion   the system asks for less motion: reduced motion is on until the player\n"
+         "                     chooses otherwise in the settings (the browser's page passes it)\n"
          "  --record FILE      also write a replay of this run to FILE (plays up to a kill, too)\n"
          "  --replay FILE      play a replay again, headless or in the window, with its recorded settings;\n"
          "                     on --data-dir (which must hold no progress) or a temporary folder\n"
@@ -205,7 +209,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.window = size;
     } else if (a == "--screenshot-at") {
       if (!value(v) || !IsScreenshotMoment(v))
-        return fail("--screenshot-at needs loading, main, stage1, stage2, stage3, settlement, day, build or shop");
+        return fail(
+            "--screenshot-at needs loading, main, stage1, stage2, stage3, settlement, day, build, shop or settings");
       o.screenshotAt = v;
     } else if (a == "--ui-dump") {
       if (!value(v) || v.empty()) return fail("--ui-dump needs a file name");
@@ -215,6 +220,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.logFile = v;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--reduced-motion") {
+      o.reducedMotion = true;
     } else if (a == "--record" || a == "--replay" || a == "--export" || a == "--import") {
       if (!value(v) || v.empty()) return fail(a + " needs a file name");
       (a == "--record" ? o.record : a == "--replay" ? o.replay : a == "--export" ? o.exportFile : o.importFile) = v;

@@ -27,6 +27,7 @@ struct Options {
   std::optional<std::filesystem::path> logFile;
   bool verbose = false;
   bool help = false;
+  bool reducedMotion = false;                       // the system asks for less motion
   std::optional<std::filesystem::path> record;      // --record FILE: write a replay of this run
   std::optional<std::filesystem::path> replay;      // --replay FILE: play one again
   std::optional<std::filesystem::path> exportFile;  // --export FILE: the progress into a file, then exit

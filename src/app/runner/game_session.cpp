@@ -3,6 +3,7 @@
 #include "content/content.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/application.h"
+#include "platform/comfort.h"
 #include "platform/files.h"
 #include "platform/scene.h"
 
@@ -24,6 +25,10 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
   engine_ = std::make_unique<Engine>(config);
   // The banner gets a strip of its own: the game is laid out above it, shown or not.
   engine_->SetBannerStripReserved(true);
+  if (Comfort* comfort = engine_->GetModule<Comfort>()) {
+    comfort->SetSystemAsksReducedMotion(options.systemAsksReducedMotion);
+    comfort->SetReducedMotion(options.systemAsksReducedMotion);
+  }
   AdNetworkConfig ads = AdNetworkConfig::FromEnvironment();
   ads.fill = options.ads == AdMode::NoFill  ? AdFill::NoFill
              : options.ads == AdMode::Flaky ? AdFill::Flaky

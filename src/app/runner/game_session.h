@@ -25,6 +25,8 @@ struct SessionOptions {
   int screenHeight = 1920;
   float asyncLoadSeconds = 0.5f;
   bool loadFirstScene = true;
+  // The system asks for less motion: the default until the player chooses.
+  bool systemAsksReducedMotion = false;
 };
 
 class GameSession {

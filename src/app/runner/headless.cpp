@@ -21,6 +21,7 @@ SessionOptions SessionOptionsFrom(const Options& options) {
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   s.locale = options.lang;
   s.ads = options.ads;
+  s.systemAsksReducedMotion = options.reducedMotion;
   if (options.window) {
     s.screenWidth = options.window->first;
     s.screenHeight = options.window->second;

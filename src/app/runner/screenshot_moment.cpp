@@ -61,6 +61,7 @@ bool ScreenshotMoment::OnScreen(Engine& e) {
   if (moment_ == "day") return Shown("SettleDayPanel");
   if (moment_ == "build") return Shown("BuildPanel");
   if (moment_ == "shop") return Shown("Shop/Plane");
+  if (moment_ == "settings") return Shown("SetPanel");
   return false;
 }
 
@@ -81,9 +82,13 @@ void ScreenshotMoment::Tick(Engine& e) {
   if (!begun()) {
     if (OnScreen(e)) {
       begunAt_ = e.time();
-    } else if (!tapped_ && (moment_ == "build" || moment_ == "shop") && hudAt_ >= 0 && e.time() - hudAt_ > 2.5) {
+    } else if (!tapped_ && (moment_ == "build" || moment_ == "shop" || moment_ == "settings") && hudAt_ >= 0 &&
+               e.time() - hudAt_ > 2.5) {
       // The main screen's buttons have popped in.
-      if (GameObject* button = Hud(moment_ == "build" ? "MenuPanel/Build" : "MenuPanel/Shop")) {
+      const char* path = moment_ == "build"  ? "MenuPanel/Build"
+                         : moment_ == "shop" ? "MenuPanel/Shop"
+                                             : "MenuPanel/SetBtn";
+      if (GameObject* button = Hud(path)) {
         EventSystem::UpdateCanvases(e);
         Tap(e, ScreenPointOf(button));
         tapped_ = true;

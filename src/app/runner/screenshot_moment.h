@@ -1,8 +1,8 @@
 #pragma once
 // --screenshot-at: watches the game for one moment (the loading bar, the main screen, a
-// cooking stage, the settlement, the build view or the shop) and says when it has stood
-// on screen long enough for its picture. The build view and the shop are opened with a
-// tap on their buttons; the stages are reached by the bot, which is held still once the
+// cooking stage, the settlement, the build view, the shop or the settings) and says when it
+// has stood on screen long enough for its picture. The build view, the shop and the
+// settings are opened with a tap on their buttons; the stages are reached by the bot, which is held still once the
 // moment has come so that the picture shows it.
 #include <filesystem>
 #include <memory>

@@ -11,6 +11,7 @@
 #include "app/window/shaders.h"
 #include "app/window/text_quads.h"
 #include "platform/application.h"
+#include "platform/comfort.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 
@@ -482,6 +483,7 @@ void Renderer::BuildParticles3D(const DrawList& list, const Camera& camera) {
 void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* camera, int /*height*/, UiBatcher& out) {
   Localization* loc = Localization::GetOrNull();
   const bool rtl = loc && loc->isRightToLeft();
+  const float textScale = Comfort::TextScale();
   Mat4 view;
   float focal = 0;
   if (world && camera) {
@@ -518,7 +520,7 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
           if (depth <= 1e-3f) break;
           ppu *= focal / depth;
         }
-        const TextQuadsResult r = AddTextQuads(*text_, *t, item, ppu, rtl, out);
+        const TextQuadsResult r = AddTextQuads(*text_, *t, item, ppu, rtl, textScale, out);
         stats_.glyphs += r.glyphs;
         stats_.missingGlyphs += r.missingGlyphs;
         stats_.textOverflows += r.overflow ? 1 : 0;

@@ -35,10 +35,10 @@ bool HasRightToLeftLetters(std::string_view utf8) {
 
 }  // namespace
 
-text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float ppu, bool rightToLeft) {
+text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float ppu, bool rightToLeft, float textScale) {
   text::TextRequest req;
   req.utf8 = t.text;
-  req.pixelSize = std::max(1.0f, t.fontSize * ppu);
+  req.pixelSize = std::max(1.0f, t.fontSize * ppu * textScale);
   req.boxWidth = boxPixels.x;
   req.boxHeight = boxPixels.y;
   const int a = static_cast<int>(t.alignment);
@@ -55,7 +55,7 @@ text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float ppu, bool righ
 }
 
 TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiItem& item, float ppu, bool rightToLeft,
-                             UiBatcher& out) {
+                             float textScale, UiBatcher& out) {
   TextQuadsResult result;
   if (t.text.empty() || !(ppu > 1e-6f)) return result;
   const Color color = Multiply(t.color, item.tint);
@@ -64,7 +64,7 @@ TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiIt
   const LocalRect r = RectOf(item.size, item.pivot);
   // One a drawing thread, its storage kept from text to text.
   static thread_local text::TextLayout layout;
-  engine.Layout(RequestFor(t, {(r.x1 - r.x0) * ppu, (r.y1 - r.y0) * ppu}, ppu, rightToLeft), layout);
+  engine.Layout(RequestFor(t, {(r.x1 - r.x0) * ppu, (r.y1 - r.y0) * ppu}, ppu, rightToLeft, textScale), layout);
   result.glyphs = static_cast<int>(layout.quads.size());
   result.missingGlyphs = layout.missingGlyphs;
   result.overflow = layout.overflow;

@@ -16,10 +16,12 @@ struct TextQuadsResult {
   uint64_t atlasEpoch = 0;
 };
 
-text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float pixelsPerUnit, bool rightToLeft);
+// textScale: the player's text size (1 as authored); a text that fits its box no more
+// shrinks back into it.
+text::TextRequest RequestFor(const Text& t, Vec2 boxPixels, float pixelsPerUnit, bool rightToLeft, float textScale = 1);
 
 // pixelsPerUnit: screen pixels per local unit of the element.
 TextQuadsResult AddTextQuads(text::TextEngine& engine, const Text& t, const UiItem& item, float pixelsPerUnit,
-                             bool rightToLeft, UiBatcher& out);
+                             bool rightToLeft, float textScale, UiBatcher& out);
 
 }  // namespace bistrova::window

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/scenes/kit.h"
+#include "content/scenes/settings_layout.h"
 #include "content/sounds/sound_synth.h"
 #include "hud/canvas_on_click.h"
 #include "hud/setting.h"
@@ -102,40 +103,67 @@ void BuildSettingsPanel(GameObject* menu) {
     panel = ModalPanel(menu, "SetPanel");
   }
   auto* setting = panel->AddComponent<Setting>();
+  auto* layout = panel->AddComponent<SettingsLayout>();
   CloseOnTapOutside(panel, [] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
 
-  // The rows stand a finger's area (48 dp) apart in every window shape.
+  // Sized and filled by the layout: the rows stand a finger's area (48 dp) apart in every
+  // window shape, in one column or two.
   GameObject* window = Rect(panel, "GlobalSet", {0, 0}, {800, 1140});
   AddImage(window, "UI/panel", kWhite, ImageType::Sliced);
   GameObject* ribbon = Rect(window, "Ribbon", {0, 550}, {700, 150});
   AddImage(ribbon, "UI/ribbon", kCoral, ImageType::Sliced)->raycastTarget = false;
   AddLabel(Fill(ribbon, "Text", 24), "settings", 58, kWhite, true)->outlineColor = kOutline;
+  layout->window = window;
+  layout->ribbon = ribbon;
+  Ref<Setting> handler = setting;
 
-  Toggle* music = SettingToggle(window, "Music", 340, "music", "UI/music_on", "UI/music_off");
-  Toggle* sound = SettingToggle(window, "Sound", 110, "sound", "UI/sound_on", "UI/sound_off");
+  Toggle* music = SettingToggle(window, "Music", 0, "music", "UI/music_on", "UI/music_off");
+  Toggle* sound = SettingToggle(window, "Sound", 0, "sound", "UI/sound_on", "UI/sound_off");
   setting->musicButton = music->gameObject();
   setting->soundButton = sound->gameObject();
-  Ref<Setting> handler = setting;
   music->onValueChanged.AddListener([handler](bool) { handler->ChangeMusicPicture(); });
   sound->onValueChanged.AddListener([handler](bool) { handler->ChangeSoundPicture(); });
+  layout->Add(music->gameObject()->parent(), 140);
+  layout->Add(sound->gameObject()->parent(), 140);
 
-  AddLabel(Rect(window, "LanguageLabel", {0, -35}, {640, 70}), "language", 48, kInk, true);
-  GameObject* language = Rect(window, "bg", {0, -165}, {520, 120});
+  // The text size: a press steps to the next size; the button shows the one chosen.
+  GameObject* sizeRow = Rect(window, "TextSizeRow", {0, 0}, {640, 140});
+  AddLabel(Rect(sizeRow, "Label", {-140, 0}, {320, 80}), "text_size", 52, kInk, true)->alignment =
+      TextAnchor::MiddleLeft;
+  Button* size = PlainButton(sizeRow, "TextSize", {170, 0}, {260, 110}, "UI/panel_dark");
+  FingerSized(size->gameObject(), sizeRow);  // the whole row steps
+  setting->textSizeText = AddLabel(Fill(size->gameObject(), "Text", 10), "size_100", 52, kWhite, true);
+  size->onClick.AddListener([handler] { handler->ChangeTextSize(); });
+  Mirrored(sizeRow);
+  layout->Add(sizeRow, 140);
+
+  Toggle* motion = SettingToggle(window, "Motion", 0, "reduce_motion", "UI/check", "UI/cross");
+  setting->motionButton = motion->gameObject();
+  motion->onValueChanged.AddListener([handler](bool) { handler->ChangeMotion(); });
+  layout->Add(motion->gameObject()->parent(), 140);
+
+  GameObject* caption = Rect(window, "LanguageLabel", {0, 0}, {640, 70});
+  AddLabel(caption, "language", 48, kInk, true);
+  GameObject* language = Rect(window, "bg", {0, 0}, {520, 120});
   AddImage(language, "UI/panel_dark", kWhite, ImageType::Sliced);
   AddText(Fill(language, "Text", 10), "English", 52, kWhite, true);
   // The arrows keep their places and meanings in every language: mirrored, the arrow under
   // the finger would change its meaning as the language changed, and pressing it again
   // would step back to the language just left.
-  Button* previous = PlainButton(window, "Left", {-330, -165}, {110, 110}, "UI/arrow_left");
-  Button* next = PlainButton(window, "Right", {330, -165}, {110, 110}, "UI/arrow_right");
+  Button* previous = PlainButton(window, "Left", {-330, 0}, {110, 110}, "UI/arrow_left");
+  Button* next = PlainButton(window, "Right", {330, 0}, {110, 110}, "UI/arrow_right");
   Named(previous->gameObject(), "previous_language");
   Named(next->gameObject(), "next_language");
   previous->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(0); }); });
   next->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.SetLanguage(1); }); });
+  layout->Add({{{caption, 0.0f}}, 70, false, true});
+  layout->Add({{{language, 0.0f}, {previous->gameObject(), -330.0f}, {next->gameObject(), 330.0f}}, 120});
 
-  Button* close = PlainButton(window, "Close", {0, -430}, {360, 130}, "UI/button_orange");
+  Button* close = PlainButton(window, "Close", {0, 0}, {360, 130}, "UI/button_orange");
   AddLabel(Fill(close->gameObject(), "Text", 12), "close", 52, kWhite, true)->outlineColor = kOutline;
   close->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
+  GoesBack(close->gameObject());
+  layout->Add(close->gameObject(), 130);
 
   if (GameObject* open = menu->Find("MenuPanel/SetBtn")) {
     if (auto* button = open->GetComponent<Button>())

@@ -42,6 +42,9 @@ void TimeReward(GameObject* panel) {
     AddImage(Rect(block, "Coin", {-290, -35}, {70, 70}), "UI/coin")->raycastTarget = false;
     AddLabel(Rect(block, "LevelLabel", {200, 45}, {380, 70}), "total_level", 48, kInk, true);
   }
+  // On a short landscape window the hint and this block stand in a column on the right,
+  // which leaves the upgrade buttons the whole height of the view.
+  if (!block->GetComponent<WidePlacement>()) PlaceWhenWide(block, {1, 0.5f}, {-540, 40});
   if (!block->FindChild("levelCoin")) AddText(Rect(block, "levelCoin", {-170, -35}, {200, 70}), "0", 52, kCoral, true);
   if (!block->FindChild("levelNum")) AddText(Rect(block, "levelNum", {200, -35}, {200, 70}), "0", 52, kTeal, true);
 }
@@ -56,6 +59,7 @@ void CloseButton(GameObject* panel) {
   auto* button = close->GetComponent<Button>();
   if (!button) button = close->AddComponent<Button>();
   FingerSized(close);
+  GoesBack(close);
   Named(close, "home");
   button->onClick.AddListener([] {
     if (CanvasOnClick* hud = CanvasOnClick::instence.get())
@@ -80,6 +84,7 @@ void Hint(GameObject* panel) {
   AddImage(hint, "UI/panel_dark", kWhite, ImageType::Sliced)->raycastTarget = false;
   Text* text = AddLabel(Fill(hint, "Text", 8), "build_hint", 44, kWhite, true);
   text->raycastTarget = false;
+  PlaceWhenWide(hint, {1, 0.5f}, {-540, -150});
 }
 
 AnimatorControllerPtr FingerTaps() {

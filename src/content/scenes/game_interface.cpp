@@ -329,6 +329,7 @@ void AdPanel(GameObject* menu) {
   AddImage(close, "UI/button_red", kWhite, ImageType::Sliced);
   AddButton(close);
   AddImage(Rect(close, "Icon", {0, 0}, {64, 64}), "UI/cross")->raycastTarget = false;
+  GoesBack(close);
   Named(close, "close");
   OnClick(close, "the coin advert", [](CanvasOnClick& hud) { hud.OpenCloseAdPanel(false); });
 }
@@ -342,6 +343,7 @@ void LeavePanel(GameObject* menu) {
   AddLabel(Rect(window, "Title", {0, 170}, {740, 200}), "leave_order", 64, kInk, true);
   GameObject* leave = CaptionButton(window, "Leave", {0, -40}, {560, 150}, "UI/button_orange", "leave", 56);
   GameObject* stay = CaptionButton(window, "Stay", {0, -220}, {560, 150}, "UI/button_green", "keep_cooking", 56);
+  GoesBack(stay);
   OnClick(leave, "the leave panel", [](CanvasOnClick& hud) {
     hud.gameObject()->Find("LeavePanel")->SetActive(false);
     hud.HomeOnClick();
@@ -369,6 +371,7 @@ void TimeRewardPanel(GameObject* menu) {
   AddImage(badge, "UI/circle", kSunny)->raycastTarget = false;
   Outlined(AddText(Rect(badge, "Text", {0, 2}, {96, 80}), "×2", 46, kWhite, true));
   GameObject* collect = CaptionButton(back, "noThanks", {0, -400}, {400, 120}, "UI/button_blue", "collect", 50);
+  GoesBack(collect);  // declining the double
   collect->SetLocalScale({0, 0, 0});
   back->SetLocalScale({0, 0, 0});
   OnClick(twice, "the timed reward", [](CanvasOnClick& hud) { hud.TimeReward(true); });

@@ -5,10 +5,12 @@
 
 #include "hud/sound_manager.h"
 #include "platform/camera.h"
+#include "platform/comfort.h"
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/resources.h"
 #include "platform/screen_layout.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/pressables.h"
 
 namespace bistrova::content::kit {
@@ -95,7 +97,27 @@ Text* AddText(GameObject* object, std::string_view value, float fontSize, Color 
   text->fontSize = fontSize;
   text->color = color;
   text->bold = bold;
+  if (object->isRect() && !object->GetComponent<TextRoom>()) object->AddComponent<TextRoom>();
   return text;
+}
+
+void TextRoom::Apply() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  RectLayout& r = o->rect();
+  if (r.anchorMin.y != r.anchorMax.y) return;
+  if (r.sizeDelta.y != given_) authored_ = r.sizeDelta.y;
+  float height = authored_ * Comfort::TextScale();
+  // A box that lay within its parent (a button's caption) stays within it.
+  const GameObject* parent = o->parent();
+  if (parent && parent->isRect() && r.anchorMin == Vec2{0.5f, 0.5f}) {
+    const float room = parent->rectSize().y;
+    const float centre = o->localPosition().y + (0.5f - r.pivot.y) * authored_;
+    const float within = room - 2 * std::fabs(centre);
+    if (authored_ <= within + 0.5f) height = std::max(authored_, std::min(height, within));
+  }
+  given_ = height;
+  r.sizeDelta.y = given_;
 }
 
 GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout) {
@@ -322,11 +344,19 @@ FingerTarget* FingerSized(GameObject* element, GameObject* cover) {
   return target;
 }
 
+void GoesBack(GameObject* element) {
+  if (element && !element->GetComponent<FocusBack>()) element->AddComponent<FocusBack>();
+}
+
 void DeniedAnswer::OnPointerClick(PointerEventData&) {
   const bool denied = !button || (!button->interactable() && (!when || when()));
   if (!denied) return;
   if (SoundManager* s = SoundManager::SoundInhere.get()) s->PlayDeniedSound();
-  if (!shaking()) rest_ = gameObject()->localPosition();
+  if (!shaking()) {
+    rest_ = gameObject()->localPosition();
+    if (Comfort::Reduced())
+      if (auto* g = gameObject()->GetComponent<Graphic>()) flushed_ = g, restColor_ = g->color;
+  }
   shake_ = 0;
   if (reason) reason->SetActive(true);
   if (onDenied) onDenied();
@@ -338,11 +368,22 @@ void DeniedAnswer::Update() {
   GameObject* o = gameObject();
   if (shake_ >= kShakeSeconds) {
     o->SetLocalPosition(rest_);
+    if (flushed_) flushed_->color = restColor_;
+    flushed_ = nullptr;
     shake_ = -1;
     return;
   }
-  // Three swings to the sides, dying away: a head shaken "no".
   const float t = shake_ / kShakeSeconds;
+  if (flushed_) {
+    // A red flush fading away: the same "no" without a movement.
+    constexpr Color kFlush{1.0f, 0.45f, 0.4f, 1.0f};
+    const float k = 1 - t;
+    flushed_->color = {restColor_.r + (kFlush.r * restColor_.r - restColor_.r) * k,
+                       restColor_.g + (kFlush.g * restColor_.g - restColor_.g) * k,
+                       restColor_.b + (kFlush.b * restColor_.b - restColor_.b) * k, restColor_.a};
+    return;
+  }
+  // Three swings to the sides, dying away: a head shaken "no".
   const float width = std::max(8.0f, 0.06f * o->rectSize().x);
   const float dx = width * (1 - t) * std::sin(t * 6 * 3.14159265f);
   o->SetLocalPosition({rest_.x + dx, rest_.y, rest_.z});

@@ -75,6 +75,22 @@ Text* AddLabel(GameObject* object, std::string_view key, float fontSize, Color c
 // A text the game writes itself (figures).
 Text* AddText(GameObject* object, std::string_view text, float fontSize, Color color, bool bold = false);
 
+// Gives a text's box the height the player's text size asks for (a box pinned to a point
+// of its parent; one stretched with its parent keeps the parent's height). A line that
+// fitted at the authored size then grows instead of shrinking back into its box; its width
+// stays, so neighbours in its row stay clear, and a long line still shrinks to fit. Added
+// to every label and text of the kit.
+class TextRoom : public Behaviour {
+ public:
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  float authored_ = -1;  // the box's height as built (or as last set by someone else)
+  float given_ = -1;     // the height this last gave it
+};
+
 // A panel over the whole interface, hidden at first, with a dimmed "Backdrop" as its first
 // child. The backdrop covers the whole screen, also beyond a narrow interface column and
 // over the banner strip, and takes the presses meant for what lies behind.
@@ -177,8 +193,13 @@ class FingerTarget : public Behaviour {
 };
 FingerTarget* FingerSized(GameObject* element, GameObject* cover = nullptr);
 
-// A press that cannot act still answers: what was pressed shakes, the short "denied" sound
-// plays and the reason shows, and stays. Denied while button cannot be pressed (and when()
+// Marks a panel's way out (its close button, "Keep cooking") as what Escape and a
+// gamepad's B press.
+void GoesBack(GameObject* element);
+
+// A press that cannot act still answers: what was pressed shakes (under reduced motion it
+// flushes red for a moment instead), the short "denied" sound plays and the reason shows,
+// and stays. Denied while button cannot be pressed (and when()
 // holds, if given); with no button every press is denied (a locked item).
 class DeniedAnswer : public Behaviour {
  public:
@@ -195,6 +216,8 @@ class DeniedAnswer : public Behaviour {
  private:
   float shake_ = -1;
   Vec3 rest_;
+  Ref<Graphic> flushed_;  // under reduced motion: the graphic tinted, and its own colour
+  Color restColor_;
 };
 DeniedAnswer* AnswerDenied(GameObject* element, Selectable* button, GameObject* reason = nullptr,
                            std::function<bool()> when = {});

@@ -16,6 +16,7 @@
 #include "hud/sound_manager.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/render.h"
@@ -280,7 +281,8 @@ void KeepClearOfTheInterface(SpreadButtons& spread, GameObject* menu) {
       Log::Error("restaurant: no \"" + std::string(path) + "\" for the upgrade buttons to keep clear of");
 }
 
-GameObject* UpgradeButtons(GameObject* buildOpen, GameObject* menu, const Ref<BuildManager>& manager) {
+GameObject* UpgradeButtons(GameObject* buildOpen, GameObject* menu, GameObject* upBuild,
+                           const Ref<BuildManager>& manager) {
   GameObject* canvasObject = GameObject::Create("BuildUi", buildOpen);
   canvasObject->rect().sizeDelta = {0, 0};  // buttons are placed in the world, not by anchors
   canvasObject->SetLocalScale({kUiUnit, kUiUnit, kUiUnit});
@@ -294,6 +296,7 @@ GameObject* UpgradeButtons(GameObject* buildOpen, GameObject* menu, const Ref<Bu
   for (const Item& item : kItems) {
     UpgradeButton(canvasObject, item, manager);
     spread->anchors.push_back(item.at + item.button);
+    spread->items.emplace_back(upBuild->FindChild(std::string(BuildTypeName(item.type))));
   }
   return canvasObject;
 }
@@ -329,20 +332,43 @@ void LiftRoof(GameObject* buildOpen) {
 
 // Brings the build-view camera closer where a window shows the world smaller than a 9:16
 // phone does (landscape, tablets), so the restaurant keeps its size against the
-// finger-sized buttons and they need not crowd.
+// finger-sized buttons and they need not crowd; then, as the view opens, moves it back
+// and over until every upgrade button stands wholly in the room the interface leaves
+// free, so that no button waits beyond an edge to be dragged in. A view that already
+// shows them all keeps its look. Once the player drags, the view is theirs.
 // A closer view shows less of the ground, so the pan may go that much further: the view
 // can still reach every corner a phone's view reaches.
 class BuildViewZoom : public Behaviour {
  public:
   Ref<CameraMove> pan;
+  Ref<SpreadButtons> spread;
+  // The fixed interface over the view.
+  std::vector<Ref<GameObject>> fixed;
   float xMin = 0, xMax = 0, zMin = 0, zMax = 0;  // the pan's limits on a phone
+
+  void OnEnable() override { Reframe(); }
 
   void Update() override {
     if (!pan || !pan->m_Camera) return;
     const Engine& engine = Engine::Current();
     const float dp = screen_layout::PixelsPerDp(engine.screenWidth(), engine.screenHeight());
     const float focalDp = pan->m_Camera->focalPixels() / dp;
-    pan->distance = std::clamp((kDistance + kBeyond) * focalDp / kPhoneFocalDp - kBeyond, pan->minDistance, kDistance);
+    const float near =
+        std::clamp((kDistance + kBeyond) * focalDp / kPhoneFocalDp - kBeyond, pan->minDistance, kDistance);
+    const Vec2 screen{static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
+    if (screen.x != screen_.x || screen.y != screen_.y) screen_ = screen, Reframe();
+    // A press that moves the view (not a tap on a button) hands it to the player.
+    const Input* input = Input::Get();
+    const Vec3 moved = pan->m_CameraOffset - framedAt_;
+    if ((Input::touchCount() > 0 || (input && input->rawMouseHeld(0))) && fitted_ > 0 && moved.SqrLength() > 1e-8f)
+      framing_ = false;
+    // Framed while the camera swings in (the pan control on), until the player takes over.
+    if (framing_ && pan->enabled()) Frame(near, dp);
+    if (spread) {
+      spread->holdInView = framing_;
+      spread->holdWithin = Room(dp, false);
+    }
+    pan->distance = fitted_ > 0 ? fitted_ : near;
     // What the view lacks of a phone's, in metres at the restaurant, half on each side.
     const PixelRect view = pan->m_Camera->viewRect();
     const float metresPerDp = (pan->distance + kBeyond) / focalDp;
@@ -361,10 +387,125 @@ class BuildViewZoom : public Behaviour {
     pan->xMax = std::max(xMax, std::min(xMax + shortX, most.x));
     pan->zMin = std::min(zMin, std::max(zMin - shortZ, least.y)),
     pan->zMax = std::max(zMax, std::min(zMax + shortZ, most.y));
+    // The framed view stays within reach of the pan.
+    const Vec3 at = pan->m_CameraOffset;
+    pan->xMin = std::min(pan->xMin, at.x), pan->xMax = std::max(pan->xMax, at.x);
+    pan->zMin = std::min(pan->zMin, at.z), pan->zMax = std::max(pan->zMax, at.z);
   }
 
  private:
+  // The screen box (pixels) of the points the buttons stand for, seen with the pan's focus
+  // at focus and the camera distance behind it; false when one lies behind the camera.
+  bool Box(Vec3 focus, float distance, PixelRect& box) const {
+    const Camera& camera = *pan->m_Camera;
+    const Vec3 f = camera.forward(), r = camera.gameObject()->right(), u = camera.gameObject()->up();
+    const PixelRect view = camera.viewRect();
+    const float focal = camera.focalPixels();
+    const Vec3 eye = focus - f * distance;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const GameObject* buttons = spread->gameObject();
+    const int count = std::min(buttons->childCount(), static_cast<int>(spread->anchors.size()));
+    for (int i = 0; i < count; ++i) {
+      if (!buttons->GetChild(i)->activeSelf()) continue;  // at its top level
+      const Vec3 v = spread->anchors[static_cast<size_t>(i)] - eye;
+      const float depth = Dot(v, f);
+      if (depth <= camera.nearClipPlane) return false;
+      const float x = view.x + view.width * 0.5f + focal * Dot(v, r) / depth;
+      const float y = view.y + view.height * 0.5f + focal * Dot(v, u) / depth;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (x1 < x0) return false;
+    box = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+  }
+
+  // The room the buttons may take: the safe area less the fixed interface, each element
+  // cut away from the side that loses the least room (a top bar from the top, a column
+  // from its side); less the reach of a button's box round its point, for the points.
+  PixelRect Room(float dp, bool forPoints = true) const {
+    const PixelRect safe = SafeArea::Of(Engine::Current());
+    float left = safe.x, right = safe.right(), top = safe.top(), bottom = safe.y;
+    const auto cut = [&](const PixelRect& r) {
+      if (r.right() <= left || r.x >= right || r.top() <= bottom || r.y >= top) return;
+      const float fromTop = (right - left) * (top - std::max(bottom, r.y));
+      const float fromBottom = (right - left) * (std::min(top, r.top()) - bottom);
+      const float fromLeft = (top - bottom) * (std::min(right, r.right()) - left);
+      const float fromRight = (top - bottom) * (right - std::max(left, r.x));
+      const float least = std::min({fromTop, fromBottom, fromLeft, fromRight});
+      if (least == fromTop)
+        top = r.y;
+      else if (least == fromBottom)
+        bottom = r.top();
+      else if (least == fromLeft)
+        left = r.right();
+      else
+        right = r.x;
+    };
+    // Each element, with the larger area a small button takes its press over.
+    PixelRect r;
+    for (const Ref<GameObject>& o : fixed) {
+      if (!o || !o->activeInHierarchy()) continue;
+      if (InterfaceScreenRect(*o, r)) cut(r);
+      if (const GameObject* hit = o->FindChild("HitArea");
+          hit && hit->activeInHierarchy() && InterfaceScreenRect(*hit, r))
+        cut(r);
+    }
+    if (!forPoints) return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+    const float side = spread->sizeDp * dp, margin = spread->gapDp * dp;
+    const float x0 = left + side * SpreadButtons::kReachSide + margin;
+    const float x1 = right - side * SpreadButtons::kReachSide - margin;
+    const float y0 = bottom + side * SpreadButtons::kReachBelow + margin;
+    const float y1 = top - side * SpreadButtons::kReachAbove - margin;
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+
+  void Frame(float near, float dp) {
+    if (!spread) return;
+    const PixelRect room = Room(dp);
+    const auto inside = [&](const PixelRect& b) {
+      return b.x >= room.x && b.right() <= room.right() && b.y >= room.y && b.top() <= room.top();
+    };
+    // Buttons that cannot all stand apart in the room (a short landscape window): a little
+    // smaller, down to a finger. Stepping back would not help: it brings them together.
+    if (spread->crowded()) spread->sizeDp = std::max(kLeastDp, spread->sizeDp - 0.5f);
+    Vec3 focus = pan->m_CameraOffset;
+    PixelRect box;
+    if ((fitted_ < 0 || authored_) && Box(focus, near, box) && inside(box)) {  // as authored
+      fitted_ = near, authored_ = true, framedAt_ = focus;
+      return;
+    }
+    authored_ = false;
+    const Camera& camera = *pan->m_Camera;
+    const Vec3 f = camera.forward(), r = camera.gameObject()->right();
+    Vec3 ahead{f.x, 0, f.z};  // up the screen, along the ground
+    if (ahead.SqrLength() < 1e-6f) return;
+    ahead = ahead * (1 / ahead.Length());
+    const float upPerAhead = Dot(ahead, camera.gameObject()->up());
+    const float focal = camera.focalPixels();
+    // Steps back until the points fit, each time centring them in the room.
+    for (float distance = near;; distance = std::min(pan->maxDistance, distance + kStep)) {
+      bool fits = false;
+      for (int round = 0; round < 6; ++round) {
+        if (!Box(focus, distance, box)) break;
+        const float dx = (room.x + room.right() - box.x - box.right()) * 0.5f;
+        const float dy = (room.y + room.top() - box.y - box.top()) * 0.5f;
+        const float metres = (distance + kBeyond) / focal;  // per pixel, at the restaurant
+        focus = focus - Vec3{r.x, 0, r.z} * (dx * metres);
+        if (upPerAhead > 1e-3f) focus = focus - ahead * (dy * metres / upPerAhead);
+        fits = Box(focus, distance, box) && inside(box);
+        if (fits) break;
+      }
+      if (fits || distance >= pan->maxDistance) {
+        fitted_ = distance;
+        pan->m_CameraOffset = {focus.x, pan->m_CameraOffset.y, focus.z};
+        framedAt_ = pan->m_CameraOffset;
+        return;
+      }
+    }
+  }
+
   static constexpr float kDistance = 10;  // as framed for a phone
+  static constexpr float kStep = 0.2f;    // metres back a try
   // How far the restaurant lies beyond the pan's focus point, along the view.
   static constexpr float kBeyond = 7;
   // Pixels per world unit at depth 1, in dp, and the view's size, of a 540 x 960 phone
@@ -373,9 +514,23 @@ class BuildViewZoom : public Behaviour {
   static constexpr Vec2 kPhoneViewDp{360, 580};
   // Ground depth per metre up the screen, looking down at 52 degrees (1 / sin 52).
   static constexpr float kGroundPerScreen = 1.27f;
+  bool framing_ = true;
+  float fitted_ = -1;  // the distance framed at, while framing holds
+  float authoredDp_ = -1;
+  Vec3 framedAt_{};                      // the pan's focus as framed
+  bool authored_ = false;                // the view as it opened shows every button
+  static constexpr float kLeastDp = 49;  // a finger (48 dp) and a hair
+
+  void Reframe() {
+    framing_ = true, fitted_ = -1, authored_ = false;
+    if (!spread) return;
+    if (authoredDp_ < 0) authoredDp_ = spread->sizeDp;
+    spread->sizeDp = authoredDp_;
+  }
+  Vec2 screen_{};
 };
 
-void BuildViewPan(GameObject* mainCamera, GameObject* buildOpen) {
+void BuildViewPan(GameObject* mainCamera, GameObject* buildOpen, GameObject* menu) {
   auto* pan = mainCamera->GetComponent<CameraMove>();
   if (!pan) {
     pan = mainCamera->AddComponent<CameraMove>();
@@ -391,6 +546,9 @@ void BuildViewPan(GameObject* mainCamera, GameObject* buildOpen) {
   pan->zMax = 4.5f;
   auto* zoom = buildOpen->AddComponent<BuildViewZoom>();
   zoom->pan = pan;
+  for (const char* path :
+       {"Coin", "Coin/AdBtn", "BuildPanel/Close", "BuildPanel/Top/Ribbon", "BuildPanel/Hint", "BuildPanel/TimeReward"})
+    if (GameObject* o = menu->Find(path)) zoom->fixed.emplace_back(o);
   zoom->xMin = pan->xMin, zoom->xMax = pan->xMax, zoom->zMin = pan->zMin, zoom->zMax = pan->zMax;
 }
 
@@ -424,8 +582,9 @@ Restaurant BuildRestaurant(GameObject* menu, GameObject* mainCamera) {
   auto* manager = holder->AddComponent<BuildManager>();
   GameObject* buildOpen = GameObject::Create("BuildOpen", holder);
   buildOpen->SetActive(false);
-  BuildViewPan(mainCamera, buildOpen);  // first, so the camera is placed before the buttons follow it
-  GameObject* buttons = UpgradeButtons(buildOpen, menu, Ref<BuildManager>(manager));
+  BuildViewPan(mainCamera, buildOpen, menu);  // first, so the camera is placed before the buttons follow it
+  GameObject* buttons = UpgradeButtons(buildOpen, menu, upBuild, Ref<BuildManager>(manager));
+  buildOpen->GetComponent<BuildViewZoom>()->spread = buttons->GetComponent<SpreadButtons>();
   LiftRoof(buildOpen);
 
   manager->upBuild = upBuild;

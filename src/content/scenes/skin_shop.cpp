@@ -386,6 +386,7 @@ void CloseButton(GameObject* plane) {
     AddImage(close, "UI/circle", Color::Hex(0x5BA8E6));
     Picture(Rect(close, "Icon", {0, 0}, {78, 78}), "UI/home");
   }
+  GoesBack(close);
   EnsureButton(close)->onClick.AddListener([] {
     if (CanvasOnClick* hud = CanvasOnClick::instence.get())
       hud->OpenShop(false);

@@ -82,6 +82,12 @@ constexpr StringRow kRows[] = {
     {"off", "关", "إيقاف", "Off", "關"},
     {"close", "关闭", "إغلاق", "Close", "關閉"},
     {"back", "返回", "رجوع", "Back", "返回"},
+    // Text size and motion in the settings
+    {"text_size", "文字大小", "حجم النص", "Text size", "文字大小"},
+    {"size_100", "100%", "100٪", "100%", "100%"},
+    {"size_125", "125%", "125٪", "125%", "125%"},
+    {"size_150", "150%", "150٪", "150%", "150%"},
+    {"reduce_motion", "减少动态效果", "تقليل الحركة", "Reduce motion", "減少動態效果"},
     // Names read out for pressable pictures (arrows, ingredients) that show no words
     {"previous_page", "上一页", "الصفحة السابقة", "Previous page", "上一頁"},
     {"next_page", "下一页", "الصفحة التالية", "Next page", "下一頁"},

@@ -1,0 +1,114 @@
+// The settings' text size and motion, pressed in the real panel: each choice is kept in the
+// preferences at once, read again at the next start, travels with an exported progress,
+// and the motion follows what the system asks for until the player chooses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/runner/progress_file.h"
+#include "platform/comfort.h"
+#include "platform/input.h"
+#include "support/hud_fixture.h"
+
+namespace bistrova::testing_support {
+namespace {
+
+constexpr const char* kSizeButton = "SetPanel/GlobalSet/TextSizeRow/TextSize";
+constexpr const char* kMotion = "SetPanel/GlobalSet/MotionRow/Motion";
+
+class ComfortSettings : public HudTest {
+ public:
+  void OpenSettings() {
+    Run(2.5f);  // the main screen's buttons have popped in
+    Press("MenuPanel/SetBtn");
+    Run(0.5f);
+    ASSERT_TRUE(Ui("SetPanel").activeInHierarchy());
+  }
+  Comfort& comfort() { return *engine().GetModule<Comfort>(); }
+  std::string SizeShown() { return Ui(std::string(kSizeButton) + "/Text").GetComponent<Text>()->text; }
+  bool MotionMarkedOff() { return Ui(std::string(kMotion) + "/Off").activeSelf(); }
+};
+
+TEST_F(ComfortSettings, TheTextSizeStepsRoundIsKeptAndTravelsWithTheProgress) {
+  Play(Returning());
+  OpenSettings();
+  EXPECT_EQ(SizeShown(), "100%");
+  for (int expected : {125, 150, 100, 125, 150}) {
+    Press(kSizeButton);
+    Run(0.2f);
+    EXPECT_EQ(comfort().textPercent(), expected);
+    EXPECT_EQ(PlayerPrefs::GetInt(Comfort::kTextSizeKey), expected);
+    EXPECT_EQ(SizeShown(), std::to_string(expected) + "%");
+  }
+  EXPECT_FALSE(PlayerPrefs::HasKey(Comfort::kReducedMotionKey)) << "a motion never chosen is not written";
+  session().Quit();
+
+  // Exported, and imported on another device's folder: that game starts at 150 %.
+  std::string why;
+  const std::optional<std::string> file = progress_file::Export(data(), &why);
+  ASSERT_TRUE(file) << why;
+  const progress_file::Checked checked = progress_file::Check(*file);
+  ASSERT_TRUE(checked.contents) << checked.why;
+  const std::filesystem::path other = data().parent_path() / "other";
+  ASSERT_TRUE(progress_file::Import(other, *checked.contents, &why)) << why;
+  SessionOptions options = Options();
+  options.dataDir = other;
+  Boot(options);
+  RunToGame();
+  EXPECT_EQ(comfort().textPercent(), 150);
+  EXPECT_FLOAT_EQ(Comfort::TextScale(), 1.5f);
+}
+
+struct MotionCase {
+  const char* name;
+  bool systemAsks;
+  std::optional<int> stored;  // the preference before the start
+  bool reduced;               // at the start
+};
+
+class MotionChoice : public ComfortSettings, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionChoice, FollowsTheSystemUntilThePlayerChooses) {
+  const MotionCase& c = GetParam();
+  SessionOptions options = Options();
+  options.systemAsksReducedMotion = c.systemAsks;
+  WriteSave(Returning());
+  Boot(options, [&](Engine&) {
+    PlayerPrefs::SetInt("newIn", 1);
+    if (c.stored) PlayerPrefs::SetInt(Comfort::kReducedMotionKey, *c.stored);
+    PlayerPrefs::SetInt(Comfort::kTextSizeKey, 130);  // none of ours: 100 %
+  });
+  ASSERT_TRUE(session().RunUntil([] { return CanvasOnClick::instence && CanvasOnClick::instence->started(); }, 10));
+  EXPECT_EQ(Comfort::Reduced(), c.reduced);
+  EXPECT_EQ(comfort().textPercent(), 100);
+  OpenSettings();
+  EXPECT_EQ(MotionMarkedOff(), !c.reduced);
+  Press(kMotion);
+  Run(0.2f);
+  EXPECT_EQ(Comfort::Reduced(), !c.reduced);
+  EXPECT_EQ(MotionMarkedOff(), c.reduced);
+  EXPECT_EQ(PlayerPrefs::GetInt(Comfort::kReducedMotionKey, -1), c.reduced ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotionChoice,
+                         ::testing::Values(MotionCase{"SystemAsks", true, std::nullopt, true},
+                                           MotionCase{"SystemAsksPlayerSaidNo", true, 0, false},
+                                           MotionCase{"PlayerAsked", false, 1, true},
+                                           MotionCase{"UnknownValueFollowsTheSystem", false, 7, false}),
+                         CaseName());
+
+TEST_F(ComfortSettings, EscapeClosesTheSettings) {
+  Play(Returning());
+  OpenSettings();
+  Input& in = *engine().GetModule<Input>();
+  in.QueueKey(Key::Escape, true);
+  session().Step();
+  in.QueueKey(Key::Escape, false);
+  Run(0.5f);
+  EXPECT_FALSE(Ui("SetPanel").activeInHierarchy()) << "Escape pressed the panel's Close";
+}
+
+}  // namespace
+}  // namespace bistrova::testing_support
