@@ -194,6 +194,13 @@ TEST_F(ReaderFeedTest, AWholeOrderPlayedThroughTheReaderAloneReplaysTheSame) {
     heard.emplace_back(frame_, e);
     return true;
   });
+  // Following the reader's focus shows the ring there and presses nothing.
+  ASSERT_TRUE(feed_.Focus(engine(), Named(Say("build"))));
+  Frames(2);
+  const FocusRing& ring = *engine().GetModule<FocusRing>();
+  ASSERT_TRUE(ring.shown() && ring.focused());
+  EXPECT_EQ(ring.focused()->name, "Build");
+  EXPECT_TRUE(heard.empty());
   const std::string played = PlayOrder();
   std::cout << "reader: " << played << "\n";
   ASSERT_FALSE(played.empty()) << stopped_;

@@ -130,6 +130,9 @@ await withBrowser('reader-order', async (cdp) => {
   await r.tab();
   const next = await r.focusedText();
   check(next === main[1].name, `Tab from "${main[0].name}" went to "${next}", want "${main[1].name}"`);
+  await sleep(800);
+  const ringOn = await tab.eval(`(() => { const c = document.querySelector('#reader [aria-current]'); return c ? c.textContent : ''; })()`);
+  check(ringOn === main[1].name, `the canvas's ring is on "${ringOn}", not on the reader's "${main[1].name}"`);
   await tab.eval(`Module.canvas.focus()`);
   await r.tab();
   await sleep(800);

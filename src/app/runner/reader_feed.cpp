@@ -119,15 +119,26 @@ bool ReaderFeed::Refresh(Engine& engine) {
   return changed;
 }
 
+GameObject* ReaderFeed::ObjectOf(int id) const {
+  for (size_t i = 0; i < elements_.size(); ++i)
+    if (elements_[i].id == id) return objects_[i].get();
+  return nullptr;
+}
+
 bool ReaderFeed::Press(Engine& engine, int id) {
   FocusRing* ring = engine.GetModule<FocusRing>();
-  if (!ring) return false;
-  for (size_t i = 0; i < elements_.size(); ++i)
-    if (elements_[i].id == id && objects_[i]) {
-      ring->RequestPress(objects_[i].get());
-      return true;
-    }
-  return false;
+  GameObject* o = ObjectOf(id);
+  if (!ring || !o) return false;
+  ring->RequestPress(o);
+  return true;
+}
+
+bool ReaderFeed::Focus(Engine& engine, int id) {
+  FocusRing* ring = engine.GetModule<FocusRing>();
+  GameObject* o = ObjectOf(id);
+  if (!ring || !o) return false;
+  ring->RequestFocus(o);
+  return true;
 }
 
 std::vector<std::string> ReaderFeed::TakeNews(Engine& engine) {

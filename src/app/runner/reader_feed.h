@@ -37,11 +37,14 @@ class ReaderFeed {
   const std::vector<ReaderElement>& elements() const { return elements_; }
   // Presses the listed element with this id through the focus ring; false when none has it.
   bool Press(Engine& engine, int id);
+  // Shows the focus ring on it (the reader's own focus is there); false when none has it.
+  bool Focus(Engine& engine, int id);
   // What to announce that came since the last call, oldest first.
   std::vector<std::string> TakeNews(Engine& engine);
 
  private:
   int IdOf(GameObject* object);
+  GameObject* ObjectOf(int id) const;
 
   std::vector<std::pair<Ref<GameObject>, int>> ids_;
   int nextId_ = 1;

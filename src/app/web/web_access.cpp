@@ -75,7 +75,16 @@ void WebAccess::Press(int id) {
   framesToLook_ = kLookAfterPress;
 }
 
+void WebAccess::Focus(int id) {
+  if (feed_.Focus(engine_, id)) framesToLook_ = kLookAfterPress;
+}
+
 }  // namespace bistrova::web
+
+// A reader's button focused (index.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_access_focus(int id) {
+  if (bistrova::web::g_access) bistrova::web::g_access->Focus(id);
+}
 
 // A reader's button pressed (index.html).
 extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_access_press(int id) {

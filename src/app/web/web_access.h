@@ -20,6 +20,8 @@ class WebAccess {
   void AfterFrame();
   // A press from the page, done through the focus ring in a coming frame.
   void Press(int id);
+  // The reader's focus moved onto a button: the ring shows where it is.
+  void Focus(int id);
 
  private:
   Engine& engine_;

@@ -200,7 +200,7 @@ void FocusRing::PreUpdate() {
   }
 
   if (!busy() && !requests_.empty()) {
-    PressRequested(*engine);
+    TakeRequest(*engine);
     return;
   }
 
@@ -240,22 +240,27 @@ void FocusRing::PreUpdate() {
 }
 
 void FocusRing::RequestPress(GameObject* element) {
-  if (element) requests_.emplace_back(element);
+  if (element) requests_.push_back({element, true});
 }
 
-void FocusRing::PressRequested(Engine& engine) {
-  const Ref<GameObject> wanted = requests_.front();
+void FocusRing::RequestFocus(GameObject* element) {
+  if (element) requests_.push_back({element, false});
+}
+
+void FocusRing::TakeRequest(Engine& engine) {
+  const Request wanted = requests_.front();
   requests_.pop_front();
-  if (!wanted) return;
+  if (!wanted.element) return;
   for (const PressableElement& e : Stops(engine)) {
-    if (e.object.get() != wanted.get()) continue;
+    if (e.object.get() != wanted.element.get()) continue;
     focused_ = e.object;
     focusedRect_ = e.rect;
     shown_ = true;
+    PlaceRing(engine, true, focusedRect_);
+    if (!wanted.press) return;
     const size_t from = steps_.size();
     Press(engine, e);
     for (size_t i = from; i < steps_.size(); ++i) steps_[i].heard = true;
-    PlaceRing(engine, true, focusedRect_);
     return;
   }
 }

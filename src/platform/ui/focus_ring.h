@@ -66,6 +66,9 @@ class FocusRing : public EngineModule {
   // its touches are heard by the input's listeners, so a recording keeps them. An element
   // no longer among the stops by then is not pressed.
   void RequestPress(GameObject* element);
+  // Shows the ring on the element in a coming frame, in turn with the presses asked for
+  // (the reader's own focus moved onto its button), pressing nothing.
+  void RequestFocus(GameObject* element);
 
   void PreUpdate() override;
 
@@ -82,7 +85,7 @@ class FocusRing : public EngineModule {
   void Back(Engine& engine);
   void Drop(Engine& engine, const PressableElement& target);
   void Feed(Engine& engine);
-  void PressRequested(Engine& engine);
+  void TakeRequest(Engine& engine);
 
   bool shown_ = false;
   Ref<GameObject> focused_;
@@ -91,7 +94,11 @@ class FocusRing : public EngineModule {
   Vec2 pickedPoint_;
   Vec2 finger_;
   std::deque<Step> steps_;
-  std::deque<Ref<GameObject>> requests_;
+  struct Request {
+    Ref<GameObject> element;
+    bool press = true;
+  };
+  std::deque<Request> requests_;
 };
 
 }  // namespace bistrova
