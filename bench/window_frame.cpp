@@ -226,6 +226,9 @@ void Frames(benchmark::State& state, Setup& s) {
   state.counters["triangles"] = s.renderer->stats().meshTriangles;
   state.counters["culled"] = s.renderer->stats().meshesCulled;
   state.counters["hidden"] = s.renderer->stats().meshesHidden;
+  state.counters["layer_copied"] = s.renderer->stats().layerCopied ? 1 : 0;
+  state.counters["atlas_side"] = s.renderer->textEngine().Atlas().Width();
+  state.counters["textures"] = static_cast<double>(s.renderer->stats().cachedTextures);
   state.counters["moving_builds"] = static_cast<double>(s.renderer->stats().movingBuilds - builds);
   state.counters["pixels_w"] = s.w;
   state.counters["pixels_h"] = s.h;

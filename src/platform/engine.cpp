@@ -98,36 +98,17 @@ void Engine::Step(float dt) {
   while (fixedAccumulator_ >= kFixedDeltaTime - 1e-6) {
     fixedAccumulator_ -= kFixedDeltaTime;
     inFixedStep_ = true;
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!(updating_[i] & Behaviour::kFixedUpdate)) continue;
-      Behaviour* b = behaviours_[i];
-      Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-    }
+    ForEachUpdating(0, [this](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
     for (auto& m : modules_) m->FixedStep();
     inFixedStep_ = false;
   }
 
   for (auto& m : modules_) m->PreUpdate();
-  {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!(updating_[i] & Behaviour::kUpdate)) continue;
-      Behaviour* b = behaviours_[i];
-      Guarded(b, "Update", [b] { b->Update(); });
-    }
-  }
+  ForEachUpdating(1, [this](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
   scheduler_.RunTimers();
   scheduler_.RunRoutines(false);
   for (auto& m : modules_) m->PostUpdate();
-  {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (!(updating_[i] & Behaviour::kLateUpdate)) continue;
-      Behaviour* b = behaviours_[i];
-      Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
-    }
-  }
+  ForEachUpdating(2, [this](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 
   scheduler_.SetTick(frameCount_ * 2 + 1);
   scheduler_.RunRoutines(true);
@@ -211,6 +192,8 @@ void Engine::OnComponentAttached(Component* c) {
     b->behaviourSlot_ = behaviours_.size();
     behaviours_.push_back(b);
     updating_.push_back(0);
+    for (auto& slots : phaseSlots_)
+      if (slots.size() * 64 < behaviours_.size()) slots.push_back(0);
   }
   Guarded(c, "OnAttached", [c] { c->OnAttached(); });
   if (sceneChanges_.watching()) sceneChanges_.Attached(*c);
@@ -236,7 +219,28 @@ void Engine::OnEnabledChanged(Component* c) {
 void Engine::Mirror(const Behaviour* b) {
   const size_t slot = b->behaviourSlot_;
   if (slot < behaviours_.size() && behaviours_[slot] == b)
-    updating_[slot] = b->enableNotified_ && b->started_ ? b->phases_ : 0;
+    SetUpdating(slot, b->enableNotified_ && b->started_ ? b->phases_ : 0);
+}
+
+void Engine::SetUpdating(size_t slot, uint8_t phases) {
+  updating_[slot] = phases;
+  const uint64_t bit = uint64_t{1} << (slot % 64);
+  for (int k = 0; k < 3; ++k) {
+    uint64_t& word = phaseSlots_[k][slot / 64];
+    word = (phases >> k) & 1 ? word | bit : word & ~bit;
+  }
+}
+
+size_t Engine::NextUpdating(int phase, size_t from, size_t end) const {
+  const std::vector<uint64_t>& words = phaseSlots_[phase];
+  size_t w = from / 64;
+  if (w >= words.size()) return end;
+  uint64_t bits = words[w] & (~uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++w >= words.size()) return end;
+    bits = words[w];
+  }
+  return std::min(end, w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
 }
 
 void Engine::SyncBehaviour(Behaviour* b) {
@@ -347,7 +351,7 @@ void Engine::Unregister(Component* c) {
   if (auto* b = c->As<Behaviour>()) {
     if (b->behaviourSlot_ != kNoSlot && b->behaviourSlot_ < behaviours_.size() && behaviours_[b->behaviourSlot_] == b) {
       behaviours_[b->behaviourSlot_] = nullptr;
-      updating_[b->behaviourSlot_] = 0;
+      SetUpdating(b->behaviourSlot_, 0);
     }
   }
   needsCompact_ = true;
@@ -415,6 +419,8 @@ void Engine::Compact() {
     }
   behaviours_.resize(w);
   updating_.resize(w);
+  for (auto& slots : phaseSlots_) slots.assign((w + 63) / 64, 0);
+  for (size_t i = 0; i < w; ++i) SetUpdating(i, updating_[i]);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {

@@ -250,6 +250,20 @@ class Engine {
   // behaviour is enabled and started, 0 elsewhere, so the update loops skip the rest
   // without touching them.
   std::vector<uint8_t> updating_;
+  // The same as one bit per slot for each phase, so a loop finds the next behaviour to call
+  // 64 slots at a time: most behaviours have no callback in a given phase.
+  std::vector<uint64_t> phaseSlots_[3];
+  void SetUpdating(size_t slot, uint8_t phases);
+  // The first slot from `from` on whose behaviour takes the phase (an index into
+  // phaseSlots_), or `end` when there is none before it.
+  size_t NextUpdating(int phase, size_t from, size_t end) const;
+  // Calls fn(b) for each behaviour taking the phase, in slot order; a behaviour added
+  // meanwhile waits for the next frame, one stopped meanwhile is not called.
+  template <class F>
+  void ForEachUpdating(int phase, F&& fn) {
+    const size_t n = behaviours_.size();
+    for (size_t i = NextUpdating(phase, 0, n); i < n; i = NextUpdating(phase, i + 1, n)) fn(behaviours_[i]);
+  }
   bool needsCompact_ = false;
   int buildDepth_ = 0;
   std::vector<std::shared_ptr<LifeToken>> pendingAwake_;

@@ -172,6 +172,7 @@ class Temporary {
     InFlight().insert(path_.filename().string());
   }
   ~Temporary() {
+    if (fd_ >= 0) ::close(fd_);
     if (created_ && !placed_) ::unlink(path_.c_str());
     std::lock_guard lock(InFlightMutex());
     InFlight().erase(path_.filename().string());
@@ -183,32 +184,49 @@ class Temporary {
 
   // Creates it with bytes and makes them durable. On failure *step names what failed.
   bool Write(std::string_view bytes, bool failNow, const char** step, int* err) {
+    return Fill(bytes, failNow, step, err) && Sync(step, err) && Close(step, err);
+  }
+
+  // Creates it with bytes, left open for Sync and Close.
+  bool Fill(std::string_view bytes, bool failNow, const char** step, int* err) {
     *step = "create temporary";
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
       *err = errno;
       return false;
     }
     created_ = true;
-    bool ok = false;
     *step = "write";
-    if (failNow) {
-      errno = ENOSPC;
-    } else if (WriteAll(fd, bytes)) {
-      *step = "fsync";
-      int rc;
-      while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
-      }
-      ok = rc == 0;
+    if (failNow) errno = ENOSPC;
+    if (failNow || !WriteAll(fd_, bytes)) {
+      *err = errno;
+      return false;
     }
-    if (!ok) *err = errno;
-    // close can report a deferred write error (network filesystems); it must not be lost.
-    if (::close(fd) != 0 && ok) {
+    return true;
+  }
+
+  bool Sync(const char** step, int* err) {
+    int rc;
+    while ((rc = ::fsync(fd_)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+      *step = "fsync";
+      *err = errno;
+      return false;
+    }
+    return true;
+  }
+
+  // close can report a deferred write error (network filesystems); it must not be lost.
+  bool Close(const char** step, int* err) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
       *step = "close";
       *err = errno;
-      ok = false;
+      return false;
     }
-    return ok;
+    return true;
   }
 
   // Renames it over target.
@@ -224,6 +242,7 @@ class Temporary {
 
  private:
   fs::path path_;
+  int fd_ = -1;
   bool created_ = false;
   bool placed_ = false;
 };
@@ -313,7 +332,7 @@ bool WriteGeneration(const fs::path& path, std::string_view bytes) {
   const char* step = nullptr;
   int err = 0;
   Temporary temp(path);
-  if (!temp.Write(bytes, FaultNow(path), &step, &err)) return Failed(path, step, err);
+  if (!temp.Fill(bytes, FaultNow(path), &step, &err)) return Failed(path, step, err);
 
   // The sidecar lists every generation a cut anywhere below may leave: the new bytes, the
   // file there now (about to become the previous one) and the previous one. What is there
@@ -333,7 +352,7 @@ bool WriteGeneration(const fs::path& path, std::string_view bytes) {
   std::string sidecar(kDigestHeader);
   for (const std::string& d : digests) sidecar += d + "\n";
   Temporary sum(DigestOf(path));
-  if (!sum.Write(sidecar, false, &step, &err) || !sum.Place(DigestOf(path), &step, &err))
+  if (!sum.Fill(sidecar, false, &step, &err) || !sum.Place(DigestOf(path), &step, &err))
     return Failed(DigestOf(path), step, err);
 
   // Between the two renames only the previous generation is there; the reader takes it.
@@ -341,7 +360,13 @@ bool WriteGeneration(const fs::path& path, std::string_view bytes) {
   if (fs::exists(fs::symlink_status(path, ec)) && ::rename(path.c_str(), previous.c_str()) != 0)
     return Failed(path, "keep the previous generation", errno);
   if (!temp.Place(path, &step, &err)) return Failed(path, step, err);
-  // One folder sync makes all three renames durable.
+  // The syncs come after the renames: on a journalling file system the first one commits
+  // the renames and both files' bytes in one disk flush and the others find little left to
+  // do, where a sync before each rename costs a flush apiece. A power cut before they
+  // return may leave the new file or the sidecar in place without its bytes: the reader
+  // then takes the previous generation, or reads unchecked, as for any damaged file.
+  if (!temp.Sync(&step, &err) || !temp.Close(&step, &err)) return Failed(path, step, err);
+  if (!sum.Sync(&step, &err) || !sum.Close(&step, &err)) return Failed(DigestOf(path), step, err);
   if (int derr = SyncDir(dir); derr != 0) return Failed(path, "sync folder", derr);
   TellWritten(path);
   return true;

@@ -43,9 +43,10 @@ std::string DigestLine(std::string_view bytes);
 std::optional<std::vector<std::string>> ParseDigests(std::string_view text);
 
 // Writes bytes as the newest generation of path, the file there becoming the previous one:
-// temporary written and synced, sidecar written and synced, renames, one folder sync. A
-// kill or a power cut at any moment leaves the newest or the previous generation readable.
-// Fails like WriteFileAtomic, leaving what was there.
+// temporary and sidecar written, renames, then both files and the folder synced (one disk
+// flush in all). A kill or a power cut at any moment leaves the newest or the previous
+// generation readable. Fails like WriteFileAtomic, leaving what was there; a sync that fails
+// after the renames leaves the new bytes in place, the file before them as the previous one.
 bool WriteGeneration(const fs::path& path, std::string_view bytes);
 
 // Why bytes are not a usable file of this kind; empty when they are.

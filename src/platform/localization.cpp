@@ -70,6 +70,7 @@ void Localization::Register(Text* text) {
   if (index_.count(text)) return;
   index_[text] = texts_.size();
   texts_.push_back({text, {}});
+  ++registrations_;
   // Content sets the key right after creating the text, so a keyed text is filled in by
   // the next frame boundary, before anything is drawn.
 }
@@ -87,6 +88,9 @@ void Localization::Unregister(Text* text) {
 }
 
 void Localization::ApplyPending() {
+  const Applied now{version_, LocalizationKey::changes(), registrations_};
+  if (now == applied_) return;
+  applied_ = now;
   for (auto& entry : texts_) {
     Text& t = *entry.text;
     if (t.localizationKey.empty()) {
@@ -94,7 +98,7 @@ void Localization::ApplyPending() {
       continue;
     }
     if (entry.shownVersion == version_ && entry.shownKey == t.localizationKey) continue;
-    t.text = Translate(t.localizationKey);
+    t.text = Translate(t.localizationKey.str());
     entry.shownKey = t.localizationKey;
     entry.shownVersion = version_;
   }

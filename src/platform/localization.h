@@ -2,6 +2,8 @@
 // Interface languages. Content registers one string table per language; every Text with a
 // localizationKey shows its entry in the current language, from the moment it is created
 // and again at once whenever the language changes.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -62,6 +64,15 @@ class Localization : public EngineModule {
   std::string language_ = "English";
   bool traditional_ = false;
   int version_ = 0;  // bumped at each language or table change
+  // What the texts were last brought up to: nothing to do while it stands.
+  struct Applied {
+    int version = -1;
+    uint64_t keyChanges = 0;
+    size_t registered = 0;
+    bool operator==(const Applied&) const = default;
+  };
+  Applied applied_;
+  size_t registrations_ = 0;  // texts registered so far
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables_;
   std::set<std::string, std::less<>> reportedMissing_;
   std::vector<Entry> texts_;  // in registration order, so updates run the same every time

@@ -1,6 +1,7 @@
 #pragma once
 // The scene graph: objects in a hierarchy with transforms, components on objects, and safe
 // references that know when their target has been destroyed.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -161,6 +162,14 @@ class GameObject final : public Object {
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+  // Grows whenever the object or a parent moved, had its rect asked for or was reparented:
+  // work that depends only on where the object lies and how large its rect is can keep its
+  // answer while this stands. A walk up the parents, no matrix work.
+  uint64_t placementStamp() const {
+    uint64_t stamp = 0;
+    for (const GameObject* o = this; o; o = o->parent_) stamp = o->movedAt_ > stamp ? o->movedAt_ : stamp;
+    return stamp;
+  }
   void LookAt(Vec3 worldPoint, Vec3 up = Vec3::Up());
 
   // --- interface rectangle
@@ -209,17 +218,21 @@ class GameObject final : public Object {
   GameObject() = default;
   // Change notices: the object's world matrix may have changed (noted once a frame).
   void NoteMoved() {
-    transformGeneration_.fetch_add(1, std::memory_order_relaxed);
+    movedAt_ = transformGeneration_.fetch_add(1, std::memory_order_relaxed) + 1;
     if (movedSlot_ == kNotMoved) MarkMoved();
   }
   // Bumped by every transform change anywhere; kept matrices are good while it stands.
   static inline std::atomic<uint64_t> transformGeneration_{1};
   void MarkMoved();
-  // Bit for bit, so a -0 written over a 0 still counts as a change.
+  // Bit for bit, so a -0 written over a 0 still counts as a change. Poses are made of floats
+  // only, so their bits are the floats' with no padding between.
   template <class T>
   void Assign(T& field, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0 && alignof(T) == alignof(float));
+    std::array<uint32_t, sizeof(T) / sizeof(uint32_t)> was, now;
+    std::memcpy(was.data(), &field, sizeof(T));
+    std::memcpy(now.data(), &value, sizeof(T));
+    if (was == now) return;
     field = value;
     NoteMoved();
   }
@@ -240,6 +253,7 @@ class GameObject final : public Object {
   Vec3 localScale_{1, 1, 1};
   std::unique_ptr<RectLayout> rect_;
   size_t movedSlot_ = kNotMoved;  // in the engine's moved list, while a notice is due
+  uint64_t movedAt_ = 0;          // the transform generation of this object's last change
   mutable uint64_t worldGeneration_ = 0;
   mutable uint64_t inverseGeneration_ = 0;
   mutable Mat4 world_;

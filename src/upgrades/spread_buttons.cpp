@@ -129,8 +129,9 @@ Vec2 ScreenBox(const Camera& camera, Vec3 world, float side) {
   return {x1 - x0, y1 - y0};
 }
 
-// The screen box of what an item shows now (its active parts); empty when it shows none.
-void ItemBox(const Camera& camera, const GameObject& o, PixelRect& box) {
+// The screen box of what an item shows now (its active parts), grown by each part; left
+// empty when it shows none.
+void ItemBox(const Camera& camera, const GameObject& o, PixelRect& box, bool& any) {
   if (!o.activeInHierarchy()) return;
   if (const auto* mesh = o.GetComponent<MeshRenderer>(); mesh && mesh->enabled()) {
     Vec3 lo = mesh->size * -0.5f, hi = mesh->size * 0.5f;
@@ -144,15 +145,22 @@ void ItemBox(const Camera& camera, const GameObject& o, PixelRect& box) {
       const Vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
       const Vec3 s = camera.WorldToScreenPoint(o.TransformPoint(corner));
       if (s.z <= camera.nearClipPlane) continue;
-      if (box.width <= 0 && box.height <= 0 && box.x == 0 && box.y == 0) {
-        box = {s.x, s.y, 0, 0};
+      if (!any) {
+        box = {s.x, s.y, 0, 0}, any = true;
         continue;
       }
       const float x0 = std::min(box.x, s.x), y0 = std::min(box.y, s.y);
       box = {x0, y0, std::max(box.right(), s.x) - x0, std::max(box.top(), s.y) - y0};
     }
   }
-  for (const auto& child : o.children()) ItemBox(camera, *child, box);
+  for (const auto& child : o.children()) ItemBox(camera, *child, box, any);
+}
+
+PixelRect ItemBox(const Camera& camera, const GameObject& item) {
+  PixelRect box{};
+  bool any = false;
+  ItemBox(camera, item, box, any);
+  return box;
 }
 
 }  // namespace
@@ -227,8 +235,7 @@ void SpreadButtons::LateUpdate() {
   // interface.
   for (size_t child = 0; child < hiddenUntil_.size() && child < items.size(); ++child)
     if (hiddenUntil_[child] >= 0 && items[child]) {
-      PixelRect shows{};
-      ItemBox(*camera, *items[child], shows);
+      const PixelRect shows = ItemBox(*camera, *items[child]);
       if (shows.width > 0 && shows.height > 0) fixed.push_back(shows);
     }
   const PixelRect safe = SafeArea::Of(engine);
@@ -289,7 +296,7 @@ void SpreadButtons::LateUpdate() {
   for (size_t i = 0; i < buttons.size(); ++i) {
     const size_t child = static_cast<size_t>(index[i]);
     if (child >= items.size() || !items[child]) continue;
-    ItemBox(*camera, *items[child], own[i]);
+    own[i] = ItemBox(*camera, *items[child]);
     if (!(own[i].width > 0 && own[i].height > 0)) continue;
     aim[i] = PushedClear(wanted[i] + lift[i], box[i], {own[i]}, margin, inView(i) ? &safe : nullptr) - lift[i];
   }

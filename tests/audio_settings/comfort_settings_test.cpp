@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/runner/progress_file.h"
 #include "platform/comfort.h"
@@ -99,16 +100,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, MotionChoice,
                                            MotionCase{"UnknownValueFollowsTheSystem", false, 7, false}),
                          CaseName());
 
-TEST_F(ComfortSettings, EscapeClosesTheSettings) {
+// Escape presses a panel's way out: the settings' Close (also a tap beside the panel),
+// and the leave question's "Keep cooking", which has nothing beside it to tap.
+struct EscapeCase {
+  const char* name;
+  std::vector<const char*> presses;  // what opens the panel
+  const char* panel;
+};
+
+class EscapeKey : public ComfortSettings, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeKey, ClosesThePanel) {
+  const EscapeCase& c = GetParam();
   Play(Returning());
-  OpenSettings();
+  Run(2.5f);
+  for (const char* path : c.presses) {
+    Press(path);
+    Run(1.5f);
+  }
+  ASSERT_TRUE(Ui(c.panel).activeInHierarchy());
+  const int loads = engine().scenes().loadsCompleted();
   Input& in = *engine().GetModule<Input>();
   in.QueueKey(Key::Escape, true);
   session().Step();
   in.QueueKey(Key::Escape, false);
   Run(0.5f);
-  EXPECT_FALSE(Ui("SetPanel").activeInHierarchy()) << "Escape pressed the panel's Close";
+  EXPECT_FALSE(Ui(c.panel).activeInHierarchy());
+  EXPECT_EQ(engine().scenes().loadsCompleted(), loads) << "the order goes on";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, EscapeKey,
+    ::testing::Values(EscapeCase{"Settings", {"MenuPanel/SetBtn"}, "SetPanel"},
+                      EscapeCase{"LeaveQuestion", {"MenuPanel/StartBtn", "StepPanel/HomeBtn"}, "LeavePanel"}),
+    CaseName());
 
 }  // namespace
 }  // namespace bistrova::testing_support

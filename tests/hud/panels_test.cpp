@@ -143,6 +143,16 @@ TEST_F(Panels, ATapBesideTheSettingsOrTheCoinAdvertClosesIt) {
     Run(0.2f);
     EXPECT_TRUE(Ui(p.panel).activeSelf()) << "a tap on the window closed it";
 
+    // A toggle is read out by the label beside it.
+    int toggles = 0;
+    for (const PressableElement& e : PressableElements(engine()))
+      for (const char* row : {"Music", "Sound"})
+        if (e.path.ends_with(std::string(row) + "Row/" + row)) {
+          EXPECT_EQ(e.text, Ui(std::string("SetPanel/GlobalSet/") + row + "Row/Label").GetComponent<Text>()->text);
+          EXPECT_EQ(e.text, row);
+          ++toggles;
+        }
+    EXPECT_EQ(toggles, std::string(p.panel) == "SetPanel" ? 2 : 0);
     std::vector<PressableElement> backdrops = PressableElements(engine());
     std::erase_if(backdrops, [](const PressableElement& e) { return !e.backdrop; });
     ASSERT_EQ(backdrops.size(), 1u);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -426,6 +427,46 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(Cases()), CaseName());
+
+// The window resized while the game runs: every screen-space tap is laid out afresh, and
+// back at the first size each one is where it was.
+class ResizedLayoutTest : public LayoutTest {};
+
+TEST_P(ResizedLayoutTest, AWindowResizedWhileTheGameRunsLaysItsTapsOutAfresh) {
+  const Case& c = GetParam();
+  SessionOptions options = Options();
+  options.locale = c.language.locale;
+  options.screenWidth = c.shape.width;
+  options.screenHeight = c.shape.height;
+  Play(Returning(), options);
+  Run(2.5f);
+  const auto screenTaps = [&](const std::string& screen) {
+    std::map<std::string, PixelRect> out;
+    for (const Tappable& t : Dumped(engine(), screen))
+      if (!t.world) out[t.path] = t.rect;
+    return out;
+  };
+  const std::map<std::string, PixelRect> before = screenTaps("main");
+  for (const Shape& to : {Shape{"Landscape", 960, 540}, Shape{"Small", 360, 640}}) {
+    engine().SetScreenSize(to.width, to.height);
+    Run(1);
+    Check(std::string("main, resized to ") + to.name);
+  }
+  engine().SetScreenSize(c.shape.width, c.shape.height);
+  Run(1);
+  const std::map<std::string, PixelRect> after = screenTaps("main");
+  ASSERT_FALSE(before.empty());
+  for (const auto& [path, r] : before) {
+    ASSERT_TRUE(after.count(path)) << path << " no longer takes a tap";
+    const PixelRect& now = after.at(path);
+    EXPECT_TRUE(std::fabs(now.x - r.x) < 0.5f && std::fabs(now.y - r.y) < 0.5f &&
+                std::fabs(now.width - r.width) < 0.5f && std::fabs(now.height - r.height) < 0.5f)
+        << path << " was " << Describe(r) << ", now " << Describe(now);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, ResizedLayoutTest,
+                         ::testing::Values(Case{kShapes[0], kLanguages[0], 100, "Phone9x16_English"}), CaseName());
 
 }  // namespace
 }  // namespace bistrova::testing_support

@@ -192,17 +192,21 @@ std::map<std::string, std::string> StateAfter(const std::vector<Op>& ops, size_t
 }
 
 struct Outcome {
-  int coins = -1;  // -1: no save read
-  int round = -1;  // -1: no preference read
+  int coins = -1;             // -1: no save read
+  int round = -1;             // -1: no preference read
+  bool emptyInPlace = false;  // a save, preference or sidecar file is there without its bytes
 };
 
 // The game's start on a state: the save as the boot scene reads it, the preference store.
 Outcome StartOn(const fs::path& data, const std::string& root, const std::map<std::string, std::string>& files) {
   fs::remove_all(data);
   fs::create_directories(data / "game_SaveData");
-  for (const auto& [name, content] : files) testing_support::Spit(data / name.substr(root.size() + 1), content);
-  Application::SetPersistentDataPath(data);
   Outcome out;
+  for (const auto& [name, content] : files) {
+    testing_support::Spit(data / name.substr(root.size() + 1), content);
+    if (content.empty() && name.find(".tmp-") == std::string::npos) out.emptyInPlace = true;
+  }
+  Application::SetPersistentDataPath(data);
   if (const std::optional<std::string> bytes = BaseUtils::ReadSaveBytes()) {
     GameData record;
     if (save_format::Read(*bytes, record).ok) out.coins = record.coinNum;
@@ -232,6 +236,7 @@ const char* KindName(Op::Kind k) {
 
 struct CutRun {
   int states = 0;
+  int emptyInPlace = 0;                 // states with a file renamed into place before its bytes were synced
   std::vector<std::string> bad;         // states that came back with too old a save
   std::map<std::string, int> outcomes;  // "newest" / "in flight" / ... -> count
 };
@@ -274,6 +279,7 @@ CutRun PowerCuts(bool dropFolderSync) {
       const auto files = StateAfter(ops, cut, survive, &unsynced);
       const Outcome got = StartOn(replay, live.string(), files);
       ++run.states;
+      run.emptyInPlace += got.emptyInPlace;
       // Saves that had returned by the cut are promised; the next one may or may not be there.
       int saves = 0, prefsSet = 0;
       for (size_t at : savedAt) saves += at <= cut;
@@ -302,13 +308,17 @@ CutRun PowerCuts(bool dropFolderSync) {
 void Print(const char* title, const CutRun& run) {
   std::printf("%s: %d states;", title, run.states);
   for (const auto& [what, n] : run.outcomes) std::printf(" %s %d,", what.c_str(), n);
-  std::printf(" %zu lost a returned save or preference\n", run.bad.size());
+  std::printf(" %d with a file in place without its bytes, %zu lost a returned save or preference\n", run.emptyInPlace,
+              run.bad.size());
 }
 
 TEST(PowerLoss, EveryStateACutCanLeaveComesBackWithTheNewestSaveOrTheOneInFlight) {
   const CutRun run = PowerCuts(false);
   Print("power cuts", run);
   EXPECT_GT(run.states, 100);
+  // A save renames its files into place before it syncs them: the states where one is
+  // there without its bytes are among those checked.
+  EXPECT_GT(run.emptyInPlace, 0);
   EXPECT_TRUE(run.bad.empty()) << run.bad.size() << " states, the first: " << run.bad.front();
 }
 

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/window/mesh_drawables.h"
+#include "app/window/scene_drawables.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova::window {
@@ -35,14 +38,43 @@ class DrawListTest : public ::testing::Test {
     for (const UiItem& i : c.items) out.push_back(i.component->gameObject()->name);
     return out;
   }
+  // The tree walk's list; the renderer's, from what its watchers keep, must be the same.
   DrawList Collect() {
     engine.Step(1.0f / 60);
-    DrawList list;
+    DrawList list, fromKept;
     CollectDrawList(engine, list);
+    scene.Update(engine);
+    meshes.Update(engine);
+    CollectDrawList(engine, fromKept, &meshes, &scene);
+    ExpectSame(list, fromKept);
     return list;
+  }
+  static void ExpectSame(const DrawList& a, const DrawList& b) {
+    EXPECT_EQ(a.light.found, b.light.found);
+    EXPECT_EQ(a.light.enabled, b.light.enabled);
+    EXPECT_EQ(a.light.color, b.light.color);
+    EXPECT_EQ(a.particles, b.particles);
+    auto renderers = [](const DrawList& d) {
+      std::vector<const MeshRenderer*> out;
+      for (const MeshItem& m : d.meshes) out.push_back(m.renderer);
+      std::sort(out.begin(), out.end());  // the kept list has an order of its own
+      return out;
+    };
+    EXPECT_EQ(renderers(a), renderers(b));
+    for (auto list : {&DrawList::worldCanvases, &DrawList::screenCanvases}) {
+      ASSERT_EQ((a.*list).size(), (b.*list).size());
+      for (size_t i = 0; i < (a.*list).size(); ++i) {
+        EXPECT_EQ((a.*list)[i].canvas, (b.*list)[i].canvas) << i;
+        ASSERT_EQ((a.*list)[i].items.size(), (b.*list)[i].items.size()) << i;
+        for (size_t k = 0; k < (a.*list)[i].items.size(); ++k)
+          EXPECT_EQ((a.*list)[i].items[k].component, (b.*list)[i].items[k].component) << i << "/" << k;
+      }
+    }
   }
 
   Engine engine;
+  MeshDrawables meshes;
+  SceneDrawables scene;
 };
 
 TEST_F(DrawListTest, CanvasesSortByOrderThenHierarchyAndElementsDrawParentsFirst) {
@@ -161,6 +193,53 @@ TEST_F(DrawListTest, TheLightIsMainLightEvenWhenSwitchedOff) {
   l = Collect().light;
   EXPECT_TRUE(l.found) << "an inactive MainLight still sets the ambient";
   EXPECT_FALSE(l.enabled);
+}
+
+// The renderer's kept canvases, particles and light follow the tree as it changes: what
+// comes after the first frame, a canvas moved into another (drawn as part of it), equal
+// canvases turned round, bursts on and inside canvases, and a new MainLight once the old
+// one is gone. Collect checks each against the walk of the whole tree.
+TEST_F(DrawListTest, TheKeptCanvasesParticlesAndLightFollowTheTree) {
+  GameObject *a, *b, *c, *sun;
+  {
+    Engine::BuildScope scope(engine);
+    a = ScreenCanvas("A", 0);
+    Ui("a1", a)->AddComponent<Image>();
+    b = ScreenCanvas("B", 0);
+    Ui("b1", b)->AddComponent<Image>();
+    sun = GameObject::Create("MainLight");
+    sun->AddComponent<Light>();
+  }
+  DrawList d = Collect();
+  ASSERT_EQ(d.screenCanvases.size(), 2u);
+  EXPECT_EQ(d.screenCanvases[0].canvas->gameObject(), a);
+  {
+    Engine::BuildScope scope(engine);
+    c = ScreenCanvas("C", 0);
+    GameObject* burst = GameObject::Create("Burst");
+    burst->AddComponent<ParticleSystem>()->Play();
+    GameObject* inCanvas = Ui("Sparks", c);
+    inCanvas->AddComponent<ParticleSystem>()->Play();
+    GameObject* lamp = GameObject::Create("MainLight", c);
+    lamp->AddComponent<Light>()->intensity = 0.25f;
+  }
+  d = Collect();
+  EXPECT_EQ(d.particles.size(), 1u) << "the burst inside a canvas is one of its items";
+  EXPECT_EQ(d.screenCanvases.size(), 3u);
+
+  b->SetSiblingIndex(0);
+  d = Collect();
+  EXPECT_EQ(d.screenCanvases[0].canvas->gameObject(), b);
+
+  c->SetParent(a);
+  d = Collect();
+  ASSERT_EQ(d.screenCanvases.size(), 2u) << "a canvas inside another is drawn as part of it";
+
+  Destroy(sun);
+  d = Collect();
+  d = Collect();
+  EXPECT_TRUE(d.light.found) << "the MainLight inside the canvas";
+  EXPECT_EQ(d.light.color, (Color{0.25f, 0.25f, 0.25f, 1}));
 }
 
 }  // namespace

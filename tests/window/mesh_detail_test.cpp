@@ -52,5 +52,24 @@ TEST(MeshDetail, SmallerOnScreenNeverGetsMoreSegments) {
   EXPECT_EQ(SegmentsOnScreen(MeshShape::Sphere, {1, 1, 1}, 0, 48, 0), 48);
 }
 
+TEST(MeshDetail, AShapeSwayingAboutAStepKeepsItsSegments) {
+  const Vec3 unit{1, 1, 1};
+  // The size at which a sphere asking for 48 goes from 12 segments to 16.
+  float step = 4;
+  while (SegmentsOnScreen(MeshShape::Sphere, unit, 0, 48, step) < 16) step *= 1.01f;
+  int kept = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    const float sway = frame % 2 ? 1.05f : 0.95f;
+    kept = SegmentsKept(kept, MeshShape::Sphere, unit, 0, 48, step * sway);
+    EXPECT_EQ(kept, 12) << "frame " << frame << ": the first pick is kept";
+  }
+  // Grown or shrunk past the band, it is picked anew; the content's own limit always holds.
+  EXPECT_EQ(SegmentsKept(12, MeshShape::Sphere, unit, 0, 48, step * 1.3f),
+            SegmentsOnScreen(MeshShape::Sphere, unit, 0, 48, step * 1.3f));
+  EXPECT_EQ(SegmentsKept(16, MeshShape::Sphere, unit, 0, 48, step * 0.6f),
+            SegmentsOnScreen(MeshShape::Sphere, unit, 0, 48, step * 0.6f));
+  EXPECT_EQ(SegmentsKept(32, MeshShape::Sphere, unit, 0, 24, 4000), 24);
+}
+
 }  // namespace
 }  // namespace bistrova::window

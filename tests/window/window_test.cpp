@@ -257,6 +257,8 @@ TEST(Window, StillSceneryLaidFromItsLayerLooksTheSameAsDrawingItAll) {
     EXPECT_GT(layered.stats().stillMeshes, 3);
     EXPECT_EQ(layered.stats().stillLayerDraws, 0) << "the layer is kept, not drawn again";
     EXPECT_LT(Differing(whole, laid), kW * kH / 1000) << "the same picture";
+    // Desktop GL copies the layer (drawn upside down) onto the window; GL ES lays it by shader.
+    EXPECT_EQ(layered.stats().layerCopied, !window->es());
 
     // One mesh moves: it leaves the layer at once and is drawn where it now is.
     const int before = layered.stats().stillMeshes;

@@ -1,6 +1,7 @@
 #include "app/window/draw_list.h"
 
 #include "app/window/mesh_drawables.h"
+#include "app/window/scene_drawables.h"
 #include "platform/scene.h"
 #include "platform/ui/widgets.h"
 
@@ -23,17 +24,18 @@ Vec4 Bounds(const Mat4& m, LocalRect r) {
   return b;
 }
 
+void SetLight(const GameObject& o, const Light& l, LightSetup& light) {
+  light.found = true;
+  light.enabled = l.enabled() && o.activeInHierarchy();
+  light.towardsLight = (-o.forward()).Normalized();
+  light.color = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1};
+  light.ambient = l.ambient;
+}
+
 void FindLight(const GameObject& o, LightSetup& light) {
   if (light.found) return;
   if (o.name == "MainLight") {
-    if (const auto* l = o.GetComponent<Light>()) {
-      light.found = true;
-      light.enabled = l->enabled() && o.activeInHierarchy();
-      light.towardsLight = (-o.forward()).Normalized();
-      light.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
-      light.ambient = l->ambient;
-      return;
-    }
+    if (const auto* l = o.GetComponent<Light>()) return SetLight(o, *l, light);
   }
   for (const auto& child : o.children()) FindLight(*child, light);
 }
@@ -124,7 +126,7 @@ LocalRect RectOf(Vec2 size, Vec2 pivot) {
   return {-pivot.x * size.x, -pivot.y * size.y, (1 - pivot.x) * size.x, (1 - pivot.y) * size.y};
 }
 
-void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes) {
+void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes, const SceneDrawables* kept) {
   out.camera = Camera::main();
   out.light = {};
   out.meshes.clear();
@@ -132,16 +134,32 @@ void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes)
   Collector c{out, meshes == nullptr};
   if (meshes)
     for (const MeshDrawables::Entry& e : meshes->entries())
-      if (e.shown) out.meshes.push_back({e.renderer, e.model, e.version});
-  auto visit = [&](const Scene* scene) {
-    if (!scene) return;
-    for (const auto& root : scene->roots()) {
-      FindLight(*root, out.light);
-      c.Visit(*root);
+      if (e.shown) out.meshes.push_back({e.renderer, e.model, e.version, &e.detail});
+  if (meshes && kept) {
+    // Everything is known without a walk of the tree: only the canvases' own items are visited.
+    if (const Light* l = kept->light()) SetLight(*l->gameObject(), *l, out.light);
+    for (const ParticleSystem* ps : kept->particles())
+      if (ps->enabled() && ps->gameObject()->activeInHierarchy() && ps->isPlaying()) out.particles.push_back(ps);
+    for (const Canvas* canvas : kept->canvases()) {
+      const GameObject& o = *canvas->gameObject();
+      // The walk knows an object by its first canvas only.
+      if (!o.activeInHierarchy() || o.GetComponent<Canvas>() != canvas) continue;
+      if (!canvas->enabled()) continue;
+      const bool inWorld = canvas->renderMode == CanvasMode::WorldSpace;
+      c.VisitInCanvas(
+          o, NextCanvas(inWorld ? out.worldCanvases : out.screenCanvases, inWorld ? c.world : c.screen, canvas));
     }
-  };
-  visit(engine.scenes().activeScene());
-  visit(engine.persistentScene());
+  } else {
+    auto visit = [&](const Scene* scene) {
+      if (!scene) return;
+      for (const auto& root : scene->roots()) {
+        FindLight(*root, out.light);
+        c.Visit(*root);
+      }
+    };
+    visit(engine.scenes().activeScene());
+    visit(engine.persistentScene());
+  }
   SortCanvases(out.worldCanvases, c.world);
   SortCanvases(out.screenCanvases, c.screen);
 }

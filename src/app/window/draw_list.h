@@ -26,7 +26,8 @@ struct LightSetup {
 struct MeshItem {
   const MeshRenderer* renderer = nullptr;
   Mat4 model;
-  uint64_t version = 0;  // from the kept list: moves on when the mesh changes (0: not known)
+  uint64_t version = 0;   // from the kept list: moves on when the mesh changes (0: not known)
+  int* detail = nullptr;  // from the kept list: the segments last drawn with, kept by the renderer
 };
 
 struct UiItem {
@@ -56,9 +57,13 @@ struct DrawList {
 };
 
 class MeshDrawables;
+class SceneDrawables;
 // Everything in the engine's loaded scenes (the persistent scene last). With meshes, the
-// meshes are the ones that list keeps, in its order, instead of found in the tree.
-void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes = nullptr);
+// meshes are the ones that list keeps, in its order, instead of found in the tree; with
+// kept as well, the canvases, particles and light are the ones it keeps, and the tree is
+// not walked at all.
+void CollectDrawList(Engine& engine, DrawList& out, const MeshDrawables* meshes = nullptr,
+                     const SceneDrawables* kept = nullptr);
 
 // Rect corners in local units: x from -pivot.x * w to (1 - pivot.x) * w, likewise y.
 struct LocalRect {

@@ -27,4 +27,11 @@ int SegmentsOnScreen(MeshShape shape, Vec3 size, float cornerRadius, int asked, 
   return std::clamp(stepped, std::min(kMinRoundSegments, most), most);
 }
 
+int SegmentsKept(int kept, MeshShape shape, Vec3 size, float cornerRadius, int asked, float unitPixels) {
+  auto at = [&](float pixels) { return SegmentsOnScreen(shape, size, cornerRadius, asked, pixels); };
+  // Fewer segments go with smaller sizes: the band's ends bound what may be kept.
+  if (kept > 0 && kept >= at(unitPixels * (1 - kDetailBand)) && kept <= at(unitPixels * (1 + kDetailBand))) return kept;
+  return at(unitPixels);
+}
+
 }  // namespace bistrova::window

@@ -11,6 +11,13 @@ namespace bistrova::window {
 // pixels on screen. Steps in multiples of four, so that nearby sizes share one mesh.
 int SegmentsOnScreen(MeshShape shape, Vec3 size, float cornerRadius, int asked, float unitPixels);
 
+// The segments for a shape last drawn with kept (0: not drawn yet): kept while its size on
+// screen stays within kDetailBand of a size that would pick it, else picked anew. A shape
+// swaying about a step would otherwise flip between two meshes frame after frame, and each
+// flip remakes the buffers of the batch that holds it.
+int SegmentsKept(int kept, MeshShape shape, Vec3 size, float cornerRadius, int asked, float unitPixels);
+constexpr float kDetailBand = 0.15f;
+
 // The fewest segments any round shape gets, however small it is on screen.
 constexpr int kMinRoundSegments = 8;
 // From this radius in pixels on, a shape gets every segment it asked for.

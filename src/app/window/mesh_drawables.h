@@ -29,9 +29,10 @@ class MeshDrawables : public SceneWatcher {
   struct Entry {
     const MeshRenderer* renderer = nullptr;
     Mat4 model;
-    uint64_t version = 0;  // moves on with every real change
-    bool shown = false;    // active and enabled, and not inside a canvas (never drawn there)
-    uint64_t look = 0;     // shape and material, boiled down
+    uint64_t version = 0;    // moves on with every real change
+    bool shown = false;      // active and enabled, and not inside a canvas (never drawn there)
+    uint64_t look = 0;       // shape and material, boiled down
+    mutable int detail = 0;  // the segments it was last drawn with (0: not yet)
   };
   const std::vector<Entry>& entries() const { return entries_; }
 

@@ -60,14 +60,16 @@ int MovingBatches::SlotOf(const Batch& b, const void* id) {
 }
 
 bool MovingBatches::Place(Batch& b) {
-  b.vectors.assign(b.parts.size() * kVectorsPerPart * 4, 0.0f);  // parts not in this frame: a point
+  b.vectors.assign(b.parts.size() * kVectorsPerPart * 4, 0.0f);
+  b.shown.assign(b.parts.size(), 0);
   b.shownTriangles = 0;
   for (const Seen& s : b.seen) {
     const int slot = SlotOf(b, s.id);
     if (slot < 0) return false;
     const Part& part = b.parts[slot];
     if (part.data != s.data || part.flip != s.flip) return false;
-    if (!s.shown) continue;
+    if (!s.shown || b.shown[slot]) continue;
+    b.shown[slot] = 1;
     float* v = b.vectors.data() + static_cast<size_t>(slot) * kVectorsPerPart * 4;
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 4; ++col) v[row * 4 + col] = s.model.at(row, col);
@@ -143,14 +145,28 @@ int MovingBatches::Submit(Batch& b, GLint partsUniform) {
   int draws = 0;
   for (size_t first = 0; first < b.parts.size(); first += kPartsPerDraw) {
     const size_t n = std::min<size_t>(kPartsPerDraw, b.parts.size() - first);
-    const Part& start = b.parts[first];
-    const Part& end = b.parts[first + n - 1];
-    gl_.Uniform4fv(partsUniform, static_cast<GLsizei>(n * kVectorsPerPart),
-                   b.vectors.data() + first * kVectorsPerPart * 4);
-    const uint32_t count = end.firstIndex + end.indexCount - start.firstIndex;
-    gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<uintptr_t>(start.firstIndex) * sizeof(uint32_t)));
-    ++draws;
+    bool sent = false;
+    // Each run of shown parts is one draw: the vertices of parts out of sight are not shaded.
+    for (size_t i = first; i < first + n;) {
+      if (!b.shown[i]) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < first + n && b.shown[end]) ++end;
+      if (!sent) {
+        gl_.Uniform4fv(partsUniform, static_cast<GLsizei>(n * kVectorsPerPart),
+                       b.vectors.data() + first * kVectorsPerPart * 4);
+        sent = true;
+      }
+      const Part& start = b.parts[i];
+      const Part& last = b.parts[end - 1];
+      const uint32_t count = last.firstIndex + last.indexCount - start.firstIndex;
+      gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(start.firstIndex) * sizeof(uint32_t)));
+      ++draws;
+      i = end;
+    }
   }
   return draws;
 }

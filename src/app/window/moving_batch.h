@@ -3,8 +3,8 @@
 // to the GPU once, in its own space and marked with its place in the batch, and every frame
 // sends only the parts' transforms and tints, which the vertex shader applies. The buffers
 // are made anew only when a part comes that the last ones do not hold (a new mesh, a new
-// level of detail, a mirroring that turns); a part left out of a frame is sent collapsed to
-// a point, so it draws nothing. Needs the current GL context.
+// level of detail, a mirroring that turns); a part left out of a frame is not drawn (the
+// draws skip it), so its vertices cost nothing. Needs the current GL context.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -80,6 +80,7 @@ class MovingBatches {
     std::vector<Part> parts;                        // what the buffers hold, in their order
     std::vector<std::pair<const void*, int>> slot;  // part id -> its place in parts, by id
     std::vector<float> vectors;                     // this frame's uniforms, kVectorsPerPart vec4s a part
+    std::vector<char> shown;                        // by place in parts: drawn this frame
     int shownParts = 0, shownTriangles = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
   };

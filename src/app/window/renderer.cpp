@@ -47,12 +47,14 @@ float DepthOf(const MeshItem& item, Vec3 cameraPos, Vec3 cameraForward) {
   return Dot(pos - cameraPos, cameraForward);
 }
 
-// Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of it.
+// Size on screen picks the detail of round shapes; a mesh at or behind the eye keeps all of
+// it. A mesh of the kept list keeps the detail it was last drawn with while it is about as large.
 int SegmentsFor(const MeshItem& item, float depth, float pixelsPerUnit) {
   const MeshRenderer& r = *item.renderer;
-  return depth > 1e-3f ? SegmentsOnScreen(r.shape, r.size, r.cornerRadius, r.segments,
-                                          LargestScale(item.model) * pixelsPerUnit / depth)
-                       : r.segments;
+  if (!(depth > 1e-3f)) return r.segments;
+  const float unitPixels = LargestScale(item.model) * pixelsPerUnit / depth;
+  if (!item.detail) return SegmentsOnScreen(r.shape, r.size, r.cornerRadius, r.segments, unitPixels);
+  return *item.detail = SegmentsKept(*item.detail, r.shape, r.size, r.cornerRadius, r.segments, unitPixels);
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ constexpr const char* kUniformNames[] = {
 }  // namespace
 
 Renderer::Renderer(const gl::Api& api, bool es, std::unique_ptr<text::TextEngine> textEngine)
-    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), moving_(gl_), still_(gl_) {
+    : gl_(api), es_(es), text_(std::move(textEngine)), cache_(gl_), batches_(gl_), moving_(gl_), still_(gl_, !es) {
   if (!text_) {
     text::TextEngineOptions options;
     if (DeviceReadsTraditionalChinese(Application::localeOverride()))
@@ -310,7 +312,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     float gloss = -1, emission = -1;
     int hasTexture = -1;
   } state;
-  bool overLayer = false;  // moving meshes drawn over the still layer
+  bool overLayer = false;   // moving meshes drawn over the still layer
+  bool upsideDown = false;  // drawing into a layer that is kept upside down (see StillLayer)
   // into: drawn on its own, gathered into the still layer's batches, or into the moving ones.
   enum class Into { Own, Layer, Moving };
   auto draw = [&](float depth, const MeshItem& item, Into into) {
@@ -359,7 +362,7 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     if (cache_.uploads() != uploads) state.texture = state.vao = ~0u;
     if (texture != state.texture) gl_.BindTexture(GL_TEXTURE_2D, state.texture = texture);
     // A mirroring transform turns the winding inside out.
-    const GLenum front = Determinant3(item.model) < 0 ? GL_CCW : GL_CW;
+    const GLenum front = (Determinant3(item.model) < 0) != upsideDown ? GL_CCW : GL_CW;
     if (front != state.frontFace) gl_.FrontFace(state.frontFace = front);
     if (mesh->vao != state.vao) gl_.BindVertexArray(state.vao = mesh->vao);
     gl_.DrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -381,7 +384,8 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
       draw(opaque_[i].first, *opaque_[i].second, into);
     }
     // The batches, in their own program; the mesh program's material state is kept apart.
-    if (state.frontFace != GL_CW) gl_.FrontFace(state.frontFace = GL_CW);
+    const GLenum batchFront = upsideDown ? GL_CCW : GL_CW;
+    if (state.frontFace != batchFront) gl_.FrontFace(state.frontFace = batchFront);
     Program& b = into == Into::Layer ? batchProgram_ : movingProgram_;
     gl_.UseProgram(b.id);
     float gloss = -1, emission = -1;
@@ -418,7 +422,30 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
     state.texture = ~0u;
     if (layered) {
       const int waiting = cache_.waiting();
+      // A copied layer is drawn upside down: the window's rows run the other way in memory,
+      // and a copy that turns the rows back is a plain copy of memory.
+      upsideDown = still_.upsideDown();
+      if (upsideDown) {
+        Mat4 turned = vp;
+        // Turned over, an edge lying right on a row of pixel centres would give that row to the
+        // other side of it; raised by a 32nd of a pixel, it keeps the row it has the right way up.
+        const float nudge = 2.0f / 32.0f / static_cast<float>(height);
+        for (int c = 0; c < 4; ++c) turned.at(1, c) = -vp.at(1, c) + nudge * vp.at(3, c);
+        for (Program* q : {&batchProgram_, &meshProgram_}) {
+          gl_.UseProgram(q->id);
+          gl_.UniformMatrix4fv((*q)[kViewProjection], 1, GL_FALSE, turned.m);
+        }
+        gl_.UseProgram(p.id);
+      }
       drawOpaque(1);
+      if (upsideDown) {
+        for (Program* q : {&batchProgram_, &meshProgram_}) {
+          gl_.UseProgram(q->id);
+          gl_.UniformMatrix4fv((*q)[kViewProjection], 1, GL_FALSE, vp.m);
+        }
+        gl_.UseProgram(p.id);
+        upsideDown = false;
+      }
       still_.End();
       if (cache_.waiting() != waiting) still_.Invalidate();
       ++stats_.stillLayerDraws;
@@ -435,12 +462,13 @@ void Renderer::DrawMeshes(const DrawList& list, const Mat4& vp, Vec3 cameraPos, 
   if (layered && !drewLayer && !stillDepth_.tried() && !es_ && still_.target()) {
     constexpr int kDepthPixelsAFrame = 256 * 1024;  // about 1 ms of a software driver's time
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, still_.target());
-    stillDepth_.ReadSome(gl_, width, height, kDepthPixelsAFrame);
+    stillDepth_.ReadSome(gl_, width, height, kDepthPixelsAFrame, still_.upsideDown());
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
-  ClearWindow(background);
+  if (!layered || !still_.copies()) ClearWindow(background);
   if (layered) {
     for (size_t i = 0; i < opaque_.size(); ++i) stats_.stillMeshes += still_.still(i) ? 1 : 0;
+    stats_.layerCopied = still_.copies();
     still_.Lay(layerProgram_.id, layerProgram_[kColor], layerProgram_[kDepth], layerVao_);
     gl_.UseProgram(p.id);
     gl_.Enable(GL_CULL_FACE);
@@ -615,8 +643,9 @@ bool Renderer::Render(Engine& engine, int width, int height, bool holdWhileParti
   ++frame_;
   stats_ = {};
   cache_.BeginFrame();
+  kept_.Update(engine);
   drawables_.Update(engine);
-  CollectDrawList(engine, list_, &drawables_);
+  CollectDrawList(engine, list_, &drawables_, &kept_);
   const Camera* camera = list_.camera;
   if (!camera && !loggedNoCamera_) {
     Log::Info("renderer: no enabled camera; only screen-space canvases are drawn");

@@ -14,6 +14,7 @@
 #include "app/window/gpu_cache.h"
 #include "app/window/mesh_batch.h"
 #include "app/window/mesh_drawables.h"
+#include "app/window/scene_drawables.h"
 #include "app/window/moving_batch.h"
 #include "app/window/still_depth.h"
 #include "app/window/still_layer.h"
@@ -28,10 +29,11 @@ struct RenderStats {
   int meshesDrawn = 0;  // meshes in sight, drawn on their own or in a batch
   int meshDraws = 0;    // draw calls for them
   int meshTriangles = 0;
-  int meshesCulled = 0;     // out of the camera's sight
-  int stillMeshes = 0;      // laid from the still layer instead of drawn
-  int stillLayerDraws = 0;  // the layer drawn anew this frame
-  int meshesHidden = 0;     // moving meshes wholly behind the still scenery, not sent
+  int meshesCulled = 0;      // out of the camera's sight
+  int stillMeshes = 0;       // laid from the still layer instead of drawn
+  int stillLayerDraws = 0;   // the layer drawn anew this frame
+  bool layerCopied = false;  // laid by a copy of memory, not a shader
+  int meshesHidden = 0;      // moving meshes wholly behind the still scenery, not sent
   int uiBatches = 0;
   int glyphs = 0;
   int missingGlyphs = 0;  // glyphs of this frame's texts no font could supply
@@ -153,6 +155,7 @@ class Renderer {
   } owed_;
 
   MeshDrawables drawables_;  // the scene's meshes, kept by change notices
+  SceneDrawables kept_;      // its canvases, particles and light, likewise
   DrawList list_;
   UiBatcher particles3d_, worldUi_, screenUi_;
   std::vector<std::pair<float, const MeshItem*>> opaque_, transparent_;  // with depth

@@ -31,7 +31,7 @@ void StillDepth::AddRows(const float* depth, int y, int rows) {
   }
 }
 
-void StillDepth::ReadSome(const gl::Api& gl, int width, int height, int maxPixels) {
+void StillDepth::ReadSome(const gl::Api& gl, int width, int height, int maxPixels, bool upsideDown) {
   if (tried_) return;
   if (nextRow_ < 0 || width != width_ || height != height_) {
     Start(width, height);
@@ -46,7 +46,15 @@ void StillDepth::ReadSome(const gl::Api& gl, int width, int height, int maxPixel
   int pixels = 0;
   while (nextRow_ < height_ && pixels < maxPixels) {
     const int rows = std::min(kBlock, height_ - nextRow_);
-    gl.ReadPixels(0, nextRow_, width_, rows, GL_DEPTH_COMPONENT, GL_FLOAT, strip_.data());
+    if (upsideDown) {
+      gl.ReadPixels(0, height_ - nextRow_ - rows, width_, rows, GL_DEPTH_COMPONENT, GL_FLOAT, strip_.data());
+      for (int a = 0, b = rows - 1; a < b; ++a, --b)
+        std::swap_ranges(strip_.begin() + static_cast<ptrdiff_t>(a) * width_,
+                         strip_.begin() + static_cast<ptrdiff_t>(a + 1) * width_,
+                         strip_.begin() + static_cast<ptrdiff_t>(b) * width_);
+    } else {
+      gl.ReadPixels(0, nextRow_, width_, rows, GL_DEPTH_COMPONENT, GL_FLOAT, strip_.data());
+    }
     AddRows(strip_.data(), nextRow_, rows);
     nextRow_ += rows;
     pixels += rows * width_;

@@ -19,7 +19,8 @@ class StillDepth {
   // depth back), strips of rows up to about maxPixels a call: a driver converts each value,
   // and a whole 1080 x 1920 layer at once would lengthen its frame by several ms. Nothing is
   // hidden until every row is in; on a GL error nothing ever is, until Clear.
-  void ReadSome(const gl::Api& gl, int width, int height, int maxPixels);
+  // upsideDown: the framebuffer holds the picture with its top row first.
+  void ReadSome(const gl::Api& gl, int width, int height, int maxPixels, bool upsideDown = false);
   // Read in parts: Start, the strips of rows (bottom row first, from row y, a multiple of
   // kBlock), and Done once every row is in.
   void Start(int width, int height);

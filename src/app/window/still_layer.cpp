@@ -43,7 +43,8 @@ StillLayer::~StillLayer() { Release(); }
 void StillLayer::Release() {
   if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
   if (color_) gl_.DeleteTextures(1, &color_);
-  if (depth_) gl_.DeleteTextures(1, &depth_);
+  if (depth_ && copyMask_) gl_.DeleteRenderbuffers(1, &depth_);
+  if (depth_ && !copyMask_) gl_.DeleteTextures(1, &depth_);
   fbo_ = color_ = depth_ = 0;
   w_ = h_ = 0;
 }
@@ -51,6 +52,8 @@ void StillLayer::Release() {
 void StillLayer::Forget() {
   fbo_ = color_ = depth_ = 0;
   w_ = h_ = 0;
+  formatKnown_ = false;  // the new context's window may differ
+  copyMask_ = 0;
   stale_ = true;
   drawn_ = false;
 }
@@ -113,6 +116,43 @@ bool StillLayer::Update(const std::vector<const MeshItem*>& opaque, const Mat4& 
   return use;
 }
 
+GLenum StillLayer::CopyFormat() {
+  if (formatKnown_) return depthFormat_;
+  formatKnown_ = true;
+  depthFormat_ = 0;
+  if (!copy_) return 0;
+  // A copy of depth needs the very format of the window's: known only by its bits.
+  GLint depthBits = 0, stencilBits = 0, depthType = 0;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  while (gl_.GetError() != GL_NO_ERROR) {
+  }
+  auto query = [&](GLenum attachment, GLenum what, GLint* out) {
+    gl_.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, what, out);
+    return gl_.GetError() == GL_NO_ERROR;
+  };
+  GLint object = GL_NONE;
+  if (!query(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &object) || object == GL_NONE) return 0;
+  if (!query(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits) ||
+      !query(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &depthType))
+    return 0;
+  // Without a stencil attachment its size cannot be asked.
+  if (query(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &object) && object != GL_NONE &&
+      !query(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits))
+    return 0;
+  const bool unorm = depthType == GL_UNSIGNED_NORMALIZED;
+  if (depthBits == 24 && stencilBits == 8 && unorm)
+    depthFormat_ = GL_DEPTH24_STENCIL8;
+  else if (depthBits == 24 && stencilBits == 0 && unorm)
+    depthFormat_ = GL_DEPTH_COMPONENT24;
+  else if (depthBits == 32 && stencilBits == 0 && unorm)
+    depthFormat_ = GL_DEPTH_COMPONENT32;
+  else if (depthBits == 32 && stencilBits == 0 && depthType == GL_FLOAT)
+    depthFormat_ = GL_DEPTH_COMPONENT32F;
+  else if (depthBits == 32 && stencilBits == 8 && depthType == GL_FLOAT)
+    depthFormat_ = GL_DEPTH32F_STENCIL8;
+  return depthFormat_;
+}
+
 bool StillLayer::Prepare(int width, int height) {
   if (fbo_ && w_ == width && h_ == height) return true;
   if (w_ != width || h_ != height) {
@@ -120,6 +160,7 @@ bool StillLayer::Prepare(int width, int height) {
     w_ = width;
     h_ = height;
   }
+  const GLenum copyDepth = CopyFormat();
   // A software driver clears a new texture's memory: one window-sized texture a call.
   auto texture = [&](GLenum format, GLenum base, GLenum type) {
     GLuint t = 0;
@@ -134,20 +175,58 @@ bool StillLayer::Prepare(int width, int height) {
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     return t;
   };
+  auto renderbuffer = [&](GLenum format) {
+    GLuint r = 0;
+    gl_.GenRenderbuffers(1, &r);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, r);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    return r;
+  };
+  if (copyDepth)
+    copyMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                (copyDepth == GL_DEPTH24_STENCIL8 || copyDepth == GL_DEPTH32F_STENCIL8 ? GL_STENCIL_BUFFER_BIT : 0);
   if (!color_) {
-    color_ = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    // Unsized, from blue-first bytes: the driver then picks the blue-first layout windows use.
+    color_ = copyMask_ ? texture(GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE) : texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
     return false;
   }
   if (!depth_) {
-    depth_ = texture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+    depth_ = copyMask_ ? renderbuffer(copyDepth) : texture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
     return false;
   }
   gl_.GenFramebuffers(1, &fbo_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  if (copyMask_)
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER,
+                                (copyMask_ & GL_STENCIL_BUFFER_BIT) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                GL_RENDERBUFFER, depth_);
+  else
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
   const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (complete && copyMask_) {
+    // A copy the driver refuses is found out now, with one of no pixels: the layer is then
+    // made of textures and laid by the shader.
+    while (gl_.GetError() != GL_NO_ERROR) {
+    }
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(0, 0, 0, 0);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, copyMask_, GL_NEAREST);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    if (gl_.GetError() != GL_NO_ERROR) {
+      Release();
+      copyMask_ = 0;
+      copy_ = false;
+      depthFormat_ = 0;
+      w_ = width;
+      h_ = height;
+      return false;
+    }
+  }
   if (!complete) {
     static bool logged = false;
     if (!logged) Log::Error("renderer: no framebuffer for the still scenery; every mesh is drawn every frame");
@@ -176,7 +255,7 @@ bool StillLayer::Begin(Color background) {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl_.ClearColor(background.r, background.g, background.b, 1);
   gl_.DepthMask(GL_TRUE);
-  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (copyMask_ & GL_STENCIL_BUFFER_BIT));
   return true;
 }
 
@@ -186,6 +265,15 @@ void StillLayer::End() {
 }
 
 void StillLayer::Lay(GLuint program, GLint colorUniform, GLint depthUniform, GLuint vao) {
+  if (copies()) {
+    // The scissor box, if any, bounds the copy as it would the shader's pixels.
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BlitFramebuffer(0, h_, w_, 0, 0, 0, w_, h_, copyMask_, GL_NEAREST);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DepthFunc(GL_LEQUAL);
+    return;
+  }
   gl_.UseProgram(program);
   gl_.Uniform1i(colorUniform, 0);
   gl_.Uniform1i(depthUniform, 1);

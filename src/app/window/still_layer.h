@@ -19,7 +19,9 @@ class StillLayer {
  public:
   static constexpr int kSettleFrames = 30;
 
-  explicit StillLayer(const gl::Api& api) : gl_(api) {}
+  // copy: the layer may be copied onto the window's framebuffer when their formats allow
+  // (desktop GL); else, and in GL ES, it is laid by a shader that samples it.
+  explicit StillLayer(const gl::Api& api, bool copy = false) : gl_(api), copy_(copy) {}
   ~StillLayer();
   StillLayer(const StillLayer&) = delete;
   StillLayer& operator=(const StillLayer&) = delete;
@@ -39,8 +41,16 @@ class StillLayer {
   // The layer's framebuffer once prepared (0 before, or when it cannot be made).
   GLuint target() const { return fbo_; }
   void End();
-  // Lays the layer over the current framebuffer, depth included; program: the layer shader.
+  // Lays the layer over the window's framebuffer, depth included; program: the layer shader.
+  // A copied layer replaces every pixel and needs no clear before it (see copies()).
   void Lay(GLuint program, GLint colorUniform, GLint depthUniform, GLuint vao);
+  // The layer is a copy of memory to memory, not a shaded picture: a software driver moves
+  // a window's pixels several times faster so.
+  bool copies() const { return fbo_ && copyMask_ != 0; }
+  // A copied layer is drawn upside down (its first row is the window's top row): the
+  // window's framebuffer keeps its rows top first, so the copy then moves whole rows as they
+  // lie in memory, instead of a driver shading each pixel to turn them.
+  bool upsideDown() const { return copies(); }
   // What the layer holds is not whole (a mesh was still being built): drawn anew next frame.
   void Invalidate() { drawn_ = false; }
   // The context was lost: the old names are forgotten and the layer drawn anew.
@@ -66,7 +76,14 @@ class StillLayer {
   int inLayer_ = 0;             // how many
   long drawnAt_ = 0;            // the frame it was last drawn for
   bool stale_ = true;
-  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+  // The window's depth and stencil format, found at the first Prepare; 0: not copied.
+  GLenum CopyFormat();
+
+  bool copy_;
+  bool formatKnown_ = false;
+  GLenum depthFormat_ = 0;  // the window's, for a copied layer
+  GLbitfield copyMask_ = 0;
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;  // textures, or renderbuffers when copied
   int w_ = 0, h_ = 0;
 };
 

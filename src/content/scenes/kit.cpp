@@ -165,6 +165,11 @@ void CoverScreen::Fit() {
   GameObject* o = gameObject();
   GameObject* parent = o->parent();
   if (!parent || !parent->isRect()) return;
+  const uint64_t stamp = parent->placementStamp();
+  if (stamp == fittedTo_ && Screen::width() == fittedWidth_ && Screen::height() == fittedHeight_) return;
+  fittedTo_ = stamp;
+  fittedWidth_ = Screen::width();
+  fittedHeight_ = Screen::height();
   // The screen's corners in the parent's own units (a screen canvas lays out in pixels).
   const Vec3 a = parent->InverseTransformPoint({0, 0, 0});
   const Vec3 b =
@@ -284,6 +289,10 @@ void FingerTarget::Fit() {
     a->AddComponent<Image>()->color = Color::Clear();
     area_ = a;
   }
+  const Fitted now{
+      o->placementStamp(), cover ? cover->placementStamp() : 0, cover.get(), Screen::width(), Screen::height(), most};
+  if (now == fitted_) return;
+  fitted_ = now;
   // The canvas root: its rect is where the interface may lie (the safe area, or a column).
   GameObject* root = o;
   while (root->parent() && !root->GetComponent<Canvas>()) root = root->parent();

@@ -130,6 +130,11 @@ class CoverScreen : public Behaviour {
   void Start() override { Fit(); }
   void LateUpdate() override { Fit(); }
   void Fit();
+
+ private:
+  // What the last fit was worked out from: done again only once one of them changes.
+  uint64_t fittedTo_ = 0;
+  int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 // A row that reads the other way under a right-to-left language: its children's places
@@ -190,6 +195,15 @@ class FingerTarget : public Behaviour {
 
  private:
   Ref<GameObject> area_;
+  // What the last fit was worked out from: done again only once one of them changes.
+  struct Fitted {
+    uint64_t element = 0, cover = 0;
+    const GameObject* coverObject = nullptr;
+    int width = 0, height = 0;
+    Vec2 most;
+    bool operator==(const Fitted&) const = default;
+  };
+  Fitted fitted_;
 };
 FingerTarget* FingerSized(GameObject* element, GameObject* cover = nullptr);
 

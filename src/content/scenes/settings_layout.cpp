@@ -46,7 +46,7 @@ void SettingsLayout::Apply() {
   const GameObject* panel = w->parent();
   const Vec2 room = panel && panel->isRect() ? panel->rectSize() : Vec2{1080, 1920};
   const bool fitsTall = all + kTop + kBottom <= room.y - 40;
-  twoColumns_ = (WideCanvas(*w) || !fitsTall) && room.x >= 2 * kColumnWidth + 40;
+  twoColumns_ = (WideCanvas(*w) || !fitsTall) && room.x >= 2 * kSideColumnWidth + 40;
 
   // Two columns: the split that leaves the shorter tallest column, a caption kept with its row.
   size_t split = rows_.size();
@@ -62,13 +62,13 @@ void SettingsLayout::Apply() {
   float leftHeight = 0;
   for (size_t i = 0; i < split; ++i) leftHeight += heights[i];
   const float columns = twoColumns_ ? std::max(leftHeight, all - leftHeight) : all;
-  const Vec2 size{twoColumns_ ? 2 * kColumnWidth : kColumnWidth, columns + kTop + kBottom};
+  const Vec2 size{twoColumns_ ? 2 * kSideColumnWidth : kColumnWidth, columns + kTop + kBottom};
   w->rect().sizeDelta = size;
   if (GameObject* r = ribbon.get()) r->SetLocalPosition({0, size.y / 2 - 20, 0});
 
   // Under a right-to-left language the first column is the right one.
   const Localization* loc = Localization::GetOrNull();
-  const float first = twoColumns_ ? (loc && loc->isRightToLeft() ? 1.0f : -1.0f) * kColumnWidth / 2 : 0.0f;
+  const float first = twoColumns_ ? (loc && loc->isRightToLeft() ? 1.0f : -1.0f) * kSideColumnWidth / 2 : 0.0f;
   float y = size.y / 2 - kTop;
   float x = first;
   for (size_t i = 0; i < rows_.size(); ++i) {

@@ -39,6 +39,8 @@ class SettingsLayout : public Behaviour {
   bool twoColumns() const { return twoColumns_; }
 
   static constexpr float kColumnWidth = 800;
+  // Side by side, each column has room for the language arrows clear of the window's edge.
+  static constexpr float kSideColumnWidth = 880;
   static constexpr float kTop = 130;    // the ribbon's room over the first row
   static constexpr float kBottom = 60;  // under the last row
   static constexpr float kGap = 14;     // between pressable rows, over the finger

@@ -1,6 +1,9 @@
 #pragma once
 // Drawable interface elements: images and texts on rect objects.
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -39,6 +42,28 @@ enum class TextAnchor {
   LowerRight,
 };
 
+// A text's localisation key. Every assignment is counted, so the localisation module looks
+// at its texts again only after one (or a language change), not every frame.
+class LocalizationKey {
+ public:
+  LocalizationKey& operator=(std::string key) {
+    value_ = std::move(key);
+    changes_.fetch_add(1, std::memory_order_relaxed);
+    return *this;
+  }
+  void clear() { *this = std::string(); }
+  bool empty() const { return value_.empty(); }
+  const std::string& str() const { return value_; }
+  operator const std::string&() const { return value_; }
+  friend bool operator==(const LocalizationKey& a, const std::string& b) { return a.value_ == b; }
+  // Assignments to any key so far.
+  static uint64_t changes() { return changes_.load(std::memory_order_relaxed); }
+
+ private:
+  std::string value_;
+  static inline std::atomic<uint64_t> changes_{0};
+};
+
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
@@ -49,7 +74,7 @@ class Text : public Graphic {
   bool bestFit = true;                  // shrink to fit the rect
   Color outlineColor = Color::Clear();  // alpha 0: no outline
   // When set, the text follows the current language (see Localization).
-  std::string localizationKey;
+  LocalizationKey localizationKey;
 
  protected:
   // Registers with the localisation module, which fills in keyed texts.
