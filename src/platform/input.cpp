@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace bistrova {
@@ -29,6 +30,23 @@ void Input::QueueMouseButton(int button, bool down, Vec2 screenPos) {
 
 void Input::QueueKey(Key key, bool down) { Enqueue({Event::Kind::Key, KeyIndex(key), TouchPhase::Began, down, {}}); }
 
+void Input::QueueText(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) return;  // not UTF-8: the rest is dropped
+    int cp = length == 1 ? c : c & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      if ((next >> 6) != 2) return;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    i += static_cast<size_t>(length);
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp > kMaxCodePoint) continue;
+    Enqueue({Event::Kind::Text, cp, TouchPhase::Began, false, {}});
+  }
+}
+
 void Input::Enqueue(const Event& e) {
   // On a copy: a listener may add or remove listeners.
   const auto listeners = listeners_;
@@ -50,6 +68,9 @@ void Input::QueueUnheard(const InputEvent& e) {
       break;
     case Event::Kind::Key:
       if (e.id < 0 || e.id >= kKeys) return;
+      break;
+    case Event::Kind::Text:
+      if (e.id < 0x20 || e.id > kMaxCodePoint) return;
       break;
   }
   queue_.push_back(e);
@@ -80,6 +101,7 @@ void Input::BeginFrame() {
   rawMouse_.delta = {};
   keyDown_ = {};
   keyUp_ = {};
+  typed_.clear();
 
   while (!queue_.empty()) {
     if (!Apply(queue_.front())) break;  // the rest waits for the next frame, in order
@@ -137,6 +159,25 @@ bool Input::Apply(const Event& e) {
       if (e.down == keyHeld_[k]) return true;
       keyHeld_[k] = e.down;
       (e.down ? keyDown_ : keyUp_)[k] = true;
+      return true;
+    }
+    case Event::Kind::Text: {
+      const auto cp = static_cast<uint32_t>(e.id);
+      if (cp < 0x80) {
+        typed_ += static_cast<char>(cp);
+      } else if (cp < 0x800) {
+        typed_ += static_cast<char>(0xC0 | (cp >> 6));
+        typed_ += static_cast<char>(0x80 | (cp & 0x3F));
+      } else if (cp < 0x10000) {
+        typed_ += static_cast<char>(0xE0 | (cp >> 12));
+        typed_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        typed_ += static_cast<char>(0x80 | (cp & 0x3F));
+      } else {
+        typed_ += static_cast<char>(0xF0 | (cp >> 18));
+        typed_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        typed_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        typed_ += static_cast<char>(0x80 | (cp & 0x3F));
+      }
       return true;
     }
   }
@@ -240,6 +281,11 @@ bool Input::GetKey(Key key) {
 bool Input::GetKeyUp(Key key) {
   Input* in = Get();
   return in && in->keyUp_[static_cast<size_t>(KeyIndex(key))];
+}
+
+std::string Input::typedText() {
+  Input* in = Get();
+  return in ? in->typed_ : std::string();
 }
 
 // ---------------------------------------------------------------- scripted pointer

@@ -9,6 +9,8 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <utility>
 
@@ -27,12 +29,12 @@ struct Touch {
 };
 
 // The numbers are the key byte of a replay file: new keys go at the end.
-enum class Key { Escape, Back, Space, Enter, Up, Down, Left, Right, Tab };
+enum class Key { Escape, Back, Space, Enter, Up, Down, Left, Right, Tab, Backspace };
 
 // One raw event as queued, before it is applied to a frame.
 struct InputEvent {
-  enum class Kind { Touch, MouseMove, MouseButton, Key } kind = Kind::Touch;
-  int id = 0;  // finger, button or key
+  enum class Kind { Touch, MouseMove, MouseButton, Key, Text } kind = Kind::Touch;
+  int id = 0;  // finger, button, key or typed code point
   TouchPhase phase = TouchPhase::Began;
   bool down = false;
   Vec2 position;
@@ -41,13 +43,17 @@ struct InputEvent {
 class Input : public EngineModule {
  public:
   static constexpr int kMouseButtons = 3;
-  static constexpr int kKeys = 9;
+  static constexpr int kKeys = 10;
+  // The highest code point a typed character may be.
+  static constexpr int kMaxCodePoint = 0x10FFFF;
 
   // --- feeding (front end, tests, bot)
   void QueueTouch(int fingerId, TouchPhase phase, Vec2 screenPos);
   void QueueMouseMove(Vec2 screenPos);
   void QueueMouseButton(int button, bool down, Vec2 screenPos);
   void QueueKey(Key key, bool down);
+  // Typed text (UTF-8), one event per character; control characters are dropped.
+  void QueueText(std::string_view utf8);
   // Queues an event as it stands, unseen by the listeners (a replay's recorded events).
   void QueueUnheard(const InputEvent& e);
   // Listeners see every event queued through the calls above, in order, and may keep it
@@ -69,6 +75,11 @@ class Input : public EngineModule {
   static bool GetKeyDown(Key key);
   static bool GetKey(Key key);
   static bool GetKeyUp(Key key);
+  // The characters typed this frame, as UTF-8.
+  static std::string typedText();
+  // A text field is taking what is typed: the front end then sends a space as text only.
+  void SetTyping(bool typing) { typing_ = typing; }
+  bool typing() const { return typing_; }
   // The module of the current engine, or null.
   static Input* Get();
 
@@ -110,6 +121,8 @@ class Input : public EngineModule {
   std::array<bool, kKeys> keyHeld_{};
   std::array<bool, kKeys> keyDown_{};
   std::array<bool, kKeys> keyUp_{};
+  std::string typed_;
+  bool typing_ = false;
 };
 
 // Scripted pointer for tests and the bot: queues touch events frame by frame through the

@@ -39,15 +39,7 @@ class MeshRenderer : public Component {
  protected:
   // A mesh's vertices are not looked into: content makes a new mesh rather than edit one.
   uint64_t LookDigest() const override {
-    return Digest()
-        .Add(color.r)
-        .Add(color.g)
-        .Add(color.b)
-        .Add(color.a)
-        .Add(glossiness)
-        .Add(emission)
-        .Add(texture.get())
-        .value();
+    return Digest().Add(color).Add(glossiness).Add(emission).Add(texture.get()).value();
   }
   uint64_t ShapeDigest() const override {
     return Digest()
@@ -70,19 +62,7 @@ class Light : public Component {
   // The light shines along its object's forward axis.
 
  protected:
-  uint64_t LookDigest() const override {
-    return Digest()
-        .Add(color.r)
-        .Add(color.g)
-        .Add(color.b)
-        .Add(color.a)
-        .Add(intensity)
-        .Add(ambient.r)
-        .Add(ambient.g)
-        .Add(ambient.b)
-        .Add(ambient.a)
-        .value();
-  }
+  uint64_t LookDigest() const override { return Digest().Add(color).Add(intensity).Add(ambient).value(); }
 };
 
 }  // namespace bistrova

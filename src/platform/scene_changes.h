@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/float_bits.h"
+#include "platform/math.h"
 
 namespace bistrova {
 
@@ -51,6 +52,7 @@ class Digest {
   }
   Digest& Add(float v) { return Add(static_cast<uint64_t>(FloatBits(v))); }
   Digest& Add(const void* p) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+  Digest& Add(const Color& c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
   uint64_t value() const { return h_ | 1; }  // never 0
 
  private:

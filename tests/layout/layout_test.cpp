@@ -389,6 +389,9 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   options.locale = c.language.locale;
   options.screenWidth = c.shape.width;
   options.screenHeight = c.shape.height;
+  // The progress panel's list is full.
+  for (int day = 1; day <= 3; ++day)
+    Spit(downloads() / ("bistrova-progress-2025-03-1" + std::to_string(day) + ".bistrova"), "BISTROVA PROGRESS\n");
   Play(Returning(), options);
   ASSERT_TRUE(engine().GetModule<Comfort>()->SetTextPercent(c.textPercent));
   Run(2.5f);
@@ -406,6 +409,19 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   Press("Shop/Plane/Close");
   Run(1.5f);
   Open("MenuPanel/SetBtn", "SetPanel", "settings");
+  Open("SetPanel/GlobalSet/Progress", "ProgressPanel", "progress");
+  Press("ProgressPanel/Window/Actions/Export");
+  Run(0.5f);
+  Check("progress, naming the file");
+  Press("ProgressPanel/Window/Naming/Buttons/Cancel");
+  Run(0.5f);
+  Press("ProgressPanel/Window/Actions/Import");
+  Run(0.5f);
+  Check("progress, the files found");
+  Press("ProgressPanel/Window/Files/Buttons/Cancel");
+  Run(0.5f);
+  Press("ProgressPanel/Window/Actions/Back");
+  Run(0.5f);
   Press("SetPanel/GlobalSet/Close");
   Run(0.5f);
   Open("Coin/AdBtn", "AdPanel", "coin advert");
@@ -415,8 +431,9 @@ TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   ASSERT_TRUE(engine().persistentScene()->FindRoot("AdOverlay")) << "no advert on show";
   Check("advert");
 
-  for (const char* screen : {"main", "stage one", "stage two", "stage three", "settlement", "day panel", "build view",
-                             "shop", "settings", "coin advert", "advert"})
+  for (const char* screen :
+       {"main", "stage one", "stage two", "stage three", "settlement", "day panel", "build view", "shop", "settings",
+        "progress", "progress, naming the file", "progress, the files found", "coin advert", "advert"})
     EXPECT_TRUE(checked.count(screen)) << screen << " was not seen";
   // The day panel only shows; everything else has something to press.
   for (const auto& [screen, taps] : checked) {

@@ -6,6 +6,7 @@
 #include "app/runner/progress_file.h"
 #include "core/game_data.h"
 #include "core/save_format.h"
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "replay/replay_support.h"
 
@@ -60,6 +61,23 @@ TEST_F(ProgressFile, ExportedAndImportedElsewhereTheSaveBytesAndPreferencesArriv
   const Ran plays = Run({"--headless", "--data-dir", into.string(), "--seed", "1", "--autoplay", "1"});
   EXPECT_EQ(plays.code, 0);
   EXPECT_EQ(plays.err, "");
+}
+
+// A kill between a save's two renames leaves the previous generation and no newest file:
+// the export carries that newest good progress, as the game's next start would read it.
+TEST_F(ProgressFile, AFolderCutBetweenASavesRenamesExportsItsNewestGoodProgress) {
+  const fs::path from = Played("from", "5", 540), file = root() / "cut.progress";
+  const std::optional<std::string> previous = Slurp(files::PreviousOf(Save(from)));
+  ASSERT_TRUE(previous);
+  fs::remove(Save(from));
+  fs::rename(PrefsFile(from), files::PreviousOf(PrefsFile(from)));
+  const Ran exported = Run({"--export", file.string(), "--data-dir", from.string()});
+  ASSERT_EQ(exported.code, 0) << exported.err;
+  const progress_file::Checked c = progress_file::Check(*Slurp(file));
+  ASSERT_TRUE(c.contents) << c.why;
+  EXPECT_EQ(c.contents->save, *previous);
+  EXPECT_EQ(c.contents->prefs.find("\"windowWidth\""), std::string::npos);
+  EXPECT_NE(c.contents->prefs.find("\"Plane_1\""), std::string::npos) << c.contents->prefs;
 }
 
 TEST_F(ProgressFile, AFolderWithoutASaveHasNothingToExport) {

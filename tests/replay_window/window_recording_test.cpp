@@ -56,8 +56,9 @@ TEST_F(BinaryTest, ARunRecordedInTheWindowThroughItsTouchFeedReplaysHeadlessToTh
     });
     recorder->Attach(engine);
     AutoplayOptions botOptions;
-    // One order: the window runs on the wall clock, and a loaded machine slows it.
-    botOptions.orders = 1;
+    // Two orders, the second on the scene the first one's settlement loads: the window runs
+    // on the wall clock, about twenty seconds an order.
+    botOptions.orders = 2;
     botOptions.seed = 21;
     botOptions.report = [&](const std::string& line) { lines.push_back(line); };
     Autoplay bot(botOptions);
@@ -77,11 +78,11 @@ TEST_F(BinaryTest, ARunRecordedInTheWindowThroughItsTouchFeedReplaysHeadlessToTh
     ASSERT_EQ(result, WindowResult::Ok);
     ASSERT_TRUE(bot.done()) << bot.stuckStep();
   }
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
 
   const Ran again = Run({"--headless", "--data-dir", replayed.string(), "--replay", file.string()});
   ASSERT_EQ(again.code, 0) << again.err;
-  EXPECT_EQ(again.out, lines[0] + "\n");
+  EXPECT_EQ(again.out, lines[0] + "\n" + lines[1] + "\n");
   EXPECT_EQ(Slurp(Save(replayed)), Slurp(Save(played)));
   EXPECT_EQ(Slurp(PrefsFile(replayed)), Slurp(PrefsFile(played)));
 }

@@ -40,12 +40,15 @@ class GameSessionTest : public ::testing::Test {
 
   // Not created here: the game makes what it needs.
   std::filesystem::path data() const { return root_.path() / "data"; }
+  std::filesystem::path downloads() const { return root_.path() / "Downloads"; }
   std::filesystem::path saveFile() const { return data() / "game_SaveData" / "Bistrova.text"; }
 
   SessionOptions Options() const {
     SessionOptions o;
     o.dataDir = data();
     o.locale = "en_US";
+    // Progress files the panel writes stay in the test's folder, never the tester's Downloads.
+    o.progressFolder = downloads();
     return o;
   }
 

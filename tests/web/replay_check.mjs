@@ -32,10 +32,11 @@ try {
   cdp = await launch(outDir);
 
   // A visit recorded in the browser, played on the desktop.
-  const rec = await visit(cdp, url + '?record&autoplay=2&seed=5&verbose', 540, 960, null);
+  const orders = 10;
+  const rec = await visit(cdp, url + `?record&autoplay=${orders}&seed=5&verbose`, 540, 960, null);
   for (const e of rec.errors) fail('recorded visit: console error: ' + e);
   const browserLines = orderLines(rec.lines);
-  if (browserLines.length !== 2) fail(`recorded visit: ${browserLines.length} order lines, want 2`);
+  if (browserLines.length !== orders) fail(`recorded visit: ${browserLines.length} order lines, want ${orders}`);
   const replayBytes = Buffer.from(await evaluate(cdp, rec.sessionId,
     `(() => { const b = Module.bistrovaSaveReplay(); let s = ''; for (const c of b) s += String.fromCharCode(c); return btoa(s); })()`), 'base64');
   const browserReplay = path.join(outDir, 'browser.bsr');
@@ -56,18 +57,21 @@ try {
   // A desktop recording played in the browser.
   const recorded = fresh('desktop-recorded');
   const deskReplay = path.join(outDir, 'desktop.bsr');
-  const deskLines = orderLines(desktop('--headless', '--data-dir', recorded, '--seed', '6', '--autoplay', '2',
+  const deskLines = orderLines(desktop('--headless', '--data-dir', recorded, '--seed', '6', '--autoplay', String(orders),
     '--record', deskReplay).split('\n'));
   const served = path.join(servedDir, 'replay-check.bsr');
   fs.copyFileSync(deskReplay, served);
-  const play = await visit(cdp, url + '?replay=replay-check.bsr&verbose', 540, 960, null);
+  const play = await visit(cdp, url + '?replay=replay-check.bsr&fast&verbose', 540, 960, null);
   fs.rmSync(served, {force: true});
   for (const e of play.errors) fail('replay visit: console error: ' + e);
   if (orderLines(play.lines).join('\n') !== deskLines.join('\n'))
     fail(`the browser replay's order lines differ:\n${orderLines(play.lines).join('\n')}\nvs\n${deskLines.join('\n')}`);
   else console.log('browser replay of the desktop recording: the same order lines');
+  if (orderLines(play.lines).length !== orders) fail(`replay visit: ${orderLines(play.lines).length} order lines, want ${orders}`);
   same('save after the desktop recording and its browser replay',
     await pageFile(cdp, play.sessionId, `'/replay-data/game_SaveData/Bistrova.text'`), fs.readFileSync(saveIn(recorded)));
+  same('preferences after the desktop recording and its browser replay',
+    await pageFile(cdp, play.sessionId, `'/replay-data/prefs.json'`), fs.readFileSync(path.join(recorded, 'prefs.json')));
   await cdp.send('Target.closeTarget', {targetId: play.targetId});
 
   // Progress: desktop -> browser -> desktop.

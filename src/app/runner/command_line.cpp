@@ -46,7 +46,7 @@ bool ParseSeconds(const std::string& s, double& out) {
 
 bool IsScreenshotMoment(const std::string& m) {
   for (const char* known :
-       {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop", "settings"})
+       {"loading", "main", "stage1", "stage2", "stage3", "settlement", "day", "build", "shop", "settings", "progress"})
     if (m == known) return true;
   return false;
 }

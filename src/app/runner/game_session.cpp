@@ -1,6 +1,8 @@
 #include "app/runner/game_session.h"
 
+#include "app/runner/progress_file_port.h"
 #include "content/content.h"
+#include "hud/progress_port.h"
 #include "platform/ads/ad_networks.h"
 #include "platform/application.h"
 #include "platform/comfort.h"
@@ -37,6 +39,8 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
   if (options.adNetwork) ads.network = *options.adNetwork;
   AdNetworks::Install(*engine_, std::move(ads));
   content::RegisterContent(*engine_);
+  ProgressPort::Install(progress_file::DesktopPort(
+      options.dataDir, options.progressFolder ? *options.progressFolder : progress_file::DownloadsFolder()));
   if (options.loadFirstScene) {
     engine_->scenes().LoadScene(0);
     // The first scene is built by the first frame's end; build it now so the session
@@ -47,6 +51,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
 
 GameSession::~GameSession() {
   engine_.reset();
+  ProgressPort::Install(nullptr);
   content::ResetProcessState();
 }
 

@@ -27,6 +27,8 @@ struct SessionOptions {
   bool loadFirstScene = true;
   // The system asks for less motion: the default until the player chooses.
   bool systemAsksReducedMotion = false;
+  // Where the progress panel writes and looks for progress files; nullopt: the Downloads folder.
+  std::optional<std::filesystem::path> progressFolder;
 };
 
 class GameSession {

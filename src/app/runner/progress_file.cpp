@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "app/runner/replay/replay_file.h"
+#include "core/base_utils.h"
 #include "core/game_data.h"
 #include "core/save_format.h"
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -91,11 +93,14 @@ std::string Build(std::string_view save, std::string_view prefs) {
 }
 
 std::optional<std::string> Export(const fs::path& dataDir, std::string* why) {
-  std::string whyNot;
-  const std::optional<std::string> save = SaveBytes(dataDir, &whyNot);
+  // Read as the game reads them at start: the newest usable generation of each, so a folder
+  // cut between a save's renames still gives its newest good progress.
+  const fs::path before = Application::persistentDataPath();
+  Application::SetPersistentDataPath(dataDir);
+  const std::optional<std::string> save = BaseUtils::ReadSaveBytes();
+  Application::SetPersistentDataPath(before);
   if (!save) {
-    *why = whyNot.empty() ? "there is no saved game in " + dataDir.string() + " to export"
-                          : "the save file cannot be read: " + whyNot;
+    *why = "there is no saved game in " + dataDir.string() + " to export";
     return std::nullopt;
   }
   GameData check;
@@ -105,21 +110,18 @@ std::optional<std::string> Export(const fs::path& dataDir, std::string* why) {
            "); it is not exported";
     return std::nullopt;
   }
-  Prefs::Map prefs;
-  whyNot.clear();
-  if (const std::optional<std::string> bytes = PrefsBytes(dataDir, &whyNot)) {
-    std::optional<Prefs::Map> map = Prefs::Parse(*bytes);
-    if (!map) {
-      *why = "the preference file in " + dataDir.string() + " cannot be read; nothing is exported";
-      return std::nullopt;
-    }
-    prefs = std::move(*map);
-  } else if (!whyNot.empty()) {
-    *why = "the preference file cannot be read: " + whyNot;
+  bool stuck = false;
+  std::error_code ec;
+  const bool hadPrefs = fs::exists(PrefsPath(dataDir), ec) || fs::exists(files::PreviousOf(PrefsPath(dataDir)), ec);
+  std::optional<Prefs::Map> prefs = Prefs::ReadStore(PrefsPath(dataDir), &stuck);
+  if (!prefs && hadPrefs) {
+    // Exported without them, the file would carry defaults for the build levels and skins.
+    *why = "the preference file in " + dataDir.string() + " cannot be read; nothing is exported";
     return std::nullopt;
   }
-  DropDeviceKeys(prefs);
-  return Build(*save, Prefs::Serialize(prefs));
+  if (!prefs) prefs.emplace();
+  DropDeviceKeys(*prefs);
+  return Build(*save, Prefs::Serialize(*prefs));
 }
 
 Checked Check(std::string_view bytes) {
@@ -204,7 +206,11 @@ bool Import(const fs::path& dataDir, const Contents& contents, std::string* why)
         if (auto it = old->find(key); it != old->end()) prefs[key] = it->second;
   auto backup = [&](const fs::path& path, const std::optional<std::string>& bytes) {
     if (!bytes) return true;
-    const fs::path kept = path.parent_path() / (path.filename().string() + ".before-import-" + stamp);
+    // Two imports in one second keep both backups: the first holds the progress before either.
+    fs::path kept = path.parent_path() / (path.filename().string() + ".before-import-" + stamp);
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(kept, ec)); ++n)
+      kept = path.parent_path() / (path.filename().string() + ".before-import-" + stamp + "-" + std::to_string(n));
     return files::WriteFileAtomic(kept, *bytes);
   };
   if (!files::EnsureDir(SavePath(dataDir).parent_path()) || !backup(SavePath(dataDir), oldSave) ||

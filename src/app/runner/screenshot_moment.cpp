@@ -61,7 +61,8 @@ bool ScreenshotMoment::OnScreen(Engine& e) {
   if (moment_ == "day") return Shown("SettleDayPanel");
   if (moment_ == "build") return Shown("BuildPanel");
   if (moment_ == "shop") return Shown("Shop/Plane");
-  if (moment_ == "settings") return Shown("SetPanel");
+  if (moment_ == "settings") return Shown("SetPanel") && !Shown("ProgressPanel");
+  if (moment_ == "progress") return Shown("ProgressPanel");
   return false;
 }
 
@@ -82,16 +83,23 @@ void ScreenshotMoment::Tick(Engine& e) {
   if (!begun()) {
     if (OnScreen(e)) {
       begunAt_ = e.time();
-    } else if (!tapped_ && (moment_ == "build" || moment_ == "shop" || moment_ == "settings") && hudAt_ >= 0 &&
-               e.time() - hudAt_ > 2.5) {
+    } else if (!tapped_ && hudAt_ >= 0 && e.time() - hudAt_ > 2.5) {
       // The main screen's buttons have popped in.
-      const char* path = moment_ == "build"  ? "MenuPanel/Build"
-                         : moment_ == "shop" ? "MenuPanel/Shop"
-                                             : "MenuPanel/SetBtn";
-      if (GameObject* button = Hud(path)) {
+      const char* path = moment_ == "build"                               ? "MenuPanel/Build"
+                         : moment_ == "shop"                              ? "MenuPanel/Shop"
+                         : moment_ == "settings" || moment_ == "progress" ? "MenuPanel/SetBtn"
+                                                                          : nullptr;
+      if (GameObject* button = path ? Hud(path) : nullptr) {
         EventSystem::UpdateCanvases(e);
         Tap(e, ScreenPointOf(button));
         tapped_ = true;
+        tappedAt_ = e.time();
+      }
+    } else if (tapped_ && !tappedAgain_ && moment_ == "progress" && e.time() - tappedAt_ > 1) {
+      if (GameObject* button = Hud("SetPanel/GlobalSet/Progress")) {
+        EventSystem::UpdateCanvases(e);
+        Tap(e, ScreenPointOf(button));
+        tappedAgain_ = true;
       }
     }
     return;

@@ -37,6 +37,8 @@ class ScreenshotMoment {
   double begunAt_ = -1;
   double hudAt_ = -1;
   bool tapped_ = false;
+  bool tappedAgain_ = false;  // the settings' Progress button, for that moment
+  double tappedAt_ = 0;
   bool fingerDown_ = false;
   Vec2 fingerAt_;
   bool reached_ = false;

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,10 +11,13 @@
 
 #include "app/runner/headless.h"
 #include "app/runner/progress_file.h"
+#include "app/runner/progress_file_port.h"
 #include "app/runner/replay/player.h"
 #include "app/runner/replay/recorder.h"
 #include "app/web/web_storage.h"
 #include "platform/files.h"
+#include "hud/progress_panel.h"
+#include "hud/progress_port.h"
 #include "platform/log.h"
 
 extern "C" void bistrova_page_gone();  // web_app.cpp: the quit step, then the page stops
@@ -26,6 +30,7 @@ const std::filesystem::path kReplayDir = "/replay-data";
 const std::filesystem::path kExportFile = "/tmp/bistrova-progress";
 const std::filesystem::path kImportFile = "/tmp/bistrova-import";
 constexpr int kFlushEveryFrames = 60;
+constexpr double kFastMsPerFrame = 12;
 
 struct Run {
   bool record = false;
@@ -38,6 +43,8 @@ struct Run {
   std::optional<progress_file::Contents> importing;
   std::string answer;  // the last text handed to the page
   long frames = 0;
+  int picked = -1;    // the picker's answer: -1 open, 0 no file, 1 a file, 2 unreadable
+  bool fast = false;  // the replay plays as fast as the page allows
 };
 Run& R() {
   static Run run;
@@ -83,6 +90,49 @@ EM_JS(void, bistrova_page_helpers, (), {
     Module.bistrovaDownload('bistrova-replay.bsr', bytes);
     return bytes;
   };
+  // The progress panel's Import: the page's file picker; the bytes go to the game, which
+  // checks them and shows what they hold (no file chosen: picked with 0).
+  Module.bistrovaPickProgress = function() {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.bistrova,.txt,application/octet-stream';
+    input.style.display = 'none';
+    let answered = false;
+    const answer = function(ok) {
+      if (answered) return;
+      answered = true;
+      input.remove();
+      Module['_bistrova_progress_picked'](ok);
+    };
+    input.addEventListener('change', function() {
+      const file = input.files && input.files[0];
+      if (!file) return answer(0);
+      file.arrayBuffer().then(function(buffer) {
+        FS.writeFile('/tmp/bistrova-import', new Uint8Array(buffer));
+        answer(1);
+      }).catch(function(e) {
+        console.warn('import: the chosen file cannot be read: ' + e);
+        answer(2);
+      });
+    });
+    input.addEventListener('cancel', function() { answer(0); });
+    document.body.appendChild(input);
+    input.click();
+  };
+  // The panel's Replace, once the checked file is waiting: after this frame the game stops,
+  // the progress is replaced and stored, and the page starts again on it.
+  Module.bistrovaReplaceChecked = function() {
+    setTimeout(function() {
+      const done = JSON.parse(UTF8ToString(Module['_bistrova_import_progress']()));
+      if (!done.ok) console.error('import: ' + done.message);
+      const wait = function() {
+        const s = Module.bistrovaStorage;
+        if (s && (s.running || s.again)) return setTimeout(wait, 20);
+        location.reload();
+      };
+      wait();
+    }, 0);
+  };
   Module.bistrovaExportProgress = function() {
     const why = UTF8ToString(Module['_bistrova_export_progress']());
     if (why) {
@@ -90,7 +140,7 @@ EM_JS(void, bistrova_page_helpers, (), {
       return null;
     }
     const bytes = FS.readFile('/tmp/bistrova-progress');
-    Module.bistrovaDownload('bistrova-progress.txt', bytes);
+    Module.bistrovaDownload(UTF8ToString(Module['_bistrova_progress_name']()), bytes);
     return bytes;
   };
   // Checks the whole file, shows what it holds and asks (ask false: the caller has asked);
@@ -116,6 +166,12 @@ EM_JS(void, bistrova_page_helpers, (), {
     });
   };
 });
+EM_JS(void, bistrova_download_file, (const char* name, const char* path), {
+  Module.bistrovaDownload(UTF8ToString(name), FS.readFile(UTF8ToString(path)));
+});
+EM_JS(void, bistrova_pick_progress, (), { Module.bistrovaPickProgress(); });
+EM_JS(void, bistrova_replace_checked, (), { Module.bistrovaReplaceChecked(); });
+EM_JS(void, bistrova_save_replay, (), { Module.bistrovaSaveReplay(); });
 // clang-format on
 
 std::string Json(bool ok, const std::string& message, const progress_file::Summary* s = nullptr) {
@@ -130,6 +186,70 @@ std::string Json(bool ok, const std::string& message, const progress_file::Summa
            ",\"buildLevel\":" + std::to_string(s->buildLevel);
   return out + "}";
 }
+
+// The progress panel in the browser: the file downloads, Import opens the page's picker,
+// and Replace starts the page again on the new progress.
+class BrowserProgress : public ProgressPort {
+ public:
+  bool namesFiles() const override { return false; }
+
+  Answer Export(const std::string&) override {
+    std::string why;
+    const std::optional<std::string> bytes = progress_file::Export(R().dataDir, &why);
+    if (!bytes) {
+      Log::Warning("export: " + why);
+      return No(Why::NothingToExport);
+    }
+    if (!files::WriteFileAtomic(kExportFile, *bytes)) return No(Why::WriteFailed);
+    bistrova_download_file(ProgressName().c_str(), kExportFile.c_str());
+    return {true, false, Why::None, {}, {}};
+  }
+
+  Answer Check(const std::string&) override {
+    R().importing.reset();
+    R().picked = -1;
+    bistrova_pick_progress();
+    return {false, true, Why::None, {}, {}};
+  }
+
+  std::optional<Answer> Picked() override {
+    const int picked = R().picked;
+    if (picked < 0) return std::nullopt;
+    R().picked = -1;
+    if (picked == 0) return Answer{false, true, Why::None, {}, {}};
+    const std::optional<std::string> bytes = picked == 1 ? files::ReadFile(kImportFile) : std::nullopt;
+    if (!bytes) return No(Why::Unreadable);
+    progress_file::Checked c = progress_file::Check(*bytes);
+    if (!c.contents) {
+      Log::Warning("import: the progress file " + c.why + "; nothing changed");
+      return No(progress_file::WhyOf(c.refusal));
+    }
+    const progress_file::Summary s = c.contents->summary;
+    R().importing = std::move(c.contents);
+    return Answer{true, false, Why::None, {}, {s.day, s.coins, s.buildLevel}};
+  }
+
+  Answer Replace() override {
+    if (!R().importing) return No(Why::Unavailable);
+    bistrova_replace_checked();
+    return {true, false, Why::None, {}, {}};
+  }
+
+  void Forget() override { R().importing.reset(); }
+  bool restartsAfterReplace() const override { return true; }
+  bool recording() const override { return R().recorder != nullptr; }
+
+  Answer SaveReplay() override {
+    if (!R().recorder) return No(Why::Unavailable);
+    bistrova_save_replay();
+    return {true, false, Why::None, {}, {}};
+  }
+
+  static std::string ProgressName() { return ProgressPanel::DefaultName() + std::string(progress_file::kExtension); }
+
+ private:
+  static Answer No(Why why) { return {false, false, why, {}, {}}; }
+};
 
 }  // namespace
 
@@ -151,6 +271,14 @@ bool TakeReplayOptions(std::vector<std::string>& args) {
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + 2));
       --i;
     }
+  }
+  if (auto fast = std::find(args.begin(), args.end(), "--fast"); fast != args.end()) {
+    if (R().replayUrl.empty()) {
+      Log::Error("bistrova: ?fast goes with ?replay");
+      return false;
+    }
+    R().fast = true;
+    args.erase(fast);
   }
   if (R().record && !R().replayUrl.empty()) {
     Log::Error("bistrova: ?record and ?replay go one at a time");
@@ -188,6 +316,7 @@ SessionOptions RunSession(const Options& options) {
 }
 
 void AttachRun(Engine& engine) {
+  ProgressPort::Install(std::make_unique<BrowserProgress>());
   if (R().player) R().player->Attach(engine);
   if (R().recorder) R().recorder->Attach(engine);
 }
@@ -197,7 +326,14 @@ bool Replaying() { return R().player != nullptr; }
 bool StepRun(GameSession& session, float dt) {
   Run& run = R();
   if (run.player) {
-    if (!run.player->Step(session)) session.Quit();
+    // ?fast: as many recorded frames as fit in a few milliseconds of this page frame.
+    const double until = emscripten_get_now() + (run.fast ? kFastMsPerFrame : 0);
+    do {
+      if (!run.player->Step(session)) {
+        session.Quit();
+        break;
+      }
+    } while (run.fast && !session.engine().quitRequested() && emscripten_get_now() < until);
     return true;
   }
   if (!run.recorder) return false;
@@ -291,5 +427,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bistrova_import_progress() {
   const progress_file::Summary s = R().importing->summary;
   R().importing.reset();
   R().answer = ok ? web::Json(true, "Imported.", &s) : web::Json(false, why);
+  return R().answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void bistrova_progress_picked(int answer) { R().picked = answer; }
+
+// The page function's download: named without the date, which would be a clock reading
+// outside the game's frames.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bistrova_progress_name() {
+  R().answer = "bistrova-progress" + std::string(bistrova::progress_file::kExtension);
   return R().answer.c_str();
 }

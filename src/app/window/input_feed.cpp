@@ -43,6 +43,8 @@ std::optional<Key> KeyOf(SDL_Keycode k) {
       return Key::Right;
     case SDLK_TAB:
       return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
     default:
       return std::nullopt;
   }
@@ -115,10 +117,18 @@ bool InputFeed::Handle(const SDL_Event& e, Input& input) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) return true;
-      if (auto k = KeyOf(e.key.keysym.sym)) input.QueueKey(*k, e.type == SDL_KEYDOWN);
+      // A held backspace keeps deleting; other keys act once.
+      if (e.key.repeat && !(input.typing() && e.key.keysym.sym == SDLK_BACKSPACE)) return true;
+      const auto k = KeyOf(e.key.keysym.sym);
+      // While a text field takes the typing, a space is a character, not a press.
+      if (!k || (input.typing() && *k == Key::Space)) return true;
+      if (e.key.repeat) input.QueueKey(*k, false);
+      input.QueueKey(*k, e.type == SDL_KEYDOWN);
       return true;
     }
+    case SDL_TEXTINPUT:
+      if (input.typing()) input.QueueText(e.text.text);
+      return true;
     case SDL_CONTROLLERDEVICEADDED:
       // Opened for its events; SDL closes it when the pad goes or the subsystem ends.
       if (!SDL_GameControllerOpen(e.cdevice.which))

@@ -21,6 +21,6 @@ constexpr float kDetailBand = 0.15f;
 // The fewest segments any round shape gets, however small it is on screen.
 constexpr int kMinRoundSegments = 8;
 // From this radius in pixels on, a shape gets every segment it asked for.
-constexpr float kFullDetailPixels = 32;
+constexpr float kFullDetailPixels = 64;
 
 }  // namespace bistrova::window

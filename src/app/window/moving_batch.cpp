@@ -133,6 +133,9 @@ void MovingBatches::Build(Batch& b) {
                  GL_STATIC_DRAW);
   gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
                  GL_STATIC_DRAW);
+  // The driver keeps its own copy, and buffers are made seldom: the scratch is let go.
+  vertices_ = {};
+  indices_ = {};
 }
 
 int MovingBatches::Submit(Batch& b, GLint partsUniform) {

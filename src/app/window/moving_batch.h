@@ -94,7 +94,7 @@ class MovingBatches {
 
   const gl::Api& gl_;
   std::vector<Batch> batches_;
-  std::vector<Vertex> vertices_;  // scratch for a build
+  std::vector<Vertex> vertices_;  // scratch for a build, let go after it
   std::vector<uint32_t> indices_;
   long builds_ = 0;
 };

@@ -34,9 +34,7 @@ class SceneDrawables : public SceneWatcher {
   // The Light of the first object named "MainLight" that has one; null without.
   const Light* light() const { return light_; }
 
-  bool Wants(const Component& c) const override {
-    return c.Is<Canvas>() || c.Is<ParticleSystem>() || c.Is<Light>();
-  }
+  bool Wants(const Component& c) const override { return c.Is<Canvas>() || c.Is<ParticleSystem>() || c.Is<Light>(); }
   void Added(Component& c) override;
   void Removed(Component& c) override;
   void Unwatched() override;

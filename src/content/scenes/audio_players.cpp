@@ -159,11 +159,14 @@ void BuildSettingsPanel(GameObject* menu) {
   layout->Add({{{caption, 0.0f}}, 70, false, true});
   layout->Add({{{language, 0.0f}, {previous->gameObject(), -330.0f}, {next->gameObject(), 330.0f}}, 120});
 
-  Button* close = PlainButton(window, "Close", {0, 0}, {360, 130}, "UI/button_orange");
+  // Progress (export, import, replays) opens a panel of its own, beside Close.
+  Button* progress = PlainButton(window, "Progress", {-195, 0}, {360, 130}, "UI/button_blue");
+  AddLabel(Fill(progress->gameObject(), "Text", 12), "progress", 52, kWhite, true)->outlineColor = kOutline;
+  Button* close = PlainButton(window, "Close", {195, 0}, {360, 130}, "UI/button_orange");
   AddLabel(Fill(close->gameObject(), "Text", 12), "close", 52, kWhite, true)->outlineColor = kOutline;
   close->onClick.AddListener([] { OnHud([](CanvasOnClick& hud) { hud.OpenCloseSetting(false); }); });
   GoesBack(close->gameObject());
-  layout->Add(close->gameObject(), 130);
+  layout->Add({{{progress->gameObject(), -195.0f}, {close->gameObject(), 195.0f}}, 130});
 
   if (GameObject* open = menu->Find("MenuPanel/SetBtn")) {
     if (auto* button = open->GetComponent<Button>())

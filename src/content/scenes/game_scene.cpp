@@ -7,6 +7,7 @@
 #include "content/scenes/game_parts.h"
 #include "content/scenes/idle_income.h"
 #include "content/scenes/plate_canvas.h"
+#include "content/scenes/progress_panel.h"
 #include "content/scenes/restaurant.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/settle_panels.h"
@@ -41,6 +42,7 @@ void BuildGameScene() {
   hud->plateModel = set.plate;
   hud->plateCanvas = BuildPlateCanvas();
   BuildSettingsPanel(menu);
+  BuildProgressPanel(menu);
   BuildAudioPlayers();
   BuildIdleIncome();
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/camera.h"
+#include "platform/float_bits.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -118,7 +118,9 @@ void EventSystem::UpdateCanvases(Engine& engine) {
     // counts as a change).
     const RectLayout* now = o->rectOrNull();
     const Vec2 centre{0.5f, 0.5f};
-    const auto same = [](Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto same = [](Vec2 a, Vec2 b) {
+      return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y);
+    };
     if (!now || !same(now->anchorMin, centre) || !same(now->anchorMax, centre) || !same(now->pivot, centre) ||
         !same(now->sizeDelta, size)) {
       RectLayout& r = o->rect();
@@ -189,12 +191,12 @@ void CastInto(const GameObject& o, CastContext& ctx) {
   bool masked = false;
   for (auto& comp : o.components()) {
     Component* c = comp.get();
-    if (auto* g = dynamic_cast<Graphic*>(c)) {
+    if (auto* g = c->As<Graphic>()) {
       if (graphicCount < 4)
         graphics[graphicCount++] = g;
       else
         moreGraphics = true;
-    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+    } else if (auto* canvas = c->As<Canvas>()) {
       if (!canvas->enabled()) {  // a switched-off canvas shows nothing under it
         ctx.canvas = savedCanvas;
         ctx.sortingOrder = savedOrder;
@@ -202,7 +204,7 @@ void CastInto(const GameObject& o, CastContext& ctx) {
       }
       ctx.canvas = canvas;
       ctx.sortingOrder = canvas->sortingOrder;
-    } else if (dynamic_cast<RectMask2D*>(c)) {
+    } else if (c->Is<RectMask2D>()) {
       masked = o.isRect();
     }
   }
@@ -334,7 +336,7 @@ bool Answers(const Behaviour& b, Handler h) {
 GameObject* FindHandler(GameObject* o, Handler h) {
   for (; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Answers(*b, h)) return o;
+      if (auto* b = c->As<Behaviour>(); b && Answers(*b, h)) return o;
   return nullptr;
 }
 
@@ -344,7 +346,7 @@ void Send(GameObject* o, Handler h, const char* what, F fn) {
   if (!o) return;
   std::vector<Ref<Behaviour>> targets;
   for (auto& c : o->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && Answers(*b, h)) targets.emplace_back(b);
+    if (auto* b = c->As<Behaviour>(); b && Answers(*b, h)) targets.emplace_back(b);
   Engine& engine = Engine::Current();
   for (auto& t : targets)
     if (Behaviour* b = t.get(); b && Answers(*b, h)) engine.Guarded(b, what, [&] { fn(*b); });
@@ -355,9 +357,7 @@ void Send(GameObject* o, Handler h, const char* what, F fn) {
 GameObject* EventSystem::HandlerOf(GameObject* o) {
   for (; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get());
-          b && (Answers(*b, Handler::Pointer) || Answers(*b, Handler::Drag)))
-        return o;
+      if (auto* b = c->As<Behaviour>(); b && (Answers(*b, Handler::Pointer) || Answers(*b, Handler::Drag))) return o;
   return nullptr;
 }
 

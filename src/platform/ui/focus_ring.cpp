@@ -206,7 +206,8 @@ void FocusRing::PreUpdate() {
 
   const bool forward = Input::GetKeyDown(Key::Tab) || Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::Right);
   const bool backward = Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Left);
-  const bool press = Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space);
+  // While a text field takes the typing, Enter is the field's (it confirms what was typed).
+  const bool press = !input->typing() && (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space));
   const bool back = Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::Back);
   const bool anyKey = forward || backward || press || back;
   if (!anyKey && !shown_) return;

@@ -209,6 +209,11 @@ void Writer::Input(const InputEvent& e, std::string& out) {
       PutU8(r, e.down ? 1 : 0);
       Emit(out, r);
       return;
+    case InputEvent::Kind::Text:
+      PutU8(r, static_cast<uint8_t>(RecordType::Text));
+      PutU32(r, static_cast<uint32_t>(e.id));
+      Emit(out, r);
+      return;
   }
   PutF32(r, e.position.x);
   PutF32(r, e.position.y);
@@ -386,6 +391,13 @@ ReadResult Parse(std::string_view bytes) {
           const uint8_t down = c.U8();
           rec.input.down = down == 1;
           ok = rec.input.id < Input::kKeys && down <= 1;
+          break;
+        }
+        case RecordType::Text: {
+          rec.input.kind = InputEvent::Kind::Text;
+          const uint32_t cp = c.U32();
+          ok = cp >= 0x20 && cp <= static_cast<uint32_t>(Input::kMaxCodePoint);
+          rec.input.id = ok ? static_cast<int>(cp) : 0;
           break;
         }
         case RecordType::Screen:

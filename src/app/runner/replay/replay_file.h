@@ -48,6 +48,7 @@ enum class RecordType : uint8_t {
   MouseMove = 0x11,    // f32 x, f32 y
   MouseButton = 0x12,  // u8 button, u8 down, f32 x, f32 y
   Key = 0x13,          // u8 key, u8 down
+  Text = 0x14,         // u32 a typed character's code point
   Screen = 0x20,       // u16 width, u16 height
   Pause = 0x21,        // u8 paused
   FrontPrefs = 0x22,   // u32 length, the preference file's bytes the front end left after the quit step
@@ -64,7 +65,7 @@ inline constexpr uint8_t kNudgeBase = 0x80;
 struct Record {
   RecordType type = RecordType::FrameSame;
   float dt = 0;      // frames: the delta the frame steps with
-  InputEvent input;  // Touch, MouseMove, MouseButton, Key
+  InputEvent input;  // Touch, MouseMove, MouseButton, Key, Text
   int width = 0, height = 0;
   bool paused = false;
   std::string bytes;  // FrontPrefs
