@@ -171,17 +171,37 @@ void Animator::Leave(const AnimatorState& state) {
 }
 
 namespace {
-Vec3 Sample(const std::vector<AnimationTrack::Key>& keys, float t) {
+using Keys = std::vector<AnimationTrack::Key>;
+
+// The value at t: the first key from the second on that t does not pass ends the span.
+// With keys in time order that key is found by halving, the same one the scan finds.
+Vec3 Sample(const Keys& keys, float t, bool inOrder) {
   if (t <= keys.front().time) return keys.front().value;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    const auto& a = keys[i - 1];
-    const auto& b = keys[i];
-    if (t <= b.time) {
-      float span = b.time - a.time;
-      return span > 0 ? Lerp(a.value, b.value, (t - a.time) / span) : b.value;
-    }
+  size_t i = 1;
+  if (inOrder && !std::isnan(t)) {
+    i = static_cast<size_t>(std::lower_bound(keys.begin() + 1, keys.end(), t,
+                                             [](const AnimationTrack::Key& k, float v) { return k.time < v; }) -
+                            keys.begin());
+  } else {
+    while (i < keys.size() && !(t <= keys[i].time)) ++i;
   }
-  return keys.back().value;
+  if (i == keys.size()) return keys.back().value;
+  const auto& a = keys[i - 1];
+  const auto& b = keys[i];
+  float span = b.time - a.time;
+  return span > 0 ? Lerp(a.value, b.value, (t - a.time) / span) : b.value;
+}
+
+bool InOrder(const Keys& keys) {
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (!(keys[i - 1].time <= keys[i].time)) return false;
+  return true;
+}
+
+bool InOrder(const AnimationClip& clip) {
+  for (const AnimationTrack& track : clip.tracks)
+    if (!InOrder(track.position) || !InOrder(track.rotation) || !InOrder(track.scale)) return false;
+  return true;
 }
 }  // namespace
 
@@ -205,13 +225,18 @@ void Animator::Apply(const AnimatorState& state) {
   float t = stateTime_;
   if (clip->length > 0) t = clip->loop ? std::fmod(t, clip->length) : std::min(t, clip->length);
   const std::vector<GameObject*>& targets = TargetsOf(state.clip);
+  if (targets_.checkedClip != state.clip) {
+    targets_.checkedClip = state.clip;
+    targets_.keysInOrder = InOrder(*clip);
+  }
+  const bool inOrder = targets_.keysInOrder;
   for (size_t i = 0; i < clip->tracks.size(); ++i) {
     const AnimationTrack& track = clip->tracks[i];
     GameObject* target = targets[i];  // setting a pose runs no callback: the list stands
     if (!target) continue;
-    if (!track.position.empty()) target->SetLocalPosition(Sample(track.position, t));
-    if (!track.rotation.empty()) target->SetLocalEulerAngles(Sample(track.rotation, t));
-    if (!track.scale.empty()) target->SetLocalScale(Sample(track.scale, t));
+    if (!track.position.empty()) target->SetLocalPosition(Sample(track.position, t, inOrder));
+    if (!track.rotation.empty()) target->SetLocalEulerAngles(Sample(track.rotation, t, inOrder));
+    if (!track.scale.empty()) target->SetLocalScale(Sample(track.scale, t, inOrder));
   }
 }
 

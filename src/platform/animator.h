@@ -145,6 +145,9 @@ class Animator : public Behaviour {
     AnimationClipPtr clip;
     uint64_t hierarchyVersion = 0;
     std::vector<GameObject*> objects;
+    // Whether every key list of the clip runs in time order, so a key is found by halving.
+    AnimationClipPtr checkedClip;
+    bool keysInOrder = false;
   };
   const std::vector<GameObject*>& TargetsOf(const AnimationClipPtr& clip);
 

@@ -1,6 +1,7 @@
 // Animator state machines driven by the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,31 @@ TEST(AnimatorTest, DestroyedWhileInAStateSendsNoExit) {
   Destroy(c.object);
   engine.RunFrames(10, 0.1f);
   EXPECT_EQ(c.handOver->exits, 0);
+}
+
+// A long clip (keys 30 a second, as the customers' are) whose value zigzags from key to
+// key: a pose taken from the wrong pair of keys is far off.
+TEST(AnimatorTest, ALongClipPosesFromThePairOfKeysAroundTheTime) {
+  Engine engine;
+  constexpr float kLength = 2.4f;
+  constexpr int kKeys = 73;
+  const float step = kLength / (kKeys - 1);
+  AnimationTrack track{"", {}, {}, {}};
+  for (int k = 0; k < kKeys; ++k) track.position.push_back({step * static_cast<float>(k), {k % 2 ? 1.0f : 0.0f, 0, 0}});
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Idle", Clip("idle", kLength, false, track));
+  GameObject* o = GameObject::Create("walker");
+  auto* animator = o->AddComponent<Animator>();
+  animator->runtimeAnimatorController = controller;
+  for (int frame = 0; frame < 150; ++frame) {
+    engine.Step(1 / 60.0f);
+    const float t = std::min(animator->normalizedTime() * kLength, kLength);
+    const float at = t / step;
+    const int k = std::min(static_cast<int>(at), kKeys - 2);
+    const float frac = at - static_cast<float>(k);
+    const float expected = k % 2 ? 1 - frac : frac;
+    ASSERT_NEAR(o->localPosition().x, expected, 2e-3f) << "at " << t << " s";
+  }
 }
 
 }  // namespace

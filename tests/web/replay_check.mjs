@@ -8,7 +8,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {evaluate, launch, visit} from './devtools.mjs';
+import {evaluate, launch, openTab, visit} from './devtools.mjs';
 
 const [url, outDir, binary, servedDir] = process.argv.slice(2);
 const failures = [];
@@ -105,6 +105,72 @@ try {
   const imported = JSON.parse(fs.readFileSync(saveIn(recorded), 'latin1').match(/\{.*\}/s)[0]).coinNum;
   if (!m || +m[2] - +m[1] < imported) fail(`the visit after the import did not start from its ${imported} coins: ${m}`);
   else console.log(`the visit after the import started from ${+m[2] - +m[1]} coins (imported ${imported})`);
+
+  // The same through the settings' Progress panel, pressed as a player presses it: where
+  // its buttons stand comes from the desktop's interface dump of the same 540 x 960 screen.
+  const centre = (moment, name) => {
+    const dumpFile = path.join(outDir, `dump-${moment}.json`);
+    desktop('--headless', '--window', '540x960', '--lang', 'en_US', '--data-dir', fresh('dump-' + moment),
+      '--ui-dump', dumpFile, '--screenshot-at', moment);
+    const e = JSON.parse(fs.readFileSync(dumpFile, 'utf8')).elements.find((x) => x.path.endsWith(name));
+    if (!e) throw new Error(`no ${name} in the ${moment} dump`);
+    return {x: e.rect[0] + e.rect[2] / 2, y: e.rect[1] + e.rect[3] / 2};
+  };
+  const setBtn = centre('main', '/MenuPanel/SetBtn'), progressBtn = centre('settings', '/GlobalSet/Progress');
+  const exportBtn = centre('progress', '/Actions/Export'), importBtn = centre('progress', '/Actions/Import');
+  // The question's Replace: 195 units left of the window's middle and 250 under it (the
+  // actions stand 230 units apart, Export 310 over the middle).
+  const unit = (importBtn.y - exportBtn.y) / 230;
+  const replaceBtn = {x: exportBtn.x - 195 * unit, y: exportBtn.y + (310 + 250) * unit};
+  const tab = await openTab(cdp, url + '?seconds=90&lang=en_US&verbose');
+  const click = async (p) => {
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await cdp.send('Input.dispatchMouseEvent', {type, x: p.x, y: p.y, button: 'left', clickCount: 1}, tab.sessionId);
+    await new Promise((r) => setTimeout(r, 1200));
+  };
+  if (!await tab.waitFor(/web: scene Game drawn/)) throw new Error('the panel visit reached no game scene');
+  await new Promise((r) => setTimeout(r, 3500));
+  await tab.eval(`(() => { const download = Module.bistrovaDownload; window.downloads = [];
+    Module.bistrovaDownload = (name, bytes) => { let s = ''; for (const c of bytes) s += String.fromCharCode(c);
+      window.downloads.push({name, bytes: btoa(s)}); return download(name, bytes); }; })()`);
+  await click(setBtn);
+  await click(progressBtn);
+  await click(exportBtn);
+  const downloads = await tab.eval('window.downloads');
+  if (downloads.length !== 1 || !/^bistrova-progress-\d{4}-\d\d-\d\d\.bistrova$/.test(downloads[0].name)) {
+    fail('the panel\'s Export downloaded ' + JSON.stringify(downloads.map((d) => d.name)));
+  } else {
+    const panelFile = path.join(outDir, downloads[0].name);
+    fs.writeFileSync(panelFile, Buffer.from(downloads[0].bytes, 'base64'));
+    const onDesk = fresh('desktop-from-panel');
+    desktop('--import', panelFile, '--data-dir', onDesk);
+    same('save exported by the browser panel and imported on the desktop', fs.readFileSync(saveIn(onDesk)),
+      await pageFile(cdp, tab.sessionId, `Module.bistrovaDataDir + '/game_SaveData/Bistrova.text'`));
+  }
+  // Import: the page's file picker gets the desktop's file; the panel asks, and Replace
+  // starts the page again on it.
+  await cdp.send('Page.setInterceptFileChooserDialog', {enabled: true}, tab.sessionId);
+  const chooser = new Promise((resolve) => cdp.handlers.push((msg) => {
+    if (msg.sessionId === tab.sessionId && msg.method === 'Page.fileChooserOpened') resolve(msg.params);
+  }));
+  await click(importBtn);
+  const opened = await Promise.race([chooser, new Promise((r) => setTimeout(() => r(null), 5000))]);
+  if (!opened) {
+    fail('the panel\'s Import opened no file picker');
+  } else {
+    await cdp.send('DOM.setFileInputFiles', {files: [path.resolve(exported)], backendNodeId: opened.backendNodeId},
+      tab.sessionId);
+    await new Promise((r) => setTimeout(r, 1200));
+    const from = tab.lines.length;
+    await click(replaceBtn);
+    if (!await tab.waitFor(/web: scene Game drawn/, 60000, from)) fail('the page did not start again after Replace');
+    const coins = JSON.parse(Buffer.from(await pageFile(cdp, tab.sessionId,
+      `Module.bistrovaDataDir + '/game_SaveData/Bistrova.text'`)).toString('latin1').match(/\{.*\}/s)[0]).coinNum;
+    if (coins !== imported) fail(`after the panel's import the browser holds ${coins} coins, the file ${imported}`);
+    else console.log(`the panel's import: the browser plays on from the file's ${coins} coins`);
+  }
+  for (const e of tab.errors) fail('panel visit: console error: ' + e);
+  await tab.close();
 } catch (e) {
   fail(String(e && e.stack || e));
 } finally {

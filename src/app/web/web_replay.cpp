@@ -125,13 +125,13 @@ EM_JS(void, bistrova_page_helpers, (), {
     setTimeout(function() {
       const done = JSON.parse(UTF8ToString(Module['_bistrova_import_progress']()));
       if (!done.ok) console.error('import: ' + done.message);
-      const wait = function() {
-        const s = Module.bistrovaStorage;
-        if (s && (s.running || s.again)) return setTimeout(wait, 20);
-        location.reload();
-      };
-      wait();
+      Module.bistrovaStored().then(function() { location.reload(); });
     }, 0);
+  };
+  // Settles when every flush to IndexedDB asked for so far has run.
+  Module.bistrovaStored = function() {
+    const s = Module.bistrovaStorage;
+    return s && s.idle ? s.idle() : Promise.resolve();
   };
   Module.bistrovaExportProgress = function() {
     const why = UTF8ToString(Module['_bistrova_export_progress']());
@@ -155,14 +155,10 @@ EM_JS(void, bistrova_page_helpers, (), {
     if (ask !== false && !confirm(seen.message)) return Promise.resolve({ok : false, message : 'not replaced'});
     const done = JSON.parse(UTF8ToString(Module['_bistrova_import_progress']()));
     if (!done.ok) return Promise.resolve(done);
-    return new Promise(function(resolve) {
-      const wait = function() {
-        const s = Module.bistrovaStorage;
-        if (s && (s.running || s.again)) return setTimeout(wait, 20);
-        resolve(done);
-        if (ask !== false) location.reload();
-      };
-      wait();
+    // Once IndexedDB holds the new files.
+    return Module.bistrovaStored().then(function() {
+      if (ask !== false) location.reload();
+      return done;
     });
   };
 });
