@@ -69,7 +69,8 @@ std::vector<Case> Cases() {
 struct Tappable {
   const GameObject* object;
   std::string path;
-  std::string text;  // what a screen reader says for it
+  std::string text;  // its visible text, else its name
+  std::string name;  // what a screen reader says for it
   PixelRect rect;    // x, y: the top-left corner
   bool backdrop;
   bool world;  // on a world-space canvas
@@ -116,6 +117,7 @@ std::vector<Tappable> Dumped(Engine& engine, const std::string& screen) {
     out.push_back({o,
                    path,
                    e.value("text", ""),
+                   e.value("name", ""),
                    {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
                    e.value("backdrop", false),
                    canvas && canvas->renderMode == CanvasMode::WorldSpace});
@@ -203,6 +205,16 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
       if (h > 2 * w && !t.world) {
         EXPECT_GE(r.y, 24 * finger / 48 - kSlack)
             << screen << ": " << t.path << " " << Describe(r) << " is under the status bar of a tall screen";
+      }
+    }
+    // A reader tells the upgrade buttons and the skins apart, and hears each button's price.
+    std::set<std::string> names;
+    for (const Tappable& t : taps) {
+      if (!IsUpgradeButton(t) && t.path.find("/Random/Skin") == std::string::npos) continue;
+      EXPECT_TRUE(names.insert(t.name).second) << screen << ": " << t.path << " reads \"" << t.name << "\" as another";
+      if (IsUpgradeButton(t)) {
+        EXPECT_TRUE(t.name.size() > t.text.size() && t.name.ends_with(t.text))
+            << screen << ": " << t.path << " reads \"" << t.name << "\", showing \"" << t.text << "\"";
       }
     }
     for (size_t i = 0; i < taps.size(); ++i)

@@ -10,6 +10,7 @@
 
 #include "core/coins.h"
 #include "platform/files.h"
+#include "platform/ui/pressables.h"
 #include "skin_support.h"
 
 namespace bistrova::skin_tests {
@@ -290,6 +291,13 @@ TEST_F(SkinShopTest, SelectingASkinStoresItMovesTheMarkerAndTheLook) {
   Start(0, Page(R"({"unLockData":[0,4]})"));
   OpenShop();
   ASSERT_THAT(ActiveLooks(), ElementsAre(0));
+  // A reader names each skin and says whether it can be picked.
+  std::vector<std::string> names;
+  for (const PressableElement& e : PressableElements(engine()))
+    if (e.path.find("/Random/Skin") != std::string::npos) names.push_back(e.name);
+  EXPECT_THAT(names, ElementsAre("Classic red · Select", "Harbour blue · Locked", "Garden green · Locked",
+                                 "Violet · Locked", "Sunset orange · Select", "Candy pink · Locked", "Mint · Locked",
+                                 "Chocolate · Locked", "Night gold · Locked"));
 
   TapOn(Item(5));  // still locked: nothing happens
   EXPECT_FALSE(prefs().HasKey("FinalPick"));

@@ -5,6 +5,7 @@
 
 #include "platform/render.h"
 #include "platform/screen_layout.h"
+#include "platform/ui/pressables.h"
 #include "upgrades/price_tag.h"
 #include "upgrades/spread_buttons.h"
 #include "upgrades_support.h"
@@ -56,6 +57,18 @@ TEST_F(BuildView, EveryButtonShowsTheNextLevelsPriceGreyWhileTheCoinsFallShort) 
     EXPECT_EQ(priceTag->shownAffordable(), c.affordable);
     EXPECT_EQ(priceTag->face->color, c.affordable ? priceTag->affordable : priceTag->dear);
   }
+  // A reader hears what a button builds and what it costs, not the price alone; the open
+  // bubble, what a press on it does.
+  TapOn(UpgradeButton("table1"));
+  session().RunFor(0.6f);
+  const auto nameOf = [&](const GameObject* o) {
+    for (const PressableElement& e : PressableElements(engine()))
+      if (e.object.get() == o) return e.name;
+    return std::string("(not listed)");
+  };
+  EXPECT_EQ(nameOf(UpgradeButton("table1")), "Teal table · 1500");
+  EXPECT_EQ(nameOf(UpgradeButton("table1")->GetChild(0)), "Build · Teal table · 1500");
+  EXPECT_EQ(nameOf(UpgradeButton("bar")), "Bar counter · 2500");
   // The coins change: the tags follow.
   record().coinNum = 2500;
   session().Step();

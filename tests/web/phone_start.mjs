@@ -28,6 +28,7 @@ async function visit(cdp, tab) {
     bytes,
     wallSeconds: (Date.now() - start) / 1000,
     quit: !!quit,
+    timeline: (tab.lines.slice(from).find((l) => /^web: timeline/.test(l)) || '').replace(/^web: timeline \(ms from navigation start\): /, ''),
   };
 }
 

@@ -32,6 +32,7 @@ std::string UiDumpJson(Engine& engine, const std::string& moment) {
     Json item;
     item["path"] = e.path;
     if (!e.text.empty()) item["text"] = e.text;
+    if (!e.name.empty()) item["name"] = e.name;
     item["rect"] = {Px(e.rect.x), Px(e.rect.y), Px(e.rect.width), Px(e.rect.height)};
     item["enabled"] = e.enabled;
     if (e.backdrop) item["backdrop"] = true;

@@ -22,3 +22,8 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/app/web/compat ${web_c
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 add_library(fmt::fmt-header-only INTERFACE IMPORTED)
 target_compile_definitions(fmt::fmt-header-only INTERFACE FMT_HEADER_ONLY=1)
+
+# The game's own code stays at -O3: at -Oz or -Os this Emscripten's compiler draws a wrong
+# picture (the shop's meshes dark or missing, a frame of 350 ms and more in headless Chromium),
+# and the size that would save is a tenth of the download. The C libraries are built for size
+# (scripts/web-deps).

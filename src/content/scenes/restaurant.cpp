@@ -24,6 +24,7 @@
 #include "platform/scene.h"
 #include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/pressables.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova::content {
@@ -244,6 +245,12 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   price->outlineColor = Color::Hex(0x2F7A1F);
   AddImage(Rect(bubble, "Coin", {-76, 2}, {62, 62}), "UI/coin")->raycastTarget = false;
   AnswerDenied(bubble, bubble->GetComponent<Button>(), NotEnoughCoinsNote(bubble, {0, 86}));
+  // Read out as what a press does, what it builds and what it costs.
+  const std::string itemKey = "item_" + std::string(BuildTypeName(item.type));
+  auto* bubbleName = bubble->AddComponent<AccessibleName>();
+  bubbleName->key = "build_it";
+  bubbleName->detailKey = itemKey;
+  bubbleName->withText = true;
   GameObject* tail = Rect(bubble, "Tail", {0, -52}, {34, 34});
   tail->SetLocalEulerAngles({0, 0, 45});
   AddImage(tail, "", kBubbleGreen)->raycastTarget = false;
@@ -267,6 +274,9 @@ GameObject* UpgradeButton(GameObject* canvas, const Item& item, const Ref<BuildM
   AddImage(Rect(tag, "Coin", {-48, 0}, {34, 34}), "UI/coin")->raycastTarget = false;
   priceTag->price = AddText(Rect(tag, "Text", {16, 1}, {96, 42}), "1500", 32, kWhite, true);
   priceTag->price->raycastTarget = false;
+  auto* name = button->AddComponent<AccessibleName>();  // its price alone would say nothing
+  name->key = itemKey;
+  name->withText = true;
   return button;
 }
 

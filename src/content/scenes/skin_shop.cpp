@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/screen_layout.h"
+#include "platform/ui/pressables.h"
 #include "platform/ui/widgets.h"
 #include "skins/skin_controller.h"
 
@@ -246,14 +247,17 @@ void Item(GameObject* page, int index, ToggleGroup* group, const Ref<SkinControl
   GameObject* lock = Fill(item, "Lock", 6);
   AddImage(lock, "UI/panel_dark", kLockShade, ImageType::Sliced);
   FingerSized(lock)->most = {kCellX - 8, kCellY - 8};  // a press on it is answered
-  Named(lock, "locked");
+  const std::string skinKey = "skin_" + std::to_string(index);
+  Named(lock, skinKey);
+  lock->GetComponent<AccessibleName>()->detailKey = "locked";
   Picture(Rect(lock, "Icon", {0, 0}, {84, 84}), "UI/lock");
 
   GameObject* unlock = Fill(item, "UnLock");
   AddImage(unlock, "", Color::Clear());  // takes the taps
   auto* toggle = unlock->AddComponent<Toggle>();
   FingerSized(unlock)->most = {kCellX - 8, kCellY - 8};  // never onto the next item (SkinGridFit)
-  Named(unlock, "select");
+  Named(unlock, skinKey);
+  unlock->GetComponent<AccessibleName>()->detailKey = "select";
   toggle->group = group;
   toggle->onValueChanged.AddListener([controller](bool isOn) {
     if (controller) controller->SelectStairSkin(isOn);

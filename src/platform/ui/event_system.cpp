@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/scene_changes.h"
 #include "platform/screen_layout.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -78,58 +79,94 @@ void Canvas::OnDetached() {
              list.end());
 }
 
+namespace {
+
+// Lays a screen-space root canvas over the area its scaler asks for; whether the wide
+// layout was taken.
+bool LayOut(Canvas* c, float screenW, float screenH, const PixelRect& safe) {
+  auto* scaler = c->gameObject()->GetComponent<CanvasScaler>();
+  PixelRect area{0, 0, screenW, screenH};
+  if (scaler && scaler->fitSafeArea) area = safe;
+  const float w = area.width, h = area.height;
+  float scale = 1.0f;
+  const bool wide = w > h && scaler && scaler->wideReferenceResolution.x > 0 && scaler->wideReferenceResolution.y > 0;
+  if (scaler) {
+    Vec2 ref = wide ? scaler->wideReferenceResolution : scaler->referenceResolution;
+    if (!scaler->enabled()) {
+      scale = c->scaleFactor;  // a switched-off scaler leaves the last scale standing
+    } else if (ref.x > 0 && ref.y > 0) {
+      if (scaler->screenMatchMode == ScreenMatchMode::Expand) {
+        scale = std::min(w / ref.x, h / ref.y);
+      } else {
+        // Logarithmic blend, so a screen twice as wide and half as high is a wash at 0.5.
+        float logW = std::log2(w / ref.x);
+        float logH = std::log2(h / ref.y);
+        scale = std::exp2(LerpF(logW, logH, Clamp01(scaler->matchWidthOrHeight)));
+      }
+    }
+  }
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
+  c->scaleFactor = scale;
+  Vec2 size{w / scale, h / scale};
+  const float maxAspect = scaler ? (wide ? scaler->wideMaxAspect : scaler->maxAspect) : 0.0f;
+  if (maxAspect > 0) size.x = std::min(size.x, size.y * maxAspect);
+  GameObject* o = c->gameObject();
+  // Laid out as it stands most frames: then the rect is left alone (asking for it
+  // counts as a change).
+  const RectLayout* now = o->rectOrNull();
+  const Vec2 centre{0.5f, 0.5f};
+  const auto same = [](Vec2 a, Vec2 b) { return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y); };
+  if (!now || !same(now->anchorMin, centre) || !same(now->anchorMax, centre) || !same(now->pivot, centre) ||
+      !same(now->sizeDelta, size)) {
+    RectLayout& r = o->rect();
+    r.anchorMin = r.anchorMax = r.pivot = centre;
+    r.sizeDelta = size;
+  }
+  o->SetLocalScale({scale, scale, scale});
+  o->SetRotation(Quat::Identity());
+  o->SetPosition({area.x + w * 0.5f, area.y + h * 0.5f, 0});
+  return wide;
+}
+
+// Everything a layout pass reads: while it stands, another pass would change nothing.
+uint64_t LayoutInputs(Engine& engine, const EventSystem::CanvasOrder& order, const PixelRect& safe) {
+  Digest d;
+  d.Add(order.version)
+      .Add(static_cast<uint64_t>(engine.screenWidth()))
+      .Add(static_cast<uint64_t>(engine.screenHeight()));
+  d.Add(safe.x).Add(safe.y).Add(safe.width).Add(safe.height);
+  for (Canvas* c : order.roots) {
+    d.Add(c).Add(static_cast<uint64_t>(c->renderMode));
+    if (c->renderMode != CanvasMode::ScreenSpace) continue;  // laid out by its owner
+    d.Add(c->scaleFactor).Add(c->gameObject()->placementStamp());
+    const auto* s = c->gameObject()->GetComponent<CanvasScaler>();
+    d.Add(s);
+    if (!s) continue;
+    d.Add(static_cast<uint64_t>(s->enabled())).Add(static_cast<uint64_t>(s->fitSafeArea));
+    d.Add(static_cast<uint64_t>(s->screenMatchMode)).Add(s->matchWidthOrHeight);
+    d.Add(s->referenceResolution.x).Add(s->referenceResolution.y).Add(s->maxAspect);
+    d.Add(s->wideReferenceResolution.x).Add(s->wideReferenceResolution.y).Add(s->wideMaxAspect);
+  }
+  return d.value();
+}
+
+}  // namespace
+
+// Called several times a frame: a pass over what has not changed since the last is skipped.
 void EventSystem::UpdateCanvases(Engine& engine) {
   const float screenW = static_cast<float>(engine.screenWidth());
   const float screenH = static_cast<float>(engine.screenHeight());
   const PixelRect safe = SafeArea::Of(engine);
   CanvasOrder scratch;
   const CanvasOrder& order = OrderOf(engine, scratch);
-  for (Canvas* c : order.roots) {
-    if (c->renderMode != CanvasMode::ScreenSpace) continue;
-    auto* scaler = c->gameObject()->GetComponent<CanvasScaler>();
-    PixelRect area{0, 0, screenW, screenH};
-    if (scaler && scaler->fitSafeArea) area = safe;
-    const float w = area.width, h = area.height;
-    float scale = 1.0f;
-    const bool wide = w > h && scaler && scaler->wideReferenceResolution.x > 0 && scaler->wideReferenceResolution.y > 0;
-    if (scaler) scaler->wide_ = wide;
-    if (scaler) {
-      Vec2 ref = wide ? scaler->wideReferenceResolution : scaler->referenceResolution;
-      if (!scaler->enabled()) {
-        scale = c->scaleFactor;  // a switched-off scaler leaves the last scale standing
-      } else if (ref.x > 0 && ref.y > 0) {
-        if (scaler->screenMatchMode == ScreenMatchMode::Expand) {
-          scale = std::min(w / ref.x, h / ref.y);
-        } else {
-          // Logarithmic blend, so a screen twice as wide and half as high is a wash at 0.5.
-          float logW = std::log2(w / ref.x);
-          float logH = std::log2(h / ref.y);
-          scale = std::exp2(LerpF(logW, logH, Clamp01(scaler->matchWidthOrHeight)));
-        }
-      }
+  const bool kept = &order != &scratch;
+  if (!kept || order.laidOut != LayoutInputs(engine, order, safe)) {
+    for (Canvas* c : order.roots) {
+      if (c->renderMode != CanvasMode::ScreenSpace) continue;
+      const bool wide = LayOut(c, screenW, screenH, safe);
+      if (auto* scaler = c->gameObject()->GetComponent<CanvasScaler>()) scaler->wide_ = wide;
     }
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
-    c->scaleFactor = scale;
-    Vec2 size{w / scale, h / scale};
-    const float maxAspect = scaler ? (wide ? scaler->wideMaxAspect : scaler->maxAspect) : 0.0f;
-    if (maxAspect > 0) size.x = std::min(size.x, size.y * maxAspect);
-    GameObject* o = c->gameObject();
-    // Laid out as it stands most frames: then the rect is left alone (asking for it
-    // counts as a change).
-    const RectLayout* now = o->rectOrNull();
-    const Vec2 centre{0.5f, 0.5f};
-    const auto same = [](Vec2 a, Vec2 b) {
-      return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y);
-    };
-    if (!now || !same(now->anchorMin, centre) || !same(now->anchorMax, centre) || !same(now->pivot, centre) ||
-        !same(now->sizeDelta, size)) {
-      RectLayout& r = o->rect();
-      r.anchorMin = r.anchorMax = r.pivot = centre;
-      r.sizeDelta = size;
-    }
-    o->SetLocalScale({scale, scale, scale});
-    o->SetRotation(Quat::Identity());
-    o->SetPosition({area.x + w * 0.5f, area.y + h * 0.5f, 0});
+    if (kept) order.laidOut = LayoutInputs(engine, order, safe);
   }
   // Nested canvases draw at their root's scale.
   for (auto [canvas, parent] : order.nested) canvas->scaleFactor = parent->scaleFactor;
@@ -180,65 +217,108 @@ bool HitRect(const GameObject& o, const Ray& ray, bool needFront, Vec3& worldHit
   return true;
 }
 
-void CastInto(const GameObject& o, CastContext& ctx) {
-  if (!o.activeInHierarchy()) return;
-  Canvas* savedCanvas = ctx.canvas;
-  int savedOrder = ctx.sortingOrder;
-  // One look at each component: graphics are many, canvases and masks few.
-  Graphic* graphics[4];
-  int graphicCount = 0;
-  bool moreGraphics = false;
-  bool masked = false;
+using CastNode = EventSystem::CanvasOrder::CastNode;
+
+// Appends o's subtree to the cast list: objects with nothing to cast against are left out,
+// as their being active shows in their descendants' activeInHierarchy.
+void CollectCastNodes(const GameObject& o, const EventSystem::CanvasOrder& order) {
+  const size_t at = order.nodes.size();
+  CastNode node{&o, 0,    static_cast<uint32_t>(order.graphics.size()), 0, static_cast<uint32_t>(order.canvases.size()),
+                0,  false};
   for (auto& comp : o.components()) {
     Component* c = comp.get();
     if (auto* g = c->As<Graphic>()) {
-      if (graphicCount < 4)
-        graphics[graphicCount++] = g;
-      else
-        moreGraphics = true;
+      order.graphics.push_back(g);
+      ++node.graphicCount;
     } else if (auto* canvas = c->As<Canvas>()) {
-      if (!canvas->enabled()) {  // a switched-off canvas shows nothing under it
-        ctx.canvas = savedCanvas;
-        ctx.sortingOrder = savedOrder;
-        return;
-      }
-      ctx.canvas = canvas;
-      ctx.sortingOrder = canvas->sortingOrder;
+      order.canvases.push_back(canvas);
+      ++node.canvasCount;
     } else if (c->Is<RectMask2D>()) {
-      masked = o.isRect();
+      node.mask = true;
     }
   }
-  if (masked) ctx.masks.push_back(&o);
-  std::vector<Graphic*> many;
-  if (moreGraphics) many = o.GetComponents<Graphic>();
-  int total = moreGraphics ? static_cast<int>(many.size()) : graphicCount;
-  for (int gi = 0; gi < total; ++gi) {
-    Graphic* g = moreGraphics ? many[static_cast<size_t>(gi)] : graphics[gi];
-    if (!g->enabled()) continue;
-    int order = (*ctx.drawCounter)++;
-    if (!g->raycastTarget || !o.isRect()) continue;
-    Vec3 hit;
-    if (!HitRect(o, ctx.ray, ctx.needFront, hit)) continue;
-    bool clipped = false;
-    for (const GameObject* m : ctx.masks) {
-      Vec3 unused;
-      if (!HitRect(*m, ctx.ray, ctx.needFront, unused)) clipped = true;
-    }
-    if (clipped) continue;
-    RaycastResult r;
-    r.gameObject = const_cast<GameObject*>(&o);
-    r.graphic = g;
-    r.canvas = ctx.canvas;
-    r.worldPosition = hit;
-    r.screenPosition = ctx.screen;
-    r.sortingOrder = ctx.sortingOrder;
-    r.drawOrder = order;
-    ctx.out->push_back(r);
+  const bool kept = node.graphicCount || node.canvasCount || node.mask;
+  if (kept) order.nodes.push_back(node);
+  for (auto& child : o.children()) CollectCastNodes(*child, order);
+  if (kept) order.nodes[at].end = static_cast<uint32_t>(order.nodes.size());
+}
+
+void BuildCastList(const EventSystem::CanvasOrder& order) {
+  order.castVersion = order.version;
+  order.nodes.clear();
+  order.graphics.clear();
+  order.canvases.clear();
+  order.rootEnds.clear();
+  for (Canvas* root : order.roots) {
+    CollectCastNodes(*root->gameObject(), order);
+    order.rootEnds.push_back(static_cast<uint32_t>(order.nodes.size()));
   }
-  for (auto& child : o.children()) CastInto(*child, ctx);
-  if (masked) ctx.masks.pop_back();
-  ctx.canvas = savedCanvas;
-  ctx.sortingOrder = savedOrder;
+}
+
+// Casts against nodes [begin, end) in drawing order: an inactive object or a switched-off
+// canvas hides its subtree, a canvas sets the sorting order under it, a mask clips it.
+void CastNodes(const EventSystem::CanvasOrder& order, uint32_t begin, uint32_t end, CastContext& ctx) {
+  struct Scope {
+    uint32_t end;
+    Canvas* canvas;
+    int sortingOrder;
+    bool masked;
+  };
+  std::vector<Scope> scopes;
+  uint32_t i = begin;
+  while (i < end) {
+    while (!scopes.empty() && scopes.back().end <= i) {
+      ctx.canvas = scopes.back().canvas;
+      ctx.sortingOrder = scopes.back().sortingOrder;
+      if (scopes.back().masked) ctx.masks.pop_back();
+      scopes.pop_back();
+    }
+    const CastNode& node = order.nodes[i];
+    const GameObject& o = *node.object;
+    if (!o.activeInHierarchy()) {
+      i = node.end;
+      continue;
+    }
+    Canvas* const* canvases = order.canvases.data() + node.firstCanvas;
+    bool hidden = false;
+    for (uint32_t k = 0; k < node.canvasCount; ++k) hidden = hidden || !canvases[k]->enabled();
+    if (hidden) {
+      i = node.end;
+      continue;
+    }
+    const bool masked = node.mask && o.isRect();
+    scopes.push_back({node.end, ctx.canvas, ctx.sortingOrder, masked});
+    if (node.canvasCount) {
+      ctx.canvas = canvases[node.canvasCount - 1];
+      ctx.sortingOrder = ctx.canvas->sortingOrder;
+    }
+    if (masked) ctx.masks.push_back(&o);
+    Graphic* const* graphics = order.graphics.data() + node.firstGraphic;
+    for (uint32_t gi = 0; gi < node.graphicCount; ++gi) {
+      Graphic* g = graphics[gi];
+      if (!g->enabled()) continue;
+      int drawOrder = (*ctx.drawCounter)++;
+      if (!g->raycastTarget || !o.isRect()) continue;
+      Vec3 hit;
+      if (!HitRect(o, ctx.ray, ctx.needFront, hit)) continue;
+      bool clipped = false;
+      for (const GameObject* m : ctx.masks) {
+        Vec3 unused;
+        if (!HitRect(*m, ctx.ray, ctx.needFront, unused)) clipped = true;
+      }
+      if (clipped) continue;
+      RaycastResult r;
+      r.gameObject = const_cast<GameObject*>(&o);
+      r.graphic = g;
+      r.canvas = ctx.canvas;
+      r.worldPosition = hit;
+      r.screenPosition = ctx.screen;
+      r.sortingOrder = ctx.sortingOrder;
+      r.drawOrder = drawOrder;
+      ctx.out->push_back(r);
+    }
+    ++i;
+  }
 }
 
 }  // namespace
@@ -253,8 +333,10 @@ void EventSystem::RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results
   std::vector<RaycastResult>& world = worldHits_;
   screen.clear();
   world.clear();
+  if (order.castVersion != order.version || &order == &scratch) BuildCastList(order);
   int counter = 0;
-  for (Canvas* canvas : order.roots) {
+  for (size_t ri = 0; ri < order.roots.size(); ++ri) {
+    Canvas* canvas = order.roots[ri];
     if (!canvas->isActiveAndEnabled()) continue;
     CastContext ctx{};
     ctx.screen = screenPos;
@@ -272,7 +354,7 @@ void EventSystem::RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results
       ctx.needFront = true;
       ctx.out = &world;
     }
-    CastInto(*canvas->gameObject(), ctx);
+    CastNodes(order, ri == 0 ? 0 : order.rootEnds[ri - 1], order.rootEnds[ri], ctx);
   }
   auto front = [](const RaycastResult& a, const RaycastResult& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

@@ -115,6 +115,20 @@ std::string PathOf(const GameObject& o) {
   return path;
 }
 
+std::string Spoken(const AccessibleName& name, const std::string& visible) {
+  Localization* localization = Localization::GetOrNull();
+  std::string out;
+  const auto add = [&out](const std::string& part) {
+    if (part.empty()) return;
+    if (!out.empty()) out += " · ";
+    out += part;
+  };
+  for (const std::string* key : {&name.key, &name.detailKey})
+    if (!key->empty()) add(localization ? localization->Translate(*key) : *key);
+  if (name.withText) add(visible);
+  return out;
+}
+
 struct Lister {
   EventSystem& events;
   PixelRect window;
@@ -162,10 +176,9 @@ struct Lister {
       e.object = &o;
       e.path = PathOf(o);
       e.text = std::move(g.text);
-      if (const auto* name = o.GetComponent<AccessibleName>(); e.text.empty() && name && !name->key.empty()) {
-        Localization* localization = Localization::GetOrNull();
-        e.text = localization ? localization->Translate(name->key) : name->key;
-      }
+      if (const auto* name = o.GetComponent<AccessibleName>()) e.name = Spoken(*name, e.text);
+      if (e.text.empty()) e.text = e.name;
+      if (e.name.empty()) e.name = e.text;
       e.rect = {g.area.x, window.height - g.area.top(), g.area.width, g.area.height};
       e.pressPoint = Centre(t);
       if (const auto* s = o.GetComponent<Selectable>()) e.enabled = s->interactable();

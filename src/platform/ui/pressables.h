@@ -21,11 +21,16 @@ namespace bistrova {
 // the panel (closes it, say).
 class ActingBackdrop : public Component {};
 
-// The name an element goes by where it shows no text of its own (an icon, or a toggle
-// whose label stands beside it): a localization key, read in the current language.
+// The name an element goes by: what a screen reader says for it. Its parts are read in the
+// current language and joined with " · ": the key's text, the detail's, then, with withText,
+// the element's visible text (an upgrade button's price: "Coral table · 1500"). Where the
+// element shows no text of its own (an icon, or a toggle whose label stands beside it) the
+// name is its text too.
 class AccessibleName : public Component {
  public:
-  std::string key;
+  std::string key;        // a localization key: what the element is
+  std::string detailKey;  // a localization key read after it (a skin's "Locked"); may be empty
+  bool withText = false;  // the visible text ends the name
 };
 
 // A rectangle in window pixels with the origin at the top-left corner, y growing downwards
@@ -41,6 +46,7 @@ struct PressableElement {
   std::string path;        // its scene path, "Root/Child/Grandchild"
   std::string text;        // its visible texts (its own and its parts'), space-separated, else its
                            // AccessibleName; may be empty
+  std::string name;        // what a screen reader says: its AccessibleName, else its text
   WindowRect rect;         // the area that takes the press (every part of it a press reaches it through)
   Vec2 pressPoint;         // a screen point (engine coordinates) where a press reaches it now
   bool enabled = true;     // a widget's interactable flag; other handlers always answer
