@@ -24,6 +24,7 @@ Written WriteEveryKind(bool quantize) {
   h.screenWidth = 540;
   h.screenHeight = 960;
   h.save = std::string("\0\x01save bytes\xff", 13);
+  h.systemReducedMotion = quantize;  // a window's recording on a system asking for less motion
   Writer w;
   Written out;
   out.bytes = w.Header(h);
@@ -61,6 +62,7 @@ TEST(ReplayFile, EveryRecordReadsBackAsWrittenAndAFrameStepsWithTheDeltaItRecord
     EXPECT_EQ(h.screenWidth, 540);
     EXPECT_EQ(*h.save, std::string("\0\x01save bytes\xff", 13));
     EXPECT_FALSE(h.prefs);
+    EXPECT_EQ(h.systemReducedMotion, quantize);
 
     std::vector<float> dts;
     int touches = 0, keys = 0, clocks = 0;

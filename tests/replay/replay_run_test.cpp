@@ -72,6 +72,43 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordedRun{"IdleUntilItsSecondsRunOut", {"--seconds", "40", "--seed", "2"}, true, {}}),
     CaseName());
 
+// The system's motion default is the recorded run's, whatever the replaying system asks for
+// (the browser's page adds --reduced-motion on its own).
+struct MotionCase {
+  const char* name;
+  bool recordedAsking, replayingAsking;
+  const char* motion;  // what the replay's log says it plays with
+};
+
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
+class MotionDefaultReplays : public BinaryTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(MotionDefaultReplays, AsRecordedToTheSameBytes) {
+  const MotionCase& c = GetParam();
+  const fs::path played = root() / "played", replayed = root() / "replayed", file = root() / "run.bsr";
+  std::vector<std::string> record{"--headless", "--data-dir", played.string(), "--seed",     "5",
+                                  "--autoplay", "4",          "--record",      file.string()};
+  if (c.recordedAsking) record.push_back("--reduced-motion");
+  const Ran first = Run(record);
+  ASSERT_EQ(first.code, 0) << first.err;
+  std::vector<std::string> replay{"--headless", "--data-dir",  replayed.string(),
+                                  "--replay",   file.string(), "--verbose"};
+  if (c.replayingAsking) replay.push_back("--reduced-motion");
+  const Ran again = Run(replay);
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_NE(again.err.find(std::string("comfort: text 100 %, ") + c.motion), std::string::npos) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_NE(first.out.find("order 4:"), std::string::npos) << first.out;
+  EXPECT_EQ(Slurp(Save(replayed)), Slurp(Save(played)));
+  EXPECT_EQ(Slurp(PrefsFile(replayed)), Slurp(PrefsFile(played)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, MotionDefaultReplays,
+                         ::testing::Values(MotionCase{"RecordedAskingForLessMotion", true, false, "reduced motion"},
+                                           MotionCase{"RecordedAskingForNone", false, true, "full motion"}),
+                         CaseName());
+
 TEST_F(BinaryTest, ARecordingKilledMidRunPlaysUpToTheKillAndSaysSo) {
   const fs::path played = root() / "played", replayed = root() / "replayed", file = root() / "killed.bsr";
   testing_process::GameProcess game({BISTROVA_BINARY, "--headless", "--data-dir", played.string(), "--seed", "4",

@@ -548,7 +548,7 @@ void Renderer::BuildCanvas(const CanvasItem& canvas, bool world, const Camera* c
           if (depth <= 1e-3f) break;
           ppu *= focal / depth;
         }
-        const TextQuadsResult r = AddTextQuads(*text_, *t, item, ppu, rtl, textScale, out);
+        const TextQuadsResult r = AddTextQuads(*text_, *t, item, ppu, rtl, t->followsTextSize ? textScale : 1.0f, out);
         stats_.glyphs += r.glyphs;
         stats_.missingGlyphs += r.missingGlyphs;
         stats_.textOverflows += r.overflow ? 1 : 0;

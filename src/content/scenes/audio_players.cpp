@@ -47,7 +47,9 @@ Button* PlainButton(GameObject* parent, std::string name, Vec2 at, Vec2 size, co
 // covers it with the crossed-out icon while the setting is off.
 Toggle* SettingToggle(GameObject* window, std::string name, float y, const char* key, const char* on, const char* off) {
   GameObject* row = Rect(window, name + "Row", {0, y}, {640, 140});
-  AddLabel(Rect(row, "Label", {-140, 0}, {320, 80}), key, 52, kInk, true)->alignment = TextAnchor::MiddleLeft;
+  // The label takes the row up to the toggle's face: a long one (Arabic "Sound") then still
+  // grows with the text size instead of shrinking back into a narrow box.
+  AddLabel(Rect(row, "Label", {-105, 0}, {410, 80}), key, 52, kInk, true)->alignment = TextAnchor::MiddleLeft;
   AddImage(Rect(row, "Face", {200, 0}, {136, 136}), "UI/circle", kOnFace)->raycastTarget = false;
   GameObject* toggleObject = Rect(row, std::move(name), {200, 0}, {96, 96});
   AddImage(toggleObject, on);
@@ -128,7 +130,7 @@ void BuildSettingsPanel(GameObject* menu) {
 
   // The text size: a press steps to the next size; the button shows the one chosen.
   GameObject* sizeRow = Rect(window, "TextSizeRow", {0, 0}, {640, 140});
-  AddLabel(Rect(sizeRow, "Label", {-140, 0}, {320, 80}), "text_size", 52, kInk, true)->alignment =
+  AddLabel(Rect(sizeRow, "Label", {-142, 0}, {336, 80}), "text_size", 52, kInk, true)->alignment =
       TextAnchor::MiddleLeft;
   Button* size = PlainButton(sizeRow, "TextSize", {170, 0}, {260, 110}, "UI/panel_dark");
   FingerSized(size->gameObject(), sizeRow);  // the whole row steps

@@ -82,7 +82,10 @@ void Hint(GameObject* panel) {
   if (panel->FindChild("Hint")) return;
   GameObject* hint = Pinned(panel, "Hint", {0.5f, 0}, {0, 395}, {1000, 84});
   AddImage(hint, "UI/panel_dark", kWhite, ImageType::Sliced)->raycastTarget = false;
-  Text* text = AddLabel(Fill(hint, "Text", 8), "build_hint", 44, kWhite, true);
+  GameObject* line = Fill(hint, "Text", 8);
+  // Clear of the pill's round ends, also when a large text size fills the whole width.
+  line->rect().sizeDelta.x = -56;
+  Text* text = AddLabel(line, "build_hint", 44, kWhite, true);
   text->raycastTarget = false;
   PlaceWhenWide(hint, {1, 0.5f}, {-540, -150});
 }

@@ -198,20 +198,29 @@ void StepPanel(GameObject* menu) {
   GameObject* panel = Fill(menu, "StepPanel");
   const char* names[] = {"step_place", "step_stack", "step_cut"};
   // Empty slots and stage names behind the markers.
+  // With larger texts the markers move up and the names down, the bar growing both ways, so
+  // the names stay clear of the markers and the bar's bottom stays above the Next button.
   GameObject* track = Pinned(panel, "ProgressBack", {0.5f, 1}, {0, -154}, {680, 172});
   AddImage(track, "UI/panel_dark", kWhite, ImageType::Sliced);
+  MakeRoomForText(track, 0, 40);
   for (int i = 0; i < 3; ++i) {
-    AddImage(Rect(track, "Slot", {-210.0f + 210.0f * i, 16}, {84, 84}), "UI/star_empty", Color(1, 1, 1, 0.7f));
-    AddLabel(Rect(track, "Name", {-210.0f + 210.0f * i, -50}, {206, 62}), names[i], 44, kWhite, true);
+    GameObject* slot = Rect(track, "Slot", {-220.0f + 220.0f * i, 16}, {84, 84});
+    AddImage(slot, "UI/star_empty", Color(1, 1, 1, 0.7f));
+    MakeRoomForText(slot, 20);
+    // A gap between the names, so that long ones (Arabic at 150 %) never run together.
+    GameObject* name = Rect(track, "Name", {-220.0f + 220.0f * i, -50}, {200, 62});
+    AddLabel(name, names[i], 44, kWhite, true);
+    MakeRoomForText(name, -7);
   }
   // A marker rings its stage while it runs; once done it shows how it went: its first
   // child holds the imperfect looks (silver star for 2, bronze for 1, a cross for 0), the
   // later children the gold star of a perfect stage.
   Mirrored(track);
   GameObject* progress = Pinned(panel, "Progress", {0.5f, 1}, {0, -150}, {660, 150});
+  MakeRoomForText(progress, 20);
   Mirrored(progress);
   for (int i = 0; i < 3; ++i) {
-    GameObject* marker = Rect(progress, "Step" + std::to_string(i), {-210.0f + 210.0f * i, 16}, {112, 112});
+    GameObject* marker = Rect(progress, "Step" + std::to_string(i), {-220.0f + 220.0f * i, 16}, {112, 112});
     AddImage(marker, "UI/ring", Color::Hex(0xFFE27A))->raycastTarget = false;
     GameObject* result = Fill(marker, "Result");
     // Told apart by how much of the star is filled, not only by its colour: two thirds for

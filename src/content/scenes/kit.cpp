@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "hud/sound_manager.h"
 #include "platform/camera.h"
@@ -118,6 +119,30 @@ void TextRoom::Apply() {
   }
   given_ = height;
   r.sizeDelta.y = given_;
+}
+
+void RoomForText::Apply() {
+  GameObject* o = gameObject();
+  if (!o->isRect()) return;
+  const Vec3 p = o->localPosition();
+  const float height = o->rect().sizeDelta.y;
+  // Built just now, or placed anew by someone else (a text's own room sets the height of
+  // its box): that is the authored value, each on its own.
+  if (!taken_ || p.y != givenY_) authoredY_ = p.y;
+  if (!taken_ || height != givenHeight_) authoredHeight_ = height;
+  taken_ = true;
+  const float largest = static_cast<float>(Comfort::kTextSizes[std::size(Comfort::kTextSizes) - 1]) / 100.0f;
+  const float k = std::clamp((Comfort::TextScale() - 1) / (largest - 1), 0.0f, 1.0f);
+  givenY_ = authoredY_ + rise * k;
+  givenHeight_ = grow != 0 ? authoredHeight_ + grow * k : height;
+  if (p.y != givenY_) o->SetLocalPosition({p.x, givenY_, p.z});
+  o->rect().sizeDelta.y = givenHeight_;
+}
+
+void MakeRoomForText(GameObject* box, float rise, float grow) {
+  auto* room = box->AddComponent<RoomForText>();
+  room->rise = rise;
+  room->grow = grow;
 }
 
 GameObject* ScreenCanvas(std::string name, int sortingOrder, bool wideLayout) {

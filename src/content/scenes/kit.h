@@ -91,6 +91,25 @@ class TextRoom : public Behaviour {
   float given_ = -1;     // the height this last gave it
 };
 
+// Room for texts that grow with the player's text size, where a box's own growth is not
+// enough (a row of names under a row of markers): the box moves up by rise and its height
+// gains grow, both in units at the largest text size and in proportion below it.
+class RoomForText : public Behaviour {
+ public:
+  float rise = 0;
+  float grow = 0;
+  void Start() override { Apply(); }
+  void LateUpdate() override { Apply(); }
+
+ private:
+  void Apply();
+  bool taken_ = false;
+  float authoredY_ = 0, authoredHeight_ = 0;  // as built (or as someone else last set them)
+  float givenY_ = 0, givenHeight_ = 0;
+};
+// Adds RoomForText to a box.
+void MakeRoomForText(GameObject* box, float rise, float grow = 0);
+
 // A panel over the whole interface, hidden at first, with a dimmed "Backdrop" as its first
 // child. The backdrop covers the whole screen, also beyond a narrow interface column and
 // over the banner strip, and takes the presses meant for what lies behind.

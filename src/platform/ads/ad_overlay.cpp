@@ -180,9 +180,12 @@ AdBanner* AdBanner::Open(const AdBannerOptions& options, AdBannerEvents events) 
       if (AdBanner* b = self.get(); b && b->events_.clicked) b->events_.clicked();
     });
     Say(label, kBadge);
+    label->followsTextSize = false;
   } else {
     strip->AddComponent<Image>()->color = Color::Hex(0xFFF4E0);
-    Say(AddLabel(FillChild(strip, "Label"), "", h * 0.45f, Color::Hex(0x5A3A2A)), kBadge);
+    Text* label = AddLabel(FillChild(strip, "Label"), "", h * 0.45f, Color::Hex(0x5A3A2A));
+    Say(label, kBadge);
+    label->followsTextSize = false;
   }
   banner->strip_ = strip;
   banner->heightPixels_ = h;

@@ -73,6 +73,9 @@ class Text : public Graphic {
   bool bold = false;
   bool bestFit = true;                  // shrink to fit the rect
   Color outlineColor = Color::Clear();  // alpha 0: no outline
+  // False for an advert's own text (the banner's): drawn as the network made it, not at the
+  // player's text size, which is the game's.
+  bool followsTextSize = true;
   // When set, the text follows the current language (see Localization).
   LocalizationKey localizationKey;
 

@@ -59,6 +59,7 @@ SessionOptions Player::Session(const std::filesystem::path& dataDir) const {
   s.adNetwork = h.pangle ? AdNetworkChoice::Pangle : AdNetworkChoice::AdMob;
   s.screenWidth = h.screenWidth;
   s.screenHeight = h.screenHeight;
+  s.systemAsksReducedMotion = h.systemReducedMotion;
   // Progress files a replayed run writes stay in its own folder.
   s.progressFolder = dataDir / "Downloads";
   return s;

@@ -44,6 +44,7 @@ Header Recorder::HeaderFor(const SessionOptions& s) {
                          : AdNetworkConfig::FromEnvironment().network == AdNetworkChoice::Pangle;
   h.screenWidth = s.screenWidth;
   h.screenHeight = s.screenHeight;
+  h.systemReducedMotion = s.systemAsksReducedMotion;
   // What the game will read at its start: the newest usable generation of each.
   std::string why;
   h.save = progress_file::SaveBytes(s.dataDir, &why);

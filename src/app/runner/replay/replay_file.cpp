@@ -148,6 +148,7 @@ std::string Writer::Header(const replay::Header& h) {
   PutU32(out, Crc32(out));
   std::string result;
   Emit(result, out);
+  if (h.systemReducedMotion) Emit(result, std::string(1, static_cast<char>(RecordType::LessMotion)));
   return result;
 }
 
@@ -435,6 +436,10 @@ ReadResult Parse(std::string_view bytes) {
           }
           break;
         }
+        case RecordType::LessMotion:
+          if (start != headerEnd + 4) return damaged(start, "a motion default after the start");
+          r.header.systemReducedMotion = true;
+          break;
         case RecordType::Quit:
           break;
         default:
@@ -449,7 +454,7 @@ ReadResult Parse(std::string_view bytes) {
       haveDt = true;
       r.frames += repeat;
     }
-    if (rec.type == RecordType::Check || rec.type == RecordType::End) continue;
+    if (rec.type == RecordType::Check || rec.type == RecordType::End || rec.type == RecordType::LessMotion) continue;
     for (int k = 1; k < repeat; ++k) r.records.push_back(rec);
     r.records.push_back(std::move(rec));
   }

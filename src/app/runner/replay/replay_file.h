@@ -37,6 +37,9 @@ struct Header {
   int screenHeight = 1920;
   std::optional<std::string> save;   // the save file's bytes at the start, if there was one
   std::optional<std::string> prefs;  // the preference file's bytes at the start
+  // The system asked for less motion (the motion default until the player chooses). Written
+  // as a record right after the header, and only when set, so other files keep their bytes.
+  bool systemReducedMotion = false;
 };
 
 enum class RecordType : uint8_t {
@@ -52,6 +55,7 @@ enum class RecordType : uint8_t {
   Screen = 0x20,       // u16 width, u16 height
   Pause = 0x21,        // u8 paused
   FrontPrefs = 0x22,   // u32 length, the preference file's bytes the front end left after the quit step
+  LessMotion = 0x23,   // the system asked for less motion: only first, right after the header
   ClockNow = 0x30,     // i64 100-ns ticks since 1970 UTC
   ClockOffset = 0x31,  // i32 seconds from UTC
   Check = 0x40,        // u32 CRC-32 of every byte before this record
