@@ -62,6 +62,40 @@ TEST_F(ComfortSettings, TheTextSizeStepsRoundIsKeptAndTravelsWithTheProgress) {
   EXPECT_FLOAT_EQ(Comfort::TextScale(), 1.5f);
 }
 
+// In an order, the step bar makes room as the text grows: the names' boxes stay under the
+// markers at every size, and back at 100 % the bar is as built.
+TEST_F(ComfortSettings, TheStepBarKeepsItsNamesUnderTheMarkersAndComesBackAsBuilt) {
+  Play(Returning());
+  Run(2.5f);
+  Press("MenuPanel/StartBtn");
+  Run(1.5f);
+  GameObject &track = Ui("StepPanel/ProgressBack"), &name = Ui("StepPanel/ProgressBack/Name");
+  GameObject& markers = Ui("StepPanel/Progress");
+  ASSERT_TRUE(name.activeInHierarchy());
+  const auto bar = [&] {
+    return std::vector<float>{track.localPosition().y, track.rect().sizeDelta.y, name.localPosition().y,
+                              name.rect().sizeDelta.y, markers.localPosition().y};
+  };
+  const std::vector<float> built = bar();
+  GameObject& marker = Ui("StepPanel/Progress/Step0");
+  const float fontSize = name.GetComponent<Text>()->fontSize;
+  for (int percent : {150, 125, 150}) {
+    ASSERT_TRUE(comfort().SetTextPercent(percent));
+    Run(0.2f);
+    // The names' line (its font size high, round the box's middle) and their box, in the
+    // step panel's units.
+    const float middle = track.localPosition().y + name.localPosition().y;
+    const float line = fontSize * Comfort::TextScale();
+    const float markerBottom = markers.localPosition().y + marker.localPosition().y - marker.rect().sizeDelta.y / 2;
+    EXPECT_LE(middle + line / 2, markerBottom + 0.5f) << percent << " %: the names touch the markers";
+    EXPECT_GE(middle - name.rect().sizeDelta.y / 2, track.localPosition().y - track.rect().sizeDelta.y / 2 - 0.5f)
+        << percent << " %: the names leave the bar";
+  }
+  ASSERT_TRUE(comfort().SetTextPercent(100));
+  Run(0.2f);
+  EXPECT_EQ(bar(), built);
+}
+
 struct MotionCase {
   const char* name;
   bool systemAsks;

@@ -12,6 +12,8 @@
 #include "app/runner/autoplay.h"
 #include "app/runner/game_session.h"
 #include "app/runner/headless.h"
+#include "app/runner/replay/order_lines.h"
+#include "app/web/web_access.h"
 #include "app/web/web_audio.h"
 #include "app/web/web_frame_bench.h"
 #include "app/web/web_input.h"
@@ -125,6 +127,9 @@ class WebGame {
   std::unique_ptr<Screen> screen_;
   window::Renderer* renderer_ = nullptr;
   WebInput input_;
+  std::unique_ptr<WebAccess> access_;
+  // A visit the bot does not play (nor a replay, which has its own) says its orders too.
+  std::unique_ptr<replay::OrderLines> orderLines_;
   WebAudioOutput* audio_ = nullptr;
   int drawW_ = 0, drawH_ = 0;
   double cssW_ = 0, cssH_ = 0;
@@ -153,6 +158,9 @@ bool WebGame::Open() {
   screen_ = std::move(g_screen);
   renderer_ = screen_->renderer.get();
   input_.Listen(engine().GetModule<Input>());
+  access_ = std::make_unique<WebAccess>(engine());
+  if (!bot_ && !Replaying())
+    orderLines_ = std::make_unique<replay::OrderLines>([](const std::string& line) { Log::Info(line); });
   AttachRun(engine());
   UpdateSizes();
   if (AudioModule* audio = engine().GetModule<AudioModule>()) {
@@ -198,7 +206,10 @@ void WebGame::Frame() {
       // Measured frames step as the desktop benchmark's do, whatever the browser's pace.
       if (measuring) dt = 1.0f / 60;
       if (bot_) bot_->Tick(engine());
+      input_.PollGamepads();
       if (!StepRun(session_, dt)) session_.Step(dt);
+      access_->AfterFrame();
+      if (orderLines_) orderLines_->AfterFrame();
       if (audio_) audio_->Idle(dt);
       gameTime_ += dt;
       if (options_.seconds && gameTime_ >= *options_.seconds - 1e-6) session_.Quit();

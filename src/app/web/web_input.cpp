@@ -69,12 +69,29 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   return EM_TRUE;  // no mouse copies, no scrolling or zooming of the page
 }
 
+// JavaScript inside: not for clang-format.
+// clang-format off
+// Whether the browser's focus is on a control of the page (not the page itself or the canvas).
+EM_JS(int, bistrova_page_control_focused, (), {
+  const a = document.activeElement;
+  return a && a !== document.body && a !== document.documentElement && a !== Module.canvas ? 1 : 0;
+});
+// clang-format on
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
   auto& feed = *static_cast<WebInput*>(self);
   if (!feed.input() || e->repeat) return EM_FALSE;
   auto k = KeyOf(e->code);
   if (!k) return EM_FALSE;
-  feed.input()->QueueKey(*k, type == EMSCRIPTEN_EVENT_KEYDOWN);
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  const bool pageKey = *k != Key::Escape && *k != Key::Back && bistrova_page_control_focused();
+  if (pageKey) {
+    // A release still reaches the game (its press may have come while the canvas had the
+    // keys), but the browser keeps its own use of it (Space clicks a button on release).
+    if (!down) feed.input()->QueueKey(*k, false);
+    return EM_FALSE;
+  }
+  feed.input()->QueueKey(*k, down);
   return EM_TRUE;
 }
 
@@ -108,6 +125,34 @@ Vec2 WebInput::FromCss(double x, double y) const {
 
 void WebInput::Touch(long identifier, TouchPhase phase, Vec2 p) {
   if (input_) fingers_.Touch(identifier, phase, p, *input_);
+}
+
+void WebInput::PollGamepads() {
+  if (!input_ || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int count = emscripten_get_num_gamepads();
+  for (int i = 0; i < kPads; ++i) {
+    GamepadKeys& pad = pads_[static_cast<size_t>(i)];
+    bool& seen = padSeen_[static_cast<size_t>(i)];
+    EmscriptenGamepadEvent g{};
+    if (i >= count || emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) {
+      if (seen) pad.Release(*input_);
+      seen = false;
+      continue;
+    }
+    seen = true;
+    const auto held = [&g](int b) { return b < g.numButtons && g.digitalButton[b]; };
+    // The standard layout's A and B; its d-pad is buttons 12 to 15 (other layouts have no
+    // agreed d-pad, their stick still moves the focus).
+    pad.Button(PadButton::A, held(0), *input_);
+    pad.Button(PadButton::B, held(1), *input_);
+    if (std::string_view(g.mapping) == "standard") {
+      pad.Button(PadButton::Up, held(12), *input_);
+      pad.Button(PadButton::Down, held(13), *input_);
+      pad.Button(PadButton::Left, held(14), *input_);
+      pad.Button(PadButton::Right, held(15), *input_);
+    }
+    if (g.numAxes >= 2) pad.Stick(static_cast<float>(g.axis[0]), static_cast<float>(g.axis[1]), *input_);
+  }
 }
 
 void WebInput::CancelTouches() {

@@ -157,6 +157,13 @@ constexpr StringRow kRows[] = {
     {"ad_not_interested", "不感兴趣", "غير مهتم", "Not interested", "不感興趣"},
     {"ad_seen_too_often", "看过太多次了", "رأيته مرات كثيرة", "Seen it too often", "看過太多次了"},
     {"cancel", "取消", "إلغاء", "Cancel", "取消"},
+    // What a screen reader reads for the dishes and the bread, and the punctuation its
+    // sentences are joined with.
+    {"reader_dish", "盘子", "الطبق", "Dish", "盤子"},
+    {"reader_bread", "面包", "الخبز", "Bread", "麵包"},
+    {"reader_picked", "已拿起", "تم حمله", "picked up", "已拿起"},
+    {"reader_colon", "：", ": ", ": ", "："},
+    {"reader_comma", "、", "، ", ", ", "、"},
     // Progress panel: export, import, replays
     {"progress", "进度", "التقدّم", "Progress", "進度"},
     {"export_progress", "导出进度", "تصدير التقدّم", "Export progress", "匯出進度"},

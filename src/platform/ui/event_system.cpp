@@ -131,9 +131,8 @@ bool LayOut(Canvas* c, float screenW, float screenH, const PixelRect& safe) {
 // Everything a layout pass reads: while it stands, another pass would change nothing.
 uint64_t LayoutInputs(Engine& engine, const EventSystem::CanvasOrder& order, const PixelRect& safe) {
   Digest d;
-  d.Add(order.version)
-      .Add(static_cast<uint64_t>(engine.screenWidth()))
-      .Add(static_cast<uint64_t>(engine.screenHeight()));
+  // Not the hierarchy version: objects come and go most frames, the roots seldom.
+  d.Add(static_cast<uint64_t>(engine.screenWidth())).Add(static_cast<uint64_t>(engine.screenHeight()));
   d.Add(safe.x).Add(safe.y).Add(safe.width).Add(safe.height);
   for (Canvas* c : order.roots) {
     d.Add(c).Add(static_cast<uint64_t>(c->renderMode));
@@ -217,108 +216,65 @@ bool HitRect(const GameObject& o, const Ray& ray, bool needFront, Vec3& worldHit
   return true;
 }
 
-using CastNode = EventSystem::CanvasOrder::CastNode;
-
-// Appends o's subtree to the cast list: objects with nothing to cast against are left out,
-// as their being active shows in their descendants' activeInHierarchy.
-void CollectCastNodes(const GameObject& o, const EventSystem::CanvasOrder& order) {
-  const size_t at = order.nodes.size();
-  CastNode node{&o, 0,    static_cast<uint32_t>(order.graphics.size()), 0, static_cast<uint32_t>(order.canvases.size()),
-                0,  false};
+void CastInto(const GameObject& o, CastContext& ctx) {
+  if (!o.activeInHierarchy()) return;
+  Canvas* savedCanvas = ctx.canvas;
+  int savedOrder = ctx.sortingOrder;
+  // One look at each component: graphics are many, canvases and masks few.
+  Graphic* graphics[4];
+  int graphicCount = 0;
+  bool moreGraphics = false;
+  bool masked = false;
   for (auto& comp : o.components()) {
     Component* c = comp.get();
     if (auto* g = c->As<Graphic>()) {
-      order.graphics.push_back(g);
-      ++node.graphicCount;
+      if (graphicCount < 4)
+        graphics[graphicCount++] = g;
+      else
+        moreGraphics = true;
     } else if (auto* canvas = c->As<Canvas>()) {
-      order.canvases.push_back(canvas);
-      ++node.canvasCount;
-    } else if (c->Is<RectMask2D>()) {
-      node.mask = true;
-    }
-  }
-  const bool kept = node.graphicCount || node.canvasCount || node.mask;
-  if (kept) order.nodes.push_back(node);
-  for (auto& child : o.children()) CollectCastNodes(*child, order);
-  if (kept) order.nodes[at].end = static_cast<uint32_t>(order.nodes.size());
-}
-
-void BuildCastList(const EventSystem::CanvasOrder& order) {
-  order.castVersion = order.version;
-  order.nodes.clear();
-  order.graphics.clear();
-  order.canvases.clear();
-  order.rootEnds.clear();
-  for (Canvas* root : order.roots) {
-    CollectCastNodes(*root->gameObject(), order);
-    order.rootEnds.push_back(static_cast<uint32_t>(order.nodes.size()));
-  }
-}
-
-// Casts against nodes [begin, end) in drawing order: an inactive object or a switched-off
-// canvas hides its subtree, a canvas sets the sorting order under it, a mask clips it.
-void CastNodes(const EventSystem::CanvasOrder& order, uint32_t begin, uint32_t end, CastContext& ctx) {
-  struct Scope {
-    uint32_t end;
-    Canvas* canvas;
-    int sortingOrder;
-    bool masked;
-  };
-  std::vector<Scope> scopes;
-  uint32_t i = begin;
-  while (i < end) {
-    while (!scopes.empty() && scopes.back().end <= i) {
-      ctx.canvas = scopes.back().canvas;
-      ctx.sortingOrder = scopes.back().sortingOrder;
-      if (scopes.back().masked) ctx.masks.pop_back();
-      scopes.pop_back();
-    }
-    const CastNode& node = order.nodes[i];
-    const GameObject& o = *node.object;
-    if (!o.activeInHierarchy()) {
-      i = node.end;
-      continue;
-    }
-    Canvas* const* canvases = order.canvases.data() + node.firstCanvas;
-    bool hidden = false;
-    for (uint32_t k = 0; k < node.canvasCount; ++k) hidden = hidden || !canvases[k]->enabled();
-    if (hidden) {
-      i = node.end;
-      continue;
-    }
-    const bool masked = node.mask && o.isRect();
-    scopes.push_back({node.end, ctx.canvas, ctx.sortingOrder, masked});
-    if (node.canvasCount) {
-      ctx.canvas = canvases[node.canvasCount - 1];
-      ctx.sortingOrder = ctx.canvas->sortingOrder;
-    }
-    if (masked) ctx.masks.push_back(&o);
-    Graphic* const* graphics = order.graphics.data() + node.firstGraphic;
-    for (uint32_t gi = 0; gi < node.graphicCount; ++gi) {
-      Graphic* g = graphics[gi];
-      if (!g->enabled()) continue;
-      int drawOrder = (*ctx.drawCounter)++;
-      if (!g->raycastTarget || !o.isRect()) continue;
-      Vec3 hit;
-      if (!HitRect(o, ctx.ray, ctx.needFront, hit)) continue;
-      bool clipped = false;
-      for (const GameObject* m : ctx.masks) {
-        Vec3 unused;
-        if (!HitRect(*m, ctx.ray, ctx.needFront, unused)) clipped = true;
+      if (!canvas->enabled()) {  // a switched-off canvas shows nothing under it
+        ctx.canvas = savedCanvas;
+        ctx.sortingOrder = savedOrder;
+        return;
       }
-      if (clipped) continue;
-      RaycastResult r;
-      r.gameObject = const_cast<GameObject*>(&o);
-      r.graphic = g;
-      r.canvas = ctx.canvas;
-      r.worldPosition = hit;
-      r.screenPosition = ctx.screen;
-      r.sortingOrder = ctx.sortingOrder;
-      r.drawOrder = drawOrder;
-      ctx.out->push_back(r);
+      ctx.canvas = canvas;
+      ctx.sortingOrder = canvas->sortingOrder;
+    } else if (c->Is<RectMask2D>()) {
+      masked = o.isRect();
     }
-    ++i;
   }
+  if (masked) ctx.masks.push_back(&o);
+  std::vector<Graphic*> many;
+  if (moreGraphics) many = o.GetComponents<Graphic>();
+  int total = moreGraphics ? static_cast<int>(many.size()) : graphicCount;
+  for (int gi = 0; gi < total; ++gi) {
+    Graphic* g = moreGraphics ? many[static_cast<size_t>(gi)] : graphics[gi];
+    if (!g->enabled()) continue;
+    int order = (*ctx.drawCounter)++;
+    if (!g->raycastTarget || !o.isRect()) continue;
+    Vec3 hit;
+    if (!HitRect(o, ctx.ray, ctx.needFront, hit)) continue;
+    bool clipped = false;
+    for (const GameObject* m : ctx.masks) {
+      Vec3 unused;
+      if (!HitRect(*m, ctx.ray, ctx.needFront, unused)) clipped = true;
+    }
+    if (clipped) continue;
+    RaycastResult r;
+    r.gameObject = const_cast<GameObject*>(&o);
+    r.graphic = g;
+    r.canvas = ctx.canvas;
+    r.worldPosition = hit;
+    r.screenPosition = ctx.screen;
+    r.sortingOrder = ctx.sortingOrder;
+    r.drawOrder = order;
+    ctx.out->push_back(r);
+  }
+  for (auto& child : o.children()) CastInto(*child, ctx);
+  if (masked) ctx.masks.pop_back();
+  ctx.canvas = savedCanvas;
+  ctx.sortingOrder = savedOrder;
 }
 
 }  // namespace
@@ -333,10 +289,8 @@ void EventSystem::RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results
   std::vector<RaycastResult>& world = worldHits_;
   screen.clear();
   world.clear();
-  if (order.castVersion != order.version || &order == &scratch) BuildCastList(order);
   int counter = 0;
-  for (size_t ri = 0; ri < order.roots.size(); ++ri) {
-    Canvas* canvas = order.roots[ri];
+  for (Canvas* canvas : order.roots) {
     if (!canvas->isActiveAndEnabled()) continue;
     CastContext ctx{};
     ctx.screen = screenPos;
@@ -354,7 +308,7 @@ void EventSystem::RaycastAll(Vec2 screenPos, std::vector<RaycastResult>& results
       ctx.needFront = true;
       ctx.out = &world;
     }
-    CastNodes(order, ri == 0 ? 0 : order.rootEnds[ri - 1], order.rootEnds[ri], ctx);
+    CastInto(*canvas->gameObject(), ctx);
   }
   auto front = [](const RaycastResult& a, const RaycastResult& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

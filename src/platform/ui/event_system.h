@@ -82,20 +82,6 @@ class EventSystem : public EngineModule {
     std::vector<Canvas*> roots;
     std::vector<std::pair<Canvas*, Canvas*>> nested;
     mutable uint64_t laidOut = 0;  // what the last layout pass read (0: none yet)
-    // What a raycast looks at under each root (same order as roots): the objects that carry
-    // graphics, canvases or masks, depth first, built when first cast at this version.
-    struct CastNode {
-      const GameObject* object;
-      uint32_t end;  // one past this object's subtree in nodes
-      uint32_t firstGraphic, graphicCount;
-      uint32_t firstCanvas, canvasCount;
-      bool mask;
-    };
-    mutable uint64_t castVersion = 0;
-    mutable std::vector<CastNode> nodes;
-    mutable std::vector<Graphic*> graphics;
-    mutable std::vector<Canvas*> canvases;
-    mutable std::vector<uint32_t> rootEnds;  // one past each root's nodes
   };
 
   void BeginFrame() override;

@@ -199,6 +199,11 @@ void FocusRing::PreUpdate() {
     PlaceRing(*engine, false, {});
   }
 
+  if (!busy() && !requests_.empty()) {
+    TakeRequest(*engine);
+    return;
+  }
+
   const bool forward = Input::GetKeyDown(Key::Tab) || Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::Right);
   const bool backward = Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::Left);
   // While a text field takes the typing, Enter is the field's (it confirms what was typed).
@@ -233,6 +238,32 @@ void FocusRing::PreUpdate() {
       }
   }
   PlaceRing(*engine, true, focusedRect_);
+}
+
+void FocusRing::RequestPress(GameObject* element) {
+  if (element) requests_.push_back({element, true});
+}
+
+void FocusRing::RequestFocus(GameObject* element) {
+  if (element) requests_.push_back({element, false});
+}
+
+void FocusRing::TakeRequest(Engine& engine) {
+  const Request wanted = requests_.front();
+  requests_.pop_front();
+  if (!wanted.element) return;
+  for (const PressableElement& e : Stops(engine)) {
+    if (e.object.get() != wanted.element.get()) continue;
+    focused_ = e.object;
+    focusedRect_ = e.rect;
+    shown_ = true;
+    PlaceRing(engine, true, focusedRect_);
+    if (!wanted.press) return;
+    const size_t from = steps_.size();
+    Press(engine, e);
+    for (size_t i = from; i < steps_.size(); ++i) steps_[i].heard = true;
+    return;
+  }
 }
 
 // Keeps the focus on a stop that is still there (else the first), then steps by `by`.
@@ -332,6 +363,10 @@ void FocusRing::Feed(Engine& engine) {
   }
   if (s.phase == TouchPhase::Ended) s.position = finger_;
   finger_ = s.position;
+  if (s.heard) {
+    input->QueueTouch(kFinger, s.phase, s.position);
+    return;
+  }
   InputEvent e;
   e.kind = InputEvent::Kind::Touch;
   e.id = kFinger;

@@ -60,6 +60,16 @@ class FocusRing : public EngineModule {
   // Whether the ring's finger is still carrying out a press or a drag.
   bool busy() const { return !steps_.empty(); }
 
+  // A press from outside the keys (a screen reader's button for the element): done in a
+  // coming frame as Enter on the focused element would do it (a drag-only element is
+  // picked, the next press carries it there), once the finger is free. Unlike a key's,
+  // its touches are heard by the input's listeners, so a recording keeps them. An element
+  // no longer among the stops by then is not pressed.
+  void RequestPress(GameObject* element);
+  // Shows the ring on the element in a coming frame, in turn with the presses asked for
+  // (the reader's own focus moved onto its button), pressing nothing.
+  void RequestFocus(GameObject* element);
+
   void PreUpdate() override;
 
  private:
@@ -68,12 +78,14 @@ class FocusRing : public EngineModule {
     TouchPhase phase = TouchPhase::Moved;
     Vec2 position;
     Ref<GameObject> aimAt;  // Aim: moves towards the target's aim
+    bool heard = false;     // queued for the listeners too (a press from outside)
   };
   void Move(Engine& engine, int by);
   void Press(Engine& engine, const PressableElement& e);
   void Back(Engine& engine);
   void Drop(Engine& engine, const PressableElement& target);
   void Feed(Engine& engine);
+  void TakeRequest(Engine& engine);
 
   bool shown_ = false;
   Ref<GameObject> focused_;
@@ -82,6 +94,11 @@ class FocusRing : public EngineModule {
   Vec2 pickedPoint_;
   Vec2 finger_;
   std::deque<Step> steps_;
+  struct Request {
+    Ref<GameObject> element;
+    bool press = true;
+  };
+  std::deque<Request> requests_;
 };
 
 }  // namespace bistrova
