@@ -205,6 +205,10 @@ TEST_F(ReaderFeedTest, AWholeOrderPlayedThroughTheReaderAloneReplaysTheSame) {
   std::cout << "reader: " << played << "\n";
   ASSERT_FALSE(played.empty()) << stopped_;
   EXPECT_NE(played.find(" grade "), std::string::npos);
+  // The settlement's advert button says what it does, not only the figure it pays.
+  const std::string watch = Say("watch_ad") + " · ";
+  EXPECT_TRUE(Until([&] { return Find([&](const std::string& n) { return n.rfind(watch, 0) == 0; }) != 0; }, 5))
+      << Stop("no advert button by its name") << stopped_;
   ASSERT_FALSE(heard.empty());
   const int frames = frame_;
   const GameData playedData = *GameManager::gmInstence->gameData;

@@ -67,7 +67,7 @@ int RunningStage() {
 }  // namespace
 
 std::string ReaderName(const PressableElement& element) {
-  if (!element.text.empty()) return element.text;
+  if (!element.name.empty()) return element.name;
   const GameObject* o = element.object.get();
   if (!o) return "Button";
   if (const auto* dish = o->GetComponent<PartOneBasket>()) {

@@ -9,6 +9,7 @@
 #include "hud/canvas_on_click.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui/pressables.h"
 #include "platform/ui/widgets.h"
 
 namespace bistrova::content {
@@ -119,6 +120,9 @@ void RewardButton(GameObject* panel) {
   Text* tripled = AddText(Rect(reward, "CoinText", {110, 0}, {220, 120}), "0", 76, kWhite, true);
   Outlined(tripled, kGreenOutline)->alignment = TextAnchor::MiddleLeft;
   Mirrored(reward);
+  // Read out as what it does and what it pays: the figure alone says nothing.
+  Named(reward, "watch_ad");
+  reward->GetComponent<AccessibleName>()->withText = true;
   GameObject* spinner = Pinned(reward, "AdLoad", {1, 1}, {-12, -12}, {64, 64});
   AddImage(spinner, "UI/spinner")->raycastTarget = false;
   spinner->AddComponent<AdLoad>();
