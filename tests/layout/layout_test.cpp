@@ -179,6 +179,15 @@ std::string Describe(const PixelRect& r) {
 
 class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
  public:
+  // A session in the case's language and window shape.
+  SessionOptions OptionsFor(const Case& c) const {
+    SessionOptions options = Options();
+    options.locale = c.language.locale;
+    options.screenWidth = c.shape.width;
+    options.screenHeight = c.shape.height;
+    return options;
+  }
+
   // Checks the screen now on show; returns how many elements take a tap on it.
   // panned: the world-space buttons of a view the player drags about may lie beyond the
   // window; they are checked by Pan.
@@ -397,10 +406,7 @@ class LayoutTest : public HudTest, public ::testing::WithParamInterface<Case> {
 
 TEST_P(LayoutTest, EveryScreenKeepsItsButtonsInsideAboveTheBannerAndApart) {
   const Case& c = GetParam();
-  SessionOptions options = Options();
-  options.locale = c.language.locale;
-  options.screenWidth = c.shape.width;
-  options.screenHeight = c.shape.height;
+  const SessionOptions options = OptionsFor(c);
   // The progress panel's list is full.
   for (int day = 1; day <= 3; ++day)
     Spit(downloads() / ("bistrova-progress-2025-03-1" + std::to_string(day) + ".bistrova"), "BISTROVA PROGRESS\n");
@@ -463,10 +469,7 @@ class ResizedLayoutTest : public LayoutTest {};
 
 TEST_P(ResizedLayoutTest, AWindowResizedWhileTheGameRunsLaysItsTapsOutAfresh) {
   const Case& c = GetParam();
-  SessionOptions options = Options();
-  options.locale = c.language.locale;
-  options.screenWidth = c.shape.width;
-  options.screenHeight = c.shape.height;
+  const SessionOptions options = OptionsFor(c);
   Play(Returning(), options);
   Run(2.5f);
   const auto screenTaps = [&](const std::string& screen) {

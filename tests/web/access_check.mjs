@@ -81,6 +81,16 @@ function reader(cdp, tab) {
   return r;
 }
 
+// Stage one's dishes by name ("Dish 1: Apple", ...), once the first has come.
+async function dishesOf(r) {
+  const dishes = [];
+  for (let i = 1; ; ++i) {
+    const dish = await r.find((n) => n.startsWith(`Dish ${i}: `), i === 1 ? 60000 : 2000);
+    if (!dish) return dishes;
+    dishes.push(dish.name);
+  }
+}
+
 async function openGame(cdp) {
   const tab = await openTab(cdp, null);
   await cdp.send('DOM.enable', {}, tab.sessionId);
@@ -140,12 +150,7 @@ await withBrowser('reader-order', async (cdp) => {
   check(await tab.eval(`!!document.querySelector('#reader [aria-current]')`), 'Tab on the canvas did not show the focus ring');
 
   await r.press('Start');
-  const dishes = [];
-  for (let i = 1; ; ++i) {
-    const dish = await r.find((n) => n.startsWith(`Dish ${i}: `), i === 1 ? 60000 : 2000);
-    if (!dish) break;
-    dishes.push(dish.name);
-  }
+  const dishes = await dishesOf(r);
   if (!check(dishes.length >= 2, `the dishes: ${dishes}`)) return;
   check(!(await r.names()).includes('Start'), 'Start is still listed in stage one');
   const foods = dishes.map((d) => d.replace(/^Dish \d+: /, ''));
@@ -228,12 +233,7 @@ await withBrowser('gamepad-order', async (cdp) => {
   if (!check(await r.find((n) => n === 'Start', 120000), 'no Start button')) return;
   await sleep(3000);
   await a('Start');
-  const dishes = [];
-  for (let i = 1; ; ++i) {
-    const dish = await r.find((n) => n.startsWith(`Dish ${i}: `), i === 1 ? 60000 : 2000);
-    if (!dish) break;
-    dishes.push(dish.name);
-  }
+  const dishes = await dishesOf(r);
   if (!check(dishes.length >= 2, `the dishes: ${dishes}`)) return;
   await sleep(2000);
   const foods = dishes.map((d) => d.replace(/^Dish \d+: /, ''));
