@@ -19,16 +19,21 @@ struct StickCase {
   std::string keys;  // what is queued, in order
 };
 
+// Writes each key the input hears into seen, as "+Down -Down ".
+void HearKeys(Input& in, std::string& seen) {
+  in.AddListener([&seen](const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Key) seen += std::string(e.down ? "+" : "-") + kNames[e.id] + " ";
+    return true;
+  });
+}
+
 class GamepadKeysTest : public ::testing::TestWithParam<StickCase> {};
 
 TEST_P(GamepadKeysTest, QueuesTheArrowKeys) {
   Engine engine;
   Input& in = *engine.GetModule<Input>();
   std::string seen;
-  in.AddListener([&](const InputEvent& e) {
-    if (e.kind == InputEvent::Kind::Key) seen += std::string(e.down ? "+" : "-") + kNames[e.id] + " ";
-    return true;
-  });
+  HearKeys(in, seen);
   GamepadKeys pad;
   for (auto [x, y] : GetParam().moves) pad.Stick(x, y, in);
   EXPECT_EQ(seen, GetParam().keys);
@@ -49,10 +54,7 @@ TEST(GamepadButtons, DPadIsTheArrowsAIsEnterBIsEscapeAndAGonePadLetsGo) {
   Engine engine;
   Input& in = *engine.GetModule<Input>();
   std::string seen;
-  in.AddListener([&](const InputEvent& e) {
-    if (e.kind == InputEvent::Kind::Key) seen += std::string(e.down ? "+" : "-") + kNames[e.id] + " ";
-    return true;
-  });
+  HearKeys(in, seen);
   GamepadKeys pad;
   pad.Button(PadButton::Up, true, in);
   pad.Button(PadButton::Up, true, in);  // a repeat of a held button is nothing
