@@ -92,27 +92,9 @@ GameObject* RemovalButton(const GameObject& dish) {
 
 // A point of the slider's track at fraction t of its travel (beyond 1: past its end).
 Vec2 TrackPoint(const Slider& slider, float t) {
-  const GameObject* handle = slider.handleRect.get();
-  const GameObject* track = handle && handle->parent() ? handle->parent() : slider.gameObject();
-  const RectLayout* r = track->rectOrNull();
-  const Vec2 size = track->rectSize();
-  const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
-  Vec2 along{0.5f, 0.5f};
-  switch (slider.direction) {
-    case Slider::Direction::LeftToRight:
-      along.x = t;
-      break;
-    case Slider::Direction::RightToLeft:
-      along.x = 1 - t;
-      break;
-    case Slider::Direction::BottomToTop:
-      along.y = t;
-      break;
-    case Slider::Direction::TopToBottom:
-      along.y = 1 - t;
-      break;
-  }
-  return ScreenPointAt(track, {(along.x - pivot.x) * size.x, (along.y - pivot.y) * size.y, 0});
+  const GameObject* track = nullptr;
+  const Vec3 local = SliderTrackPoint(slider, t, &track);
+  return ScreenPointAt(track, local);
 }
 
 }  // namespace

@@ -52,28 +52,9 @@ Vec2 ScreenPointOf(const GameObject& o, Vec3 local) {
 
 // Where the finger ends a slider's push: a little past the far end of its track.
 Vec2 SliderEnd(const Slider& slider) {
-  const GameObject* handle = slider.handleRect.get();
-  const GameObject* track = handle && handle->parent() ? handle->parent() : slider.gameObject();
-  const RectLayout* r = track->rectOrNull();
-  const Vec2 size = track->rectSize();
-  const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
-  constexpr float kPast = 1.15f;
-  Vec2 along{0.5f, 0.5f};
-  switch (slider.direction) {
-    case Slider::Direction::LeftToRight:
-      along.x = kPast;
-      break;
-    case Slider::Direction::RightToLeft:
-      along.x = 1 - kPast;
-      break;
-    case Slider::Direction::BottomToTop:
-      along.y = kPast;
-      break;
-    case Slider::Direction::TopToBottom:
-      along.y = 1 - kPast;
-      break;
-  }
-  return ScreenPointOf(*track, {(along.x - pivot.x) * size.x, (along.y - pivot.y) * size.y, 0});
+  const GameObject* track = nullptr;
+  const Vec3 local = SliderTrackPoint(slider, 1.15f, &track);
+  return ScreenPointOf(*track, local);
 }
 
 bool TargetPoint(const GameObject& o, Vec2& p) {

@@ -324,4 +324,29 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   onValueChanged.Invoke(normalizedPosition());
 }
 
+Vec3 SliderTrackPoint(const Slider& slider, float t, const GameObject** track) {
+  const GameObject* handle = slider.handleRect.get();
+  const GameObject* on = handle && handle->parent() ? handle->parent() : slider.gameObject();
+  const RectLayout* r = on->rectOrNull();
+  const Vec2 size = on->rectSize();
+  const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
+  Vec2 along{0.5f, 0.5f};
+  switch (slider.direction) {
+    case Slider::Direction::LeftToRight:
+      along.x = t;
+      break;
+    case Slider::Direction::RightToLeft:
+      along.x = 1 - t;
+      break;
+    case Slider::Direction::BottomToTop:
+      along.y = t;
+      break;
+    case Slider::Direction::TopToBottom:
+      along.y = 1 - t;
+      break;
+  }
+  *track = on;
+  return {(along.x - pivot.x) * size.x, (along.y - pivot.y) * size.y, 0};
+}
+
 }  // namespace bistrova

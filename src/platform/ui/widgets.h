@@ -116,6 +116,10 @@ class Slider : public Selectable {
   float handleOffset_ = 0.0f;  // along the track, in its local units
 };
 
+// A point of the slider's track at fraction t of its travel (beyond 1: past its far end),
+// in the track's own space; *track is the object it lies in (the handle's parent).
+Vec3 SliderTrackPoint(const Slider& slider, float t, const GameObject** track);
+
 // Drags its content inside the viewport, clamped so the content never leaves a gap
 // (no inertia, no elastic overshoot).
 class ScrollRect : public Behaviour {
